@@ -1,0 +1,3 @@
+// The public header compiles as C++.
+#include "quenrix.h"
+int quenrix_headertest_cpp;
