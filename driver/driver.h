@@ -1,0 +1,33 @@
+// The driver layer's data and shared helpers: the attribute table (grouped by
+// area, one file per area), the repeated-capability list, the driver's status
+// texts and the identity the core is started with.
+#ifndef QUENRIX_DRIVER_DRIVER_H
+#define QUENRIX_DRIVER_DRIVER_H
+
+#include "core/vkcore.h"
+#include "quenrix.h"
+
+// The rows of one area of the attribute table, in table order.
+struct QxAttributeArea {
+  const VkCoreAttribute *rows;
+  ViInt32 count;
+};
+
+// The driver's attribute list: the inherent records first, then the areas in
+// table order. Built once; the references stay valid for the process.
+const VkCoreAttribute *const *QxAttributeList(ViInt32 *count);
+
+// Areas of the table, each defined in its area's file.
+extern const QxAttributeArea QxAreaGeneratorRouting;  // generator RF, IQ, dual tone, analyzer front-end, scenarios
+extern const QxAttributeArea QxAreaPowerMeasurement;  // power measurement configuration
+extern const QxAttributeArea QxAreaSystem;            // system records
+
+// The six repeated capabilities, registered in this order.
+extern const VkCoreRepCapDef QxRepCaps[];
+extern const ViInt32 QxRepCapCount;
+
+// The driver's own status texts.
+extern const VkCoreStatusText QxStatusTexts[];
+extern const ViInt32 QxStatusTextCount;
+
+#endif  // QUENRIX_DRIVER_DRIVER_H
