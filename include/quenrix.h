@@ -43,7 +43,9 @@ extern "C" {
  * Attribute identifiers
  * ---------------------------------------------------------------------- */
 /* @@ATTRIBUTES-INHERENT@@ */
-/* @@ATTRIBUTES-DRIVER@@ */
+/* @@ATTRIBUTES-SYSTEM@@ */
+/* @@ATTRIBUTES-GENERATOR@@ */
+/* @@ATTRIBUTES-MEASUREMENT@@ */
 
 /* ------------------------------------------------------------------------
  * Initialisation and close
