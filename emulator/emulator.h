@@ -1,0 +1,109 @@
+// Embedding interface of the instrument emulator: an IEEE 488.2 / SCPI device
+// with the radio tester's command tree, served over raw TCP and VXI-11.
+// Tests start one in-process on ephemeral ports, talk to it over loopback,
+// read its log and script its faults; quenrix-emulator wraps the same code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qxemu {
+
+struct Options {
+    std::string bindAddress = "127.0.0.1";  // loopback unless asked otherwise
+    int rawPort = 0;              // raw SCPI over TCP: 0 ephemeral, -1 off (program default 5025)
+    int portmapperPort = -1;      // own portmapper: -1 off, 0 ephemeral, 111 standard
+    int vxiCorePort = 0;          // VXI-11 core channel: 0 ephemeral, -1 off
+    int vxiAbortPort = 0;         // VXI-11 abort channel: 0 ephemeral
+    std::string identity;         // *IDN? answer; empty: "Velmora,ZRM80,<serial>,<firmware>"
+    std::string options;          // *OPT? answer; empty: the default option list
+    int operationMs = 200;        // duration of timed operations (INIT of a measurement)
+    int resetMs = 50;             // duration of *RST and SYST:PRES
+    std::string storageDir;       // mass memory folder; empty: in memory only
+    size_t maxMessageBytes = 64u << 20;  // longest accepted program message
+    size_t maxOutputBytes = 64u << 20;   // most queued response bytes per client
+    size_t errorQueueSize = 10;   // entries before -350 "Queue overflow"
+    uint32_t noiseSeed = 1;       // seed of the synthesised measurement noise
+    int verbosity = 0;            // 0 quiet, 1 connections, 2 every message (stderr)
+};
+
+struct Emulator;
+
+// Starts the device and its servers. Returns nullptr and sets *error on failure.
+Emulator *Start(const Options &options, std::string *error);
+void Stop(Emulator *emulator);  // closes every connection; nullptr is ignored
+
+int RawPort(const Emulator *emulator);         // -1 when off
+int PortmapperPort(const Emulator *emulator);  // -1 when off
+int VxiCorePort(const Emulator *emulator);     // -1 when off
+int VxiAbortPort(const Emulator *emulator);    // -1 when off
+
+// ---------------------------------------------------------------------------
+// Observation: every program message received (exact bytes, as one unit of
+// what the parser saw end with a terminator or END) and every response sent.
+// ---------------------------------------------------------------------------
+enum class LogDirection { Received, Sent };
+
+struct LogEntry {
+    LogDirection direction;
+    int client;          // connection number, 0 for direct in-process access
+    std::string bytes;   // exact bytes
+};
+
+std::vector<LogEntry> Log(const Emulator *emulator);
+void ClearLog(Emulator *emulator);
+// Received messages only, as text, in order; convenience for transcripts.
+std::vector<std::string> ReceivedMessages(const Emulator *emulator);
+
+// ---------------------------------------------------------------------------
+// Fault scripting. A fault matches a program message unit by its header
+// (pattern in SCPI notation, matched like the command tree, e.g. "*IDN?",
+// "SYSTem:ERRor?", "SOURce:MOLV:GEN<n>:RFSettings:FREQuency"; "" matches every
+// unit) or by exchange number (the n-th query answered, counted from 1 after
+// the fault is added; 0 means any). It fires `count` times (-1 forever).
+// ---------------------------------------------------------------------------
+enum class FaultKind {
+    Delay,             // answer after delayMs more
+    NeverAnswer,       // the query produces no response
+    AnswerThenDrop,    // send the response, then close the connection
+    TruncateBlock,     // send only the first `amount` bytes of the response
+    LyingBlockLength,  // rewrite the block header to claim `amount` more bytes
+    PrependJunk,       // put `text` before the response
+    QueueError,        // after the command, queue error `errorCode` with `text`
+    StuckStatusBit,    // status byte always shows bits `amount` (e.g. 0x04)
+    AnswerText,        // answer with `text` (terminated by LF) instead
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::Delay;
+    std::string header;  // pattern, "" = any
+    int exchange = 0;    // n-th response after adding, 0 = any
+    int count = -1;      // how often it fires, -1 forever
+    int delayMs = 0;
+    long amount = 0;
+    int errorCode = 0;
+    std::string text;
+};
+
+int AddFault(Emulator *emulator, const Fault &fault);  // returns a fault id
+void RemoveFault(Emulator *emulator, int faultId);
+void ClearFaults(Emulator *emulator);
+
+// ---------------------------------------------------------------------------
+// Direct access, no sockets: feed bytes to an in-process client of the same
+// device state and collect what it would send back.
+// ---------------------------------------------------------------------------
+// Feeds `bytes`; `end` marks the end of the program message (as LF or VXI-11
+// END would). Returns the complete responses produced, each with its LF.
+std::vector<std::string> Feed(Emulator *emulator, const std::string &bytes, bool end = true);
+uint8_t StatusByte(Emulator *emulator);   // as *STB? / device_readstb would report
+void DeviceClear(Emulator *emulator);     // as a device clear of the direct client
+// Current value of a setting in the instrument's format ("" if never set and
+// without a *RST value), by expanded header, e.g. "SOUR:MOLV:GEN1:RFS:FREQ".
+std::string Setting(Emulator *emulator, const std::string &header);
+// Files in mass memory (names as the instrument sees them).
+std::vector<std::string> MassMemoryNames(Emulator *emulator);
+
+}  // namespace qxemu
