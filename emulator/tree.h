@@ -1,0 +1,205 @@
+// The emulator's command tree as data: one row per command, grouped in areas.
+//
+// ROW FORMAT
+// ----------
+// header   SCPI notation, declared once: upper case is the short form, the
+//          whole word the long form; the parser accepts exactly one of them,
+//          in any case. "<lo..hi>" after a mnemonic declares a numeric suffix
+//          and its range (an omitted suffix means 1); "[...]" marks an
+//          optional node; a leading "*" makes a common command. No "?": the
+//          query form is chosen by `form`.
+// form     which forms exist: Set+query, set only, query only, event (a set
+//          without parameters, e.g. INIT).
+// params   the parameters of the set form (and the stored value), in order,
+//          at most kTreeMaxParams; the count is the number of entries whose
+//          kind is not None. For a query-only row they are the query's
+//          parameters (e.g. MMEM:DATA? 'name'); the query of a set+query row
+//          takes none, or MINimum/MAXimum/DEFault for a number. With `repeatLast` the last may appear 0..n times
+//          (comma lists). Kinds: Real and Int (range min..max, MINimum/MAXimum/
+//          DEFault accepted, NAN/INF are out of range unless min/max are
+//          infinite), Bool (ON/OFF/1/0), Mnemonic (choices "CW|DTONe|ARB" in the
+//          same SCPI notation; answered in short upper-case form; an empty
+//          choice "" is written as "|" at the start, e.g. "|IQ1I|IQ3I"),
+//          String (quoted; answered in double quotes), Block (arbitrary block,
+//          answered as a definite block), Text (anything up to the next comma,
+//          kept as sent).
+// rst      the value after *RST, in the instrument's own answer format (e.g.
+//          "1200000000", "-30", "CW", "OFF", "\"\""); nullptr: a query before
+//          any set answers the handler's or the kind's empty value.
+// boolStyle   how booleans are answered: OneZero ("1"/"0") or OnOff.
+// handler  optional; called for the set and the query form after the
+//          parameters are checked; computes answers or adds side effects
+//          (see TreeCall). Result measurements ("FETC...?", "READ...?") are
+//          query-only rows with a handler that answers e.g. AnswerInt(0)
+//          (reliability) then AnswerReal(...) per value.
+//
+// A setting is stored under its expanded key: short forms, suffixes written
+// out, optional nodes dropped, e.g. "SOUR:MOLV:GEN3:RFS:FREQ". Set then query
+// gives back the value in the instrument's format: reals as an instrument
+// prints them (integral values without fraction, others with up to 12
+// significant digits, exponent "E"), mnemonics short upper case, booleans per
+// row, strings in double quotes, several parameters joined by ",".
+// Unknown headers give -113, a suffix out of range -114, a value out of range
+// -222, an unknown mnemonic -224, wrong parameter counts -108/-109.
+//
+// AREAS
+// -----
+// Each area file defines its rows as a constant array and one TreeArea:
+//
+//   // emulator/tree_generator.cpp
+//   #include "emulator/tree.h"
+//   namespace qxemu {
+//   namespace {
+//   constexpr TreeRow kRows[] = {
+//       {.header = "SOURce:MOLV:GEN<1..32>:RFSettings:FREQuency",
+//        .params = {{.kind = TreeKind::Real, .min = 70e6, .max = 6e9}},
+//        .rst = "1200000000"},
+//       {.header = "SOURce:MOLV:GEN<1..32>:STATe",
+//        .params = {{.kind = TreeKind::Bool}}, .rst = "OFF",
+//        .boolStyle = TreeBool::OnOff},
+//       {.header = "SOURce:MOLV:GEN<1..32>:BBMode",
+//        .params = {{.kind = TreeKind::Mnemonic, .choices = "CW|DTONe|ARB"}}, .rst = "CW"},
+//       {.header = "ROUTe:MOLV:GEN<1..32>", .form = TreeForm::Query, .handler = RoutingAnswer},
+//   };
+//   static_assert(TreeRowsValid(kRows));
+//   }  // namespace
+//   extern const TreeArea kTreeGenerator = {"generator", kRows, std::size(kRows)};
+//   }  // namespace qxemu
+//
+// The areas of the tree, each defined in its own file (tree_areas.cpp lists
+// them; an area whose file does not exist yet is left out automatically):
+//   kTreeSystem     emulator/tree_system.cpp     common commands, SYSTem, STATus, FORMat, MMEMory
+//   kTreeGenerator  emulator/tree_generator.cpp  generator RF, routing, scenarios, list, ARB, sequencer
+//   kTreePower      emulator/tree_power.cpp      power measurement configuration and results
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace qxemu {
+
+enum class TreeKind : uint8_t { None, Real, Int, Bool, Mnemonic, String, Block, Text };
+enum class TreeForm : uint8_t { SetQuery, Set, Query, Event };
+enum class TreeBool : uint8_t { OneZero, OnOff };
+
+inline constexpr int kTreeMaxParams = 6;
+inline constexpr double kTreeUnbounded = std::numeric_limits<double>::infinity();
+
+struct TreeParam {
+    TreeKind kind = TreeKind::None;
+    double min = -kTreeUnbounded;
+    double max = kTreeUnbounded;
+    const char *choices = nullptr;  // Mnemonic: "CW|DTONe|ARB"
+};
+
+class TreeCall;
+// Returns 0 when done, a negative SCPI error number to queue that error, or
+// kTreeDefault to let the engine store (set) or answer (query) as usual, or
+// kTreeWait after call.WaitForOperation(): the engine calls again later.
+using TreeHandler = int (*)(TreeCall &call);
+inline constexpr int kTreeDefault = 1;
+inline constexpr int kTreeWait = 2;
+
+struct TreeRow {
+    const char *header = nullptr;
+    TreeForm form = TreeForm::SetQuery;
+    TreeParam params[kTreeMaxParams] = {};
+    bool repeatLast = false;
+    const char *rst = nullptr;
+    TreeBool boolStyle = TreeBool::OneZero;
+    TreeHandler handler = nullptr;
+};
+
+struct TreeArea {
+    const char *name;
+    const TreeRow *rows;
+    size_t count;
+};
+
+extern const TreeArea kTreeSystem;
+extern const TreeArea kTreeGenerator;
+extern const TreeArea kTreePower;
+
+// What a handler sees and may do. Valid only during the call; the device lock
+// is held, so a handler must not block (use WaitForOperation instead).
+struct CallContext;  // the engine's side of a call (engine.cpp)
+
+class TreeCall {
+public:
+    explicit TreeCall(CallContext &context) : context_(context) {}
+
+    const TreeRow &Row() const;
+    bool IsQuery() const;
+    // The expanded key of this command, e.g. "SOUR:MOLV:GEN3:RFS:FREQ".
+    const std::string &Key() const;
+    // Numeric suffixes of the header in order (an omitted one counts as 1);
+    // Suffix(0) of "SOUR:MOLV:GEN3:DTON:OFR2" is 3, Suffix(1) is 2.
+    int Suffix(size_t index) const;
+    size_t SuffixCount() const;
+
+    // Parameters as received and checked: numbers as their value, mnemonics in
+    // short upper-case form, strings unquoted, blocks as their bytes. Queries
+    // may carry parameters too (e.g. MMEM:DATA? 'name', FREQ? MAX).
+    size_t ParamCount() const;
+    const std::string &Param(size_t index) const;
+    double Number(size_t index) const;  // NaN if not a number
+
+    // Settings store (any key; a row's *RST value when never set, "" if none).
+    std::string Setting(std::string_view key) const;
+    double SettingNumber(std::string_view key, double fallback) const;
+    void SetSetting(std::string_view key, std::string_view value);
+
+    // Seeded noise, uniform in -1..1, repeatable for a given seed.
+    double Noise();
+
+    // Timed operations of the device (duration Options::operationMs unless
+    // given): while one runs, *OPC? and *WAI wait and *OPC completes later.
+    void StartOperation(std::string_view name, int durationMs = -1);
+    void StopOperation(std::string_view name);
+    bool OperationRunning(std::string_view name) const;
+    bool OperationEverRun(std::string_view name) const;
+    // Makes the engine call the handler again once `name` has ended; the
+    // handler then returns kTreeWait.
+    void WaitForOperation(std::string_view name);
+
+    // Response building (queries). Several values are joined with ",".
+    void AnswerReal(double value);       // instrument number format; NaN -> "NAN"
+    void AnswerInt(long long value);
+    void AnswerWord(std::string_view word);   // "NAV", "INV", "RUN", ... as is
+    void AnswerString(std::string_view text); // in double quotes, quotes doubled
+    // A definite block ("#(len)" from 10 digits on) of 32-bit integers,
+    // little-endian (the integer format the driver reads by default).
+    void AnswerInt32Block(const int32_t *values, size_t count);
+    void AnswerBlock(std::string_view bytes);
+    void AnswerRaw(std::string_view text);    // appended without separator
+
+private:
+    CallContext &context_;
+};
+
+// Compile-time checks of an area's rows: header present, ranges ordered,
+// parameters contiguous, choices only on mnemonic parameters.
+consteval bool TreeRowValid(const TreeRow &row) {
+    if (row.header == nullptr || row.header[0] == '\0') return false;
+    bool ended = false;
+    for (const TreeParam &p : row.params) {
+        if (p.kind == TreeKind::None) { ended = true; continue; }
+        if (ended) return false;
+        if (!(p.min <= p.max)) return false;
+        if ((p.kind == TreeKind::Mnemonic) != (p.choices != nullptr)) return false;
+    }
+    if (row.form == TreeForm::Event && row.params[0].kind != TreeKind::None) return false;
+    return true;
+}
+
+template <size_t N>
+consteval bool TreeRowsValid(const TreeRow (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (!TreeRowValid(rows[i])) return false;
+    return true;
+}
+
+}  // namespace qxemu
