@@ -537,12 +537,14 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
 ViStatus VkCore_PreParseOptions(const char *optionString, ViBoolean *simulate, ViBoolean *reuse, ViBoolean *external,
                                 ViInt32 *additionalFlags);
 // The VISA half of session creation, for VkCore_CreateSession whenever it needs
-// the handle of a real or external session (also for a reused record with an
-// external session). External: *handle is the caller's VISA session, its resource
-// manager is read from VISA. Otherwise viOpenDefaultRM and viOpen of the resource.
-// Failures are recorded process-wide with the session-start texts; *handle is 0
-// then. Simulated handles are synthesised by the table half, not here.
-ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean external, ViSession *handle, ViSession *rmSession);
+// a handle (also for a reused record with an external session). External: *handle
+// is the caller's VISA session; its resource manager is read from VISA, or in
+// simulation is the handle itself. Simulated, not external: nothing is done (the
+// table half synthesises the handle). Otherwise viOpenDefaultRM and viOpen of the
+// resource. Failures are recorded process-wide with the session-start texts, and
+// leave *handle at 0 and nothing open.
+ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean simulate, ViBoolean external, ViSession *handle,
+                            ViSession *rmSession);
 ViStatus VkCore_ApplyOptionString(ViSession vi, const char *optionString);
 ViStatus VkCore_CheckEngineVersion(ViSession vi, ViInt32 major, ViInt32 minor, ViInt32 build);
 ViStatus VkCore_ClearDevice(ViSession vi);
