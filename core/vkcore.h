@@ -319,6 +319,9 @@ ViStatus VkCore_FormatError(ViSession vi, VkCoreMessageSource source, ViStatus *
 ViBoolean VkCore_CopyString(ViChar *destination, ViInt32 size, const char *source);
 enum VkTrimMode : ViInt32 { VK_TRIM_ALL_QUOTES = 0, VK_TRIM_SINGLE_QUOTES = 1, VK_TRIM_DOUBLE_QUOTES = 2, VK_TRIM_NO_QUOTES = 3 };
 ViInt32 VkCore_TrimString(ViChar *text, ViInt32 mode);
+// The core's own status texts, consulted first by VkCore_StatusMessage.
+extern const VkCoreStatusText VkCore_StatusTexts[];
+extern const ViInt32 VkCore_StatusTextCount;
 
 // ---------------------------------------------------------------------------
 // Attribute table (attr.cpp)
@@ -350,6 +353,17 @@ ViStatus VkCore_GetAttributeRepCapIdNames(ViSession vi, ViUInt32 attributeID, co
                                           ViInt32 bufferSize, ViChar *text);
 ViStatus VkCore_GetAttributeRepCapName(ViSession vi, ViUInt32 attributeID, const char *repcapNameID, ViInt32 index,
                                        ViInt32 bufferSize, ViChar *repcapname);
+// Identifier index of a session's table, built when the session is created;
+// without one (allocation failed) the lookup scans the table.
+VkCoreAttrIndex *VkCoreInt_BuildAttrIndex(const VkCoreAttribute *attrs, ViInt32 count);
+void VkCoreInt_FreeAttrIndex(VkCoreAttrIndex *index);
+// Lookup that records nothing and leaves the used-attribute cache alone: for the
+// error recorder and the session's own references. Null when unknown.
+VkCoreAttribute *VkCoreInt_LookupAttribute(VkCoreSession *session, ViUInt32 id);
+// Selector index of one repeated capability, built with the table; without one
+// the lists are scanned as text.
+VkCoreRepCapIndex *VkCoreInt_BuildRepCapIndex(const VkCoreRepCap *entry);
+void VkCoreInt_FreeRepCapIndex(VkCoreRepCapIndex *index);
 
 // ---------------------------------------------------------------------------
 // Number, string and array conversions (convert.cpp). Locale-independent.
