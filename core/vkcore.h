@@ -368,15 +368,33 @@ void VkCoreInt_FreeRepCapIndex(VkCoreRepCapIndex *index);
 // ---------------------------------------------------------------------------
 // Number, string and array conversions (convert.cpp). Locale-independent.
 // ---------------------------------------------------------------------------
+// Word lists, each ending with nullptr.
+extern const char *const VkCore_TrueWords[];
+extern const char *const VkCore_FalseWords[];
+extern const char *const VkCore_NanWords[];
+extern const char *const VkCore_MinusInfWords[];
+extern const char *const VkCore_PlusInfWords[];
+extern const char *const VkCore_OverflowWords[];
+extern const char *const VkCore_UnderflowWords[];
 ViInt32 VkCore_FindWord(const char *const *wordList, const char *text);  // list ends with nullptr
 ViBoolean VkCore_ParseBoolean(const char *text);
 ViInt32 VkCore_ParseInt32(const char *text);
 ViInt64 VkCore_ParseInt64(const char *text);
 ViReal64 VkCore_ParseReal64(const char *text);
 ViUInt64 VkCore_ParseBinaryDigits(const char *text);
+// Length-bounded forms: the text is `length` bytes, or up to a zero byte
+// within them; it need not be terminated. Null text reads as empty.
+ViInt32 VkCore_FindWordN(const char *const *wordList, const char *text, size_t length);
+ViBoolean VkCore_ParseBooleanN(const char *text, size_t length);
+ViInt32 VkCore_ParseInt32N(const char *text, size_t length);
+ViInt64 VkCore_ParseInt64N(const char *text, size_t length);
+ViReal64 VkCore_ParseReal64N(const char *text, size_t length);
+ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length);
 // Arrays are malloc'ed and belong to the caller; none is handed out on failure.
 ViStatus VkCore_Convert_String_To_ViBooleanArray(ViSession vi, const char *text, ViBoolean **array, ViInt32 *count);
 ViStatus VkCore_Convert_String_To_ViInt32Array(ViSession vi, const char *text, ViInt32 **array, ViInt32 *count);
+ViStatus VkCore_ConvertCsvToViInt32Array(ViSession vi, const char *text, size_t length, ViInt32 **array,
+                                         ViInt32 *count);
 ViStatus Vk_ConvertCsvStringToViReal64Array(ViSession vi, const char *text, ViReal64 **array, ViInt32 *count);
 // Length-bounded form for responses that need not be terminated.
 ViStatus Vk_ConvertCsvToViReal64Array(ViSession vi, const char *text, size_t length, ViReal64 **array,
@@ -396,7 +414,8 @@ ViStatus VkCore_WriteViReal64Array(ViSession vi, const char *prefix, const ViRea
 ViStatus VkCore_StrCatInt32(ViSession vi, char **text, const char *prefix, ViInt32 number, const char *suffix);
 ViStatus VkCore_StrCatInt64(ViSession vi, char **text, const char *prefix, ViInt64 number, const char *suffix);
 ViStatus VkCore_StrCatReal64(ViSession vi, char **text, const char *prefix, ViReal64 number, const char *suffix);
-// Locale-independent "%.12lG" (and "NAN"); returns the length written.
+// Locale-independent "%.12lG" (and "NAN"); writes at most `size` bytes, always
+// terminated, and returns the length of the whole text as snprintf does.
 int VkCore_FormatReal64(char *buffer, size_t size, ViReal64 value);
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,453 @@
+// Number, boolean and array conversions between instrument text and values.
+// Word lists and special values are data; the number reading and writing
+// itself is locale-free (numfmt.cpp).
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/numfmt.h"
+#include "core/vkcore.h"
+
+// ---------------------------------------------------------------------------
+// Word lists, searched first to last; a text matches a word only as a whole.
+// ---------------------------------------------------------------------------
+const char *const VkCore_TrueWords[] = {"1",  "TRUE", "True", "true", "VI_TRUE", "ON",
+                                        "On", "on",   "ALL",  "All",  "all",     nullptr};
+const char *const VkCore_FalseWords[] = {"0",   "FALSE", "False", "false", "VI_FALSE", "OFF",
+                                         "Off", "off",   "NONE",  "None",  "none",     nullptr};
+const char *const VkCore_NanWords[] = {"Nan", "NAN",  "nan", "NaN", "N/A",  "n/a",  "---",  "NAV", "NaV",
+                                       "NCAP", "DTX", "INV", "NONE", "none", "None", "UND", nullptr};
+const char *const VkCore_MinusInfWords[] = {"-Inf", "-INF", "-INFINITY", "-inf", "-Infinity", "-infinity", nullptr};
+const char *const VkCore_PlusInfWords[] = {"Inf",       "INF",       "INFINITY", "+inf", "+Infinity",
+                                           "+infinity", "+Inf",      "+INF",     "+INFINITY", nullptr};
+const char *const VkCore_OverflowWords[] = {"OFL", "ofl", "Ofl", "OK", "ULEU", "Uleu", nullptr};
+const char *const VkCore_UnderflowWords[] = {"UFL", "ufl", "Ufl", "OFF", "Off", "DC", "ULEL", "Ulel", nullptr};
+
+namespace {
+
+constexpr ViReal64 kScpiNan = 9.91e37;
+constexpr ViReal64 kRealOverflow = 1e299;
+constexpr ViInt32 kInt32Min = std::numeric_limits<ViInt32>::min();
+constexpr ViInt32 kInt32Max = std::numeric_limits<ViInt32>::max();
+constexpr ViInt64 kInt64Min = std::numeric_limits<ViInt64>::min();
+constexpr ViInt64 kInt64Max = std::numeric_limits<ViInt64>::max();
+
+// A special word and what each parser makes of it, in the order the integer
+// parsers look (the real parser's order differs but the lists are disjoint).
+struct SpecialWord {
+  const char *const *list;
+  ViInt32 int32;
+  ViInt64 int64;
+  ViReal64 real64;
+};
+const SpecialWord kSpecialWords[] = {
+    {VkCore_NanWords, kInt32Min, kInt64Min, kScpiNan},
+    {VkCore_PlusInfWords, kInt32Max, kInt64Max, std::numeric_limits<ViReal64>::infinity()},
+    {VkCore_MinusInfWords, kInt32Min, kInt64Min, -std::numeric_limits<ViReal64>::infinity()},
+    {VkCore_OverflowWords, kInt32Max - 1, kInt64Max - 1, kRealOverflow},
+    {VkCore_UnderflowWords, kInt32Min + 1, kInt64Min + 1, -kRealOverflow},
+};
+
+// IEEE 488.2 non-decimal numbers: "#H", "#Q", "#O" (scanf "%lx"/"%lo" rules)
+// and "#B" (binary digits).
+struct RadixMark {
+  char mark;
+  int base;
+};
+constexpr RadixMark kRadixMarks[] = {{'H', 16}, {'Q', 8}, {'O', 8}, {'B', 2}};
+
+size_t BoundedLength(const char *text, size_t length) {
+  if (!text) return 0;
+  const void *nul = std::memchr(text, '\0', length);
+  return nul ? static_cast<size_t>(static_cast<const char *>(nul) - text) : length;
+}
+
+ViInt32 FindWordIn(const char *const *list, const char *p, size_t n) {
+  if (!list) return -1;
+  for (ViInt32 i = 0; list[i]; ++i) {
+    if (std::strlen(list[i]) == n && std::memcmp(list[i], p, n) == 0) return i;
+  }
+  return -1;
+}
+
+// The special words are at most 9 characters and begin with a letter, '-' or
+// '+': anything else skips the list search.
+const SpecialWord *FindSpecial(const char *p, size_t n) {
+  if (n == 0 || n > 9 || vknum::IsDigit(p[0]) || vknum::IsSpace(p[0])) return nullptr;
+  for (const SpecialWord &special : kSpecialWords) {
+    if (FindWordIn(special.list, p, n) >= 0) return &special;
+  }
+  return nullptr;
+}
+
+ViUInt64 BinaryDigits(const char *p, const char *end) {
+  ViUInt64 result = 0;
+  for (; p < end; ++p) {
+    if (*p == ' ') continue;
+    if (*p != '0' && *p != '1') break;
+    result = (result << 1) | static_cast<ViUInt64>(*p - '0');
+  }
+  return result;
+}
+
+// "#<mark><digits>" read with `bits` of width; 0 when the mark is unknown or
+// nothing follows it.
+ViUInt64 NonDecimal(const char *p, const char *end, int bits) {
+  if (end - p < 2) return 0;
+  for (const RadixMark &radix : kRadixMarks) {
+    if (radix.mark != p[1]) continue;
+    if (radix.base == 2) return BinaryDigits(p + 2, end);
+    uint64_t value = 0;
+    return vknum::ReadUnsigned(p + 2, end, radix.base, bits, &value) ? value : 0;
+  }
+  return 0;
+}
+
+// The C conversion of an out-of-range double to an integer gives the minimum
+// on the processors the driver runs on; the same for not-a-number.
+ViInt32 TruncateInt32(double d) {
+  return (d > -2147483649.0 && d < 2147483648.0) ? static_cast<ViInt32>(d) : kInt32Min;
+}
+ViInt64 TruncateInt64(double d) {
+  return (d >= -9223372036854775808.0 && d < 9223372036854775808.0) ? static_cast<ViInt64>(d) : kInt64Min;
+}
+
+ViBoolean BooleanN(const char *p, size_t n) {
+  if (FindWordIn(VkCore_TrueWords, p, n) >= 0) return VI_TRUE;
+  if (FindWordIn(VkCore_FalseWords, p, n) >= 0) return VI_FALSE;
+  int64_t value = 0;
+  return (vknum::ReadLong(p, p + n, &value) && value > 0) ? VI_TRUE : VI_FALSE;
+}
+
+ViInt32 Int32N(const char *p, size_t n) {
+  if (n == 0) return 0;
+  if (const SpecialWord *special = FindSpecial(p, n)) return special->int32;
+  if (p[0] != '#') return TruncateInt32(vknum::Atof(p, p + n));
+  return static_cast<ViInt32>(static_cast<uint32_t>(NonDecimal(p, p + n, 32)));
+}
+
+ViInt64 Int64N(const char *p, size_t n) {
+  if (n == 0) return 0;
+  if (const SpecialWord *special = FindSpecial(p, n)) return special->int64;
+  if (p[0] != '#') return TruncateInt64(vknum::Atof(p, p + n));
+  return static_cast<ViInt64>(NonDecimal(p, p + n, 64));
+}
+
+ViReal64 Real64N(const char *p, size_t n) {
+  double value = 0.0;
+  const char *stop = nullptr;
+  if (vknum::AtofFast(p, p + n, &value, &stop)) return value;
+  if (const SpecialWord *special = FindSpecial(p, n)) return special->real64;
+  return vknum::Atof(p, p + n);
+}
+
+// Exact count of commas, eight bytes at a time: the sizing pass of the array
+// parsers must cost far less than the numbers themselves.
+size_t CountCommas(const char *p, const char *end) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  size_t commas = 0;
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    const uint64_t y = word ^ (kOnes * ',');
+    const uint64_t zeroBytes = ~(((y & kLow7) + kLow7) | y | kLow7);
+    commas += static_cast<size_t>(__builtin_popcountll(zeroBytes));
+  }
+  for (; p < end; ++p) commas += *p == ',';
+  return commas;
+}
+
+struct CsvTexts {
+  const char *nullInput;
+  const char *resultAlloc;  // "%ld" elements
+};
+
+const char *ItemEnd(const char *p, const char *end) {
+  const void *comma = std::memchr(p, ',', static_cast<size_t>(end - p));
+  return comma ? static_cast<const char *>(comma) : end;
+}
+
+template <typename T>
+void ParseItems(const char *p, const char *end, T *out, size_t count, T (*parse)(const char *, size_t)) {
+  for (size_t k = 0; k < count; ++k) {
+    const char *itemEnd = ItemEnd(p, end);
+    out[k] = parse(p, static_cast<size_t>(itemEnd - p));
+    p = itemEnd < end ? itemEnd + 1 : end;
+  }
+}
+
+// Reals: most items are a plain number directly followed by the comma, which
+// also tells where the item ends without a separate search.
+void ParseRealItems(const char *p, const char *end, ViReal64 *out, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    const char *stop = nullptr;
+    double value = 0.0;
+    if (vknum::AtofFast(p, end, &value, &stop) && (stop == end || *stop == ',')) {
+      out[k] = value;
+      p = stop < end ? stop + 1 : end;
+      continue;
+    }
+    const char *itemEnd = ItemEnd(p, end);
+    out[k] = Real64N(p, static_cast<size_t>(itemEnd - p));
+    p = itemEnd < end ? itemEnd + 1 : end;
+  }
+}
+
+template <typename T, typename Fill>
+ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViInt32 *count, const CsvTexts &texts,
+                  Fill fill) {
+  if (!text || !array) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", texts.nullInput);
+  // Trimming by bounds instead of on a copy: the text is never modified, so
+  // no copy (and no copy failure) is needed.
+  const char *end = text + BoundedLength(text, length);
+  const char *begin = vknum::SkipSpace(text, end);
+  while (end > begin && vknum::IsSpace(end[-1])) --end;
+  const size_t items = begin == end ? 0 : CountCommas(begin, end) + 1;
+  if (items > static_cast<size_t>(kInt32Max)) {
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(kInt32Max));
+  }
+  T *result = static_cast<T *>(std::calloc(items ? items : 1, sizeof(T)));
+  if (!result) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(items));
+  fill(begin, end, result, items);
+  *array = result;
+  if (count) *count = static_cast<ViInt32>(items);
+  return VI_SUCCESS;
+}
+
+const CsvTexts kBooleanCsv = {
+    "VkCore_Convert_String_To_ViBooleanArray: NULL inputString or booleanArray pointer",
+    "VkCore_Convert_String_To_ViBooleanArray: Allocation of the result ViBoolean array %ld elements"};
+const CsvTexts kInt32Csv = {"Vk_ConvertCsvStringToViInt32Array: NULL inputString or outIntArray pointer",
+                            "VkCore_Convert_String_To_ViInt32Array: Allocation of the result "
+                            "VkCore_Convert_String_To_ViInt32Array array %ld elements"};
+const CsvTexts kReal64Csv = {"Vk_ConvertCsvStringToViReal64Array: NULL inputString or dblArray pointer",
+                             "Vk_ConvertCsvStringToViReal64Array: Allocation of the result ViReal64 array %ld elements"};
+
+size_t TextLength(const char *text) { return text ? std::strlen(text) : 0; }
+
+// ---------------------------------------------------------------------------
+// Array formatters
+// ---------------------------------------------------------------------------
+int BooleanItem(char *out, ViBoolean value) {
+  if (value == 1) return std::memcpy(out, "ON", 2), 2;
+  return std::memcpy(out, "OFF", 3), 3;
+}
+int Int32Item(char *out, ViInt32 value) { return vknum::FormatInt(out, value); }
+int Real64Item(char *out, ViReal64 value) { return vknum::FormatG12(out, value); }
+
+// Prefix, each element of each array interleaved and a comma after each, then
+// the last character dropped.
+template <typename T>
+ViStatus FormatArrays(ViSession vi, ViInt32 count, const T *const *arrays, ViInt32 arrayCount, const char *prefix,
+                      size_t budget, int (*item)(char *, T), char **text, const char *allocText,
+                      bool withArrayCount) {
+  if (!text || arrayCount < 1 || arrayCount > 6 || (count > 0 && !arrays)) {
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+  }
+  const size_t elements = count > 0 ? static_cast<size_t>(count) : 0;
+  for (ViInt32 a = 0; elements && a < arrayCount; ++a) {
+    if (!arrays[a]) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+  }
+  const size_t prefixLength = TextLength(prefix);
+  size_t size = prefixLength + budget * elements * static_cast<size_t>(arrayCount) + 1;
+  if (size < 4096) size = 4096;
+  char *out = static_cast<char *>(std::malloc(size));
+  if (!out) {
+    if (withArrayCount) {
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, allocText, static_cast<long>(count),
+                                    static_cast<long>(arrayCount), static_cast<long>(size));
+    }
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, allocText, static_cast<long>(count), static_cast<long>(size));
+  }
+  if (prefixLength) std::memcpy(out, prefix, prefixLength);
+  size_t length = prefixLength;
+  for (size_t i = 0; i < elements; ++i) {
+    for (ViInt32 a = 0; a < arrayCount; ++a) {
+      length += static_cast<size_t>(item(out + length, arrays[a][i]));
+      out[length++] = ',';
+    }
+  }
+  if (length > 0) --length;
+  out[length] = '\0';
+  *text = out;
+  return VI_SUCCESS;
+}
+
+// The number appenders: exact growth to the new length, old text freed when
+// the growth fails.
+ViStatus StrCatNumber(ViSession vi, char **text, const char *prefix, const char *number, const char *suffix) {
+  if (!text) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+  const size_t current = *text ? std::strlen(*text) : 0;
+  const size_t prefixLength = TextLength(prefix), numberLength = std::strlen(number),
+               suffixLength = TextLength(suffix);
+  const size_t size = current + prefixLength + numberLength + suffixLength + 1;
+  char *grown = static_cast<char *>(*text ? std::realloc(*text, size) : std::malloc(size));
+  if (!grown) {
+    if (*text) {
+      std::free(*text);
+      *text = nullptr;
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "VkCore_StrCatDynamicString: Reallocation of the buffer");
+    }
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s",
+                                  "VkCore_StrCatDynamicString: Allocation of a new buffer buffer");
+  }
+  char *p = grown + current;
+  if (prefixLength) std::memcpy(p, prefix, prefixLength), p += prefixLength;
+  std::memcpy(p, number, numberLength), p += numberLength;
+  if (suffixLength) std::memcpy(p, suffix, suffixLength), p += suffixLength;
+  *p = '\0';
+  *text = grown;
+  return VI_SUCCESS;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Scalar parsers: never fail, record nothing.
+// ---------------------------------------------------------------------------
+ViInt32 VkCore_FindWord(const char *const *wordList, const char *text) {
+  return VkCore_FindWordN(wordList, text, TextLength(text));
+}
+ViInt32 VkCore_FindWordN(const char *const *wordList, const char *text, size_t length) {
+  return text ? FindWordIn(wordList, text, BoundedLength(text, length)) : -1;
+}
+
+ViBoolean VkCore_ParseBoolean(const char *text) { return VkCore_ParseBooleanN(text, TextLength(text)); }
+ViBoolean VkCore_ParseBooleanN(const char *text, size_t length) {
+  return BooleanN(text, BoundedLength(text, length));
+}
+
+ViInt32 VkCore_ParseInt32(const char *text) { return VkCore_ParseInt32N(text, TextLength(text)); }
+ViInt32 VkCore_ParseInt32N(const char *text, size_t length) { return Int32N(text, BoundedLength(text, length)); }
+
+ViInt64 VkCore_ParseInt64(const char *text) { return VkCore_ParseInt64N(text, TextLength(text)); }
+ViInt64 VkCore_ParseInt64N(const char *text, size_t length) { return Int64N(text, BoundedLength(text, length)); }
+
+ViReal64 VkCore_ParseReal64(const char *text) { return VkCore_ParseReal64N(text, TextLength(text)); }
+ViReal64 VkCore_ParseReal64N(const char *text, size_t length) {
+  return Real64N(text, BoundedLength(text, length));
+}
+
+ViUInt64 VkCore_ParseBinaryDigits(const char *text) { return VkCore_ParseBinaryDigitsN(text, TextLength(text)); }
+ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length) {
+  return text ? BinaryDigits(text, text + BoundedLength(text, length)) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Array parsers
+// ---------------------------------------------------------------------------
+ViStatus VkCore_Convert_String_To_ViBooleanArray(ViSession vi, const char *text, ViBoolean **array, ViInt32 *count) {
+  return ParseCsv(vi, text, TextLength(text), array, count, kBooleanCsv,
+                  [](const char *p, const char *end, ViBoolean *out, size_t n) { ParseItems(p, end, out, n, BooleanN); });
+}
+
+ViStatus VkCore_Convert_String_To_ViInt32Array(ViSession vi, const char *text, ViInt32 **array, ViInt32 *count) {
+  return VkCore_ConvertCsvToViInt32Array(vi, text, TextLength(text), array, count);
+}
+
+ViStatus VkCore_ConvertCsvToViInt32Array(ViSession vi, const char *text, size_t length, ViInt32 **array,
+                                         ViInt32 *count) {
+  return ParseCsv(vi, text, length, array, count, kInt32Csv,
+                  [](const char *p, const char *end, ViInt32 *out, size_t n) { ParseItems(p, end, out, n, Int32N); });
+}
+
+ViStatus Vk_ConvertCsvStringToViReal64Array(ViSession vi, const char *text, ViReal64 **array, ViInt32 *count) {
+  return Vk_ConvertCsvToViReal64Array(vi, text, TextLength(text), array, count);
+}
+
+ViStatus Vk_ConvertCsvToViReal64Array(ViSession vi, const char *text, size_t length, ViReal64 **array,
+                                      ViInt32 *count) {
+  return ParseCsv(vi, text, length, array, count, kReal64Csv, ParseRealItems);
+}
+
+// ---------------------------------------------------------------------------
+// Array formatters and writers
+// ---------------------------------------------------------------------------
+ViStatus VkCore_Convert_ViBooleanArray_To_String(ViSession vi, ViInt32 count, const ViBoolean *array,
+                                                 const char *prefix, char **text) {
+  const ViBoolean *const arrays[1] = {array};
+  return FormatArrays<ViBoolean>(vi, count, arrays, 1, prefix, 5, BooleanItem, text,
+                                 "VkCore_Convert_ViBooleanArray_To_String: Allocation of the outResultString buffer "
+                                 "for %ld ViBoolean elements, size %ld bytes",
+                                 false);
+}
+
+ViStatus VkCore_Convert_ViInt32array_To_String(ViSession vi, ViInt32 count, const ViInt32 *const *arrays,
+                                               ViInt32 arrayCount, const char *prefix, char **text) {
+  return FormatArrays<ViInt32>(vi, count, arrays, arrayCount, prefix, 15, Int32Item, text,
+                               "VkCore_Convert_ViInt32array_To_String: Allocation of the outResultString buffer for "
+                               "%ld x %ld ViInt32 elements, size %ld bytes",
+                               true);
+}
+
+ViStatus Vk_Convert_ViReal64array_To_String(ViSession vi, ViInt32 count, const ViReal64 *const *arrays,
+                                            ViInt32 arrayCount, const char *prefix, char **text) {
+  return FormatArrays<ViReal64>(vi, count, arrays, arrayCount, prefix, 20, Real64Item, text,
+                                "Vk_Convert_ViReal64array_To_String: Allocation of the outResultString buffer for "
+                                "%ld x %ld ViReal64 elements, size %ld bytes",
+                                true);
+}
+
+namespace {
+ViStatus WriteFormatted(ViSession vi, ViStatus formatStatus, char *text) {
+  if (formatStatus < 0) return formatStatus;
+  const ViStatus status = VkCore_Write(vi, text);
+  std::free(text);
+  return status;
+}
+}  // namespace
+
+ViStatus VkCore_WriteViBooleanArray(ViSession vi, const char *prefix, const ViBoolean *array, ViInt32 count) {
+  char *text = nullptr;
+  const ViStatus status = VkCore_Convert_ViBooleanArray_To_String(vi, count, array, prefix, &text);
+  return WriteFormatted(vi, status, text);
+}
+
+ViStatus VkCore_WriteViInt32Array(ViSession vi, const char *prefix, const ViInt32 *array, ViInt32 count) {
+  char *text = nullptr;
+  const ViInt32 *const arrays[1] = {array};
+  const ViStatus status = VkCore_Convert_ViInt32array_To_String(vi, count, arrays, 1, prefix, &text);
+  return WriteFormatted(vi, status, text);
+}
+
+ViStatus VkCore_WriteViReal64Array(ViSession vi, const char *prefix, const ViReal64 *array, ViInt32 count) {
+  char *text = nullptr;
+  const ViReal64 *const arrays[1] = {array};
+  const ViStatus status = Vk_Convert_ViReal64array_To_String(vi, count, arrays, 1, prefix, &text);
+  return WriteFormatted(vi, status, text);
+}
+
+// ---------------------------------------------------------------------------
+// Number appenders and the real formatter
+// ---------------------------------------------------------------------------
+ViStatus VkCore_StrCatInt32(ViSession vi, char **text, const char *prefix, ViInt32 number, const char *suffix) {
+  char digits[24];
+  vknum::FormatInt(digits, number);
+  return StrCatNumber(vi, text, prefix, digits, suffix);
+}
+
+ViStatus VkCore_StrCatInt64(ViSession vi, char **text, const char *prefix, ViInt64 number, const char *suffix) {
+  char digits[24];
+  vknum::FormatInt(digits, number);
+  return StrCatNumber(vi, text, prefix, digits, suffix);
+}
+
+ViStatus VkCore_StrCatReal64(ViSession vi, char **text, const char *prefix, ViReal64 number, const char *suffix) {
+  char digits[vknum::kReal64TextSize];
+  vknum::FormatG12(digits, number);
+  return StrCatNumber(vi, text, prefix, digits, suffix);
+}
+
+int VkCore_FormatReal64(char *buffer, size_t size, ViReal64 value) {
+  char digits[vknum::kReal64TextSize];
+  const int length = vknum::FormatG12(digits, value);
+  if (buffer && size > 0) {
+    const size_t copied = static_cast<size_t>(length) < size ? static_cast<size_t>(length) : size - 1;
+    std::memcpy(buffer, digits, copied);
+    buffer[copied] = '\0';
+  }
+  return length;
+}
