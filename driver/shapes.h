@@ -53,6 +53,7 @@ struct QxValue {
   ViReal64 real64 = 0.0;
   ViBoolean boolean = VI_FALSE;
   const char *text = nullptr;
+  const void *pointer = nullptr;  // a caller array or buffer that is only checked
 };
 
 constexpr QxValue QxInt(ViInt32 value) { return {.type = VK_VAL_INT32, .int32 = value}; }
@@ -60,6 +61,7 @@ constexpr QxValue QxReal(ViReal64 value) { return {.type = VK_VAL_REAL64, .real6
 constexpr QxValue QxBool(ViBoolean value) { return {.type = VK_VAL_BOOLEAN, .boolean = value}; }
 constexpr QxValue QxText(const char *value) { return {.type = VK_VAL_STRING, .text = value}; }
 constexpr QxValue QxEvent() { return {.type = VK_VAL_EVENT}; }
+constexpr QxValue QxPointer(const void *value) { return {.type = VK_VAL_UNKNOWN_TYPE, .pointer = value}; }
 
 using QxValues = std::initializer_list<QxValue>;
 
@@ -176,7 +178,7 @@ enum class QxCheck : uint8_t {
   Range,    // InvalidViInt32Range (Int, Index) or InvalidViReal64Range (Real): min..max
   Min,      // InvalidViInt32RangeMin: min
   Max,      // InvalidViInt32RangeMax: max
-  NotNull,  // InvalidNullPointer (Text, QuotedText)
+  NotNull,  // InvalidNullPointer on the text (Text, QuotedText) or the pointer (CheckOnly)
 };
 
 struct QxArgSpec {
@@ -261,16 +263,17 @@ ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, s
 // Response walking for shape G
 // ---------------------------------------------------------------------------
 // Hands out the comma-separated fields of a response one by one, without
-// copying. The walk never reads beyond the text it was given.
+// copying. An empty text has no field; a comma inside double quotes belongs
+// to the quoted text. The walk never reads beyond the text it was given.
 class QxFields {
  public:
-  explicit QxFields(std::string_view text) noexcept : rest_(text), done_(false) {}
+  explicit QxFields(std::string_view text) noexcept : rest_(text), more_(!text.empty()) {}
   // The next field (possibly empty); false when the text has no further field.
   bool Next(std::string_view *field) noexcept;
 
  private:
   std::string_view rest_;
-  bool done_;
+  bool more_;  // a field is left (possibly an empty one after a final comma)
 };
 
 // The text of `response` up to its first carriage return or line feed.

@@ -1,0 +1,478 @@
+// The shape routines of the area exports (see shapes.h).
+#include "driver/shapes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr ViInt32 kInstanceMin = 1;
+constexpr ViInt32 kInstanceMax = 32;
+constexpr ViInt32 kInstancePosition = 2;
+constexpr const char *kInstanceName = "Instance";
+
+void Report(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
+  VkCore_ReportParameterError(vi, status, VkCore_ParameterPosition(position), displayName);
+}
+
+const QxValue *ValueAt(QxValues values, size_t index) {
+  return index < values.size() ? values.begin() + index : nullptr;
+}
+
+// One attribute access, under the session lock once more.
+ViStatus SetOne(ViSession vi, const char *selector, ViUInt32 id, const QxValue &value) {
+  VkSessionLock lock(vi);
+  switch (value.type) {
+    case VK_VAL_INT32:
+      return VkCore_SetAttributeViInt32(vi, selector, id, VK_DIRECT_CALL, value.int32);
+    case VK_VAL_REAL64:
+      return VkCore_SetAttributeViReal64(vi, selector, id, VK_DIRECT_CALL, value.real64);
+    case VK_VAL_BOOLEAN:
+      return VkCore_SetAttributeViBoolean(vi, selector, id, VK_DIRECT_CALL, value.boolean);
+    case VK_VAL_STRING:
+      return VkCore_SetAttributeText(vi, selector, id, VK_DIRECT_CALL, value.text);
+    default:  // events: no value
+      return VkCore_SetAttributeText(vi, selector, id, VK_DIRECT_CALL, nullptr);
+  }
+}
+
+ViStatus GetOne(ViSession vi, const char *selector, ViUInt32 id, const QxOut &out) {
+  VkSessionLock lock(vi);
+  switch (out.type) {
+    case VK_VAL_INT32:
+      return VkCore_GetAttributeViInt32(vi, selector, id, VK_DIRECT_CALL, static_cast<ViInt32 *>(out.pointer));
+    case VK_VAL_REAL64:
+      return VkCore_GetAttributeViReal64(vi, selector, id, VK_DIRECT_CALL, static_cast<ViReal64 *>(out.pointer));
+    case VK_VAL_BOOLEAN:
+      return VkCore_GetAttributeViBoolean(vi, selector, id, VK_DIRECT_CALL, static_cast<ViBoolean *>(out.pointer));
+    default:
+      return VkCore_GetAttributeText(vi, selector, id, VK_DIRECT_CALL, out.bufferSize,
+                                     static_cast<ViChar *>(out.pointer));
+  }
+}
+
+// A command text growing inside the caller's fixed buffer; remembers when
+// something did not fit instead of cutting the command silently.
+class CommandText {
+ public:
+  explicit CommandText(ViChar (&buffer)[QX_COMMAND_SIZE]) : buffer_(buffer) { buffer_[0] = '\0'; }
+  void Append(std::string_view text) {
+    if (overflow_) return;
+    if (text.size() >= static_cast<size_t>(QX_COMMAND_SIZE) - length_) {
+      overflow_ = true;
+      return;
+    }
+    std::memcpy(buffer_ + length_, text.data(), text.size());
+    length_ += text.size();
+    buffer_[length_] = '\0';
+  }
+  void AppendChar(char c) { Append(std::string_view(&c, 1)); }
+  bool Overflow() const { return overflow_; }
+  size_t Length() const { return length_; }
+
+ private:
+  ViChar *buffer_;
+  size_t length_ = 0;
+  bool overflow_ = false;
+};
+
+void AppendInt(CommandText &text, ViInt32 value) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%ld", static_cast<long>(value));
+  text.Append(number);
+}
+
+bool IsTrue(const QxValue &value) {
+  switch (value.type) {
+    case VK_VAL_BOOLEAN:
+      return value.boolean != VI_FALSE;
+    case VK_VAL_REAL64:
+      return value.real64 != 0.0;
+    default:
+      return value.int32 != 0;
+  }
+}
+
+// The next argument that appears in the command, from `index` on.
+size_t NextFormatted(const QxCommandRow &row, size_t index) {
+  while (index < QX_MAX_VALUES && row.args[index].kind == QxArgKind::CheckOnly) ++index;
+  return index;
+}
+
+// Appends one argument; fails only for an index outside its table.
+ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &spec, const QxValue &value,
+                   CommandText &text) {
+  switch (spec.kind) {
+    case QxArgKind::Int:
+      AppendInt(text, value.int32);
+      break;
+    case QxArgKind::Index: {
+      // Range checking may be off: the table's own size is the limit.
+      const long offset = static_cast<long>(value.int32) - static_cast<long>(spec.table->first);
+      if (offset < 0 || offset >= spec.table->count) {
+        const ViStatus status = VkCoreInt_RecordErrorF(
+            vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: value %ld is outside the table of mnemonics %ld..%ld",
+            row.function, static_cast<long>(value.int32), static_cast<long>(spec.table->first),
+            static_cast<long>(spec.table->first) + spec.table->count - 1);
+        Report(vi, status, spec.position, spec.displayName);
+        return status;
+      }
+      text.Append(spec.table->entries[offset]);
+      break;
+    }
+    case QxArgKind::Bool:
+      text.Append(IsTrue(value) ? "ON" : "OFF");
+      break;
+    case QxArgKind::Real: {
+      char number[64];
+      VkCore_FormatReal64(number, sizeof number, value.real64);
+      number[sizeof number - 1] = '\0';
+      text.Append(number);
+      break;
+    }
+    case QxArgKind::Text:
+      if (value.text) text.Append(value.text);
+      break;
+    case QxArgKind::QuotedText:
+      text.AppendChar('\'');
+      for (const char *p = value.text ? value.text : ""; *p != '\0'; ++p) {
+        if (*p == '\'') text.AppendChar('\'');
+        text.AppendChar(*p);
+      }
+      text.AppendChar('\'');
+      break;
+    case QxArgKind::None:
+    case QxArgKind::CheckOnly:
+      break;
+  }
+  return VI_SUCCESS;
+}
+
+ViStatus CheckArg(ViSession vi, const QxArgSpec &spec, const QxValue &value) {
+  switch (spec.check) {
+    case QxCheck::Range:
+      if (spec.kind == QxArgKind::Real) return InvalidViReal64Range(vi, value.real64, spec.min, spec.max);
+      return InvalidViInt32Range(vi, value.int32, static_cast<ViInt32>(spec.min), static_cast<ViInt32>(spec.max));
+    case QxCheck::Min:
+      return InvalidViInt32RangeMin(vi, value.int32, static_cast<ViInt32>(spec.min));
+    case QxCheck::Max:
+      return InvalidViInt32RangeMax(vi, value.int32, static_cast<ViInt32>(spec.max));
+    case QxCheck::NotNull:
+      return InvalidNullPointer(vi, value.type == VK_VAL_STRING ? static_cast<const void *>(value.text)
+                                                                : value.pointer);
+    case QxCheck::None:
+      break;
+  }
+  return VI_SUCCESS;
+}
+
+// Copies up to `size` elements of a temporary array the core handed out.
+template <typename T>
+void CopyArrayOut(T *destination, ViInt32 size, const T *source, ViInt32 count) {
+  if (destination == nullptr || source == nullptr || size <= 0 || count <= 0) return;
+  const ViInt32 n = count < size ? count : size;
+  std::memcpy(destination, source, static_cast<size_t>(n) * sizeof(T));
+}
+
+ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, const QxReply &reply) {
+  ViStatus status = VI_SUCCESS;
+  switch (row.reply) {
+    case QxReplyKind::Int:
+      status = VkCore_QueryViInt32(vi, command, static_cast<ViInt32 *>(reply.pointer));
+      break;
+    case QxReplyKind::Real:
+      status = VkCore_QueryViReal64(vi, command, static_cast<ViReal64 *>(reply.pointer));
+      break;
+    case QxReplyKind::Bool:
+      status = VkCore_QueryViBoolean(vi, command, static_cast<ViBoolean *>(reply.pointer));
+      break;
+    case QxReplyKind::Text: {
+      char *text = nullptr;
+      status = VkCore_QueryViStringUnknownLength(vi, command, &text);
+      if (status >= 0 && text != nullptr) QxCopyOut(static_cast<ViChar *>(reply.pointer), reply.size, text);
+      std::free(text);
+      break;
+    }
+    case QxReplyKind::RealArray: {
+      ViReal64 *values = nullptr;
+      ViInt32 count = 0;
+      status = QueryFloatArray(vi, command, 0, '\0', nullptr, &values, &count);
+      if (status >= 0) {
+        CopyArrayOut(static_cast<ViReal64 *>(reply.pointer), reply.size, values, count);
+        if (reply.count) *reply.count = count;
+      }
+      std::free(values);
+      break;
+    }
+    case QxReplyKind::IntArray: {
+      ViInt32 *values = nullptr;
+      ViInt32 count = 0;
+      status = QueryIntegerArray(vi, command, 0, '\0', nullptr, &values, &count);
+      if (status >= 0) {
+        CopyArrayOut(static_cast<ViInt32 *>(reply.pointer), reply.size, values, count);
+        if (reply.count) *reply.count = count;
+      }
+      std::free(values);
+      break;
+    }
+  }
+  if (status < 0) return status;
+  return VkCore_CheckStatus(vi);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Instance selector
+// ---------------------------------------------------------------------------
+ViStatus BuildInstanceRepCap(ViSession vi, ViInt32 instance, ViChar selector[QX_SELECTOR_SIZE]) noexcept {
+  const ViStatus status = InvalidViInt32Range(vi, instance, kInstanceMin, kInstanceMax);
+  if (status != VI_SUCCESS) {
+    Report(vi, status, kInstancePosition, kInstanceName);
+  } else {
+    std::snprintf(selector, QX_SELECTOR_SIZE, "i%ld", static_cast<long>(instance));
+  }
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Shapes A, B, C
+// ---------------------------------------------------------------------------
+ViStatus QxSetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
+                     QxValues values) noexcept {
+  ViStatus status = VI_SUCCESS;
+  for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
+    const QxValue *value = ValueAt(values, k);
+    if (value == nullptr) break;
+    status = SetOne(vi, selector, params[k].id, *value);
+    if (status != VI_SUCCESS) Report(vi, status, params[k].position, params[k].displayName);
+  }
+  return status;
+}
+
+ViStatus QxGetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
+                     QxOuts outputs) noexcept {
+  ViStatus status = VI_SUCCESS;
+  for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
+    if (k >= outputs.size()) break;
+    status = GetOne(vi, selector, params[k].id, outputs.begin()[k]);
+    if (status != VI_SUCCESS) Report(vi, status, params[k].position, params[k].displayName);
+  }
+  return status;
+}
+
+ViStatus QxShapeA(ViSession vi, ViInt32 instance, const QxSetRow &row, QxValues values) noexcept {
+  ViChar selector[QX_SELECTOR_SIZE] = {};
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
+  if (status == VI_SUCCESS) status = QxSetValues(vi, selector, row.values, values);
+  if (status == VI_SUCCESS && row.checkStatus) status = VkCore_CheckStatus(vi);
+  return status;
+}
+
+ViStatus QxShapeB(ViSession vi, ViInt32 instance, const QxGetRow &row, QxOuts outputs) noexcept {
+  ViChar selector[QX_SELECTOR_SIZE] = {};
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) {
+    status = VI_SUCCESS;
+    if (row.sizeCheck.position > 0) {
+      for (const QxOut &out : outputs) {
+        if (out.type != VK_VAL_STRING) continue;
+        status = InvalidViInt32RangeMin(vi, out.bufferSize, row.sizeCheck.minimum);
+        if (status != VI_SUCCESS) Report(vi, status, row.sizeCheck.position, row.sizeCheck.displayName);
+        break;
+      }
+    }
+  }
+  if (status == VI_SUCCESS) status = BuildInstanceRepCap(vi, instance, selector);
+  if (status == VI_SUCCESS) status = QxGetValues(vi, selector, row.values, outputs);
+  return status;
+}
+
+ViStatus QxShapeC(ViSession vi, ViInt32 instance, const QxEventRow &row) noexcept {
+  ViChar selector[QX_SELECTOR_SIZE] = {};
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
+  if (status == VI_SUCCESS) {
+    status = SetOne(vi, selector, row.id, QxEvent());
+    if (status != VI_SUCCESS && row.position > 0) Report(vi, status, row.position, row.displayName);
+  }
+  if (status == VI_SUCCESS && row.checkStatus) status = VkCore_CheckStatus(vi);
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Shapes D, E, F and their building blocks
+// ---------------------------------------------------------------------------
+ViInt32 QxFindMnemonic(const QxMnemonics &table, std::string_view field) noexcept {
+  for (ViInt32 i = 0; i < table.count; ++i)
+    if (field == table.entries[i]) return table.first + i;
+  return -1;
+}
+
+ViStatus QxCheckCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) noexcept {
+  ViStatus status = VI_SUCCESS;
+  if (row.instance == QxInstance::Checked) {
+    status = InvalidViInt32Range(vi, instance, kInstanceMin, kInstanceMax);
+    if (status != VI_SUCCESS) {
+      Report(vi, status, kInstancePosition, kInstanceName);
+      return status;
+    }
+  }
+  for (size_t k = 0; k < QX_MAX_VALUES && row.args[k].kind != QxArgKind::None; ++k) {
+    const QxValue *value = ValueAt(values, k);
+    if (value == nullptr) break;
+    status = CheckArg(vi, row.args[k], *value);
+    if (status != VI_SUCCESS) {
+      Report(vi, status, row.args[k].position, row.args[k].displayName);
+      break;
+    }
+  }
+  return status;
+}
+
+ViStatus QxFormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values,
+                         ViChar (&buffer)[QX_COMMAND_SIZE]) noexcept {
+  CommandText text(buffer);
+  bool instanceDone = false;
+  size_t argIndex = NextFormatted(row, 0);
+  const QxValue empty{};
+  for (const char *p = row.format; *p != '\0'; ++p) {
+    if (*p != '%') {
+      text.AppendChar(*p);
+      continue;
+    }
+    if (p[1] == '%') {
+      text.AppendChar('%');
+      ++p;
+      continue;
+    }
+    p += (p[1] == 'l') ? 2 : 1;  // "%ld" or "%s"; the rows are checked at compile time
+    if (!instanceDone) {
+      AppendInt(text, instance);
+      instanceDone = true;
+      continue;
+    }
+    if (argIndex >= QX_MAX_VALUES) continue;
+    const QxValue *value = ValueAt(values, argIndex);
+    const ViStatus status = AppendArg(vi, row, row.args[argIndex], value ? *value : empty, text);
+    if (status != VI_SUCCESS) return status;
+    argIndex = NextFormatted(row, argIndex + 1);
+  }
+  if (text.Overflow()) {
+    buffer[0] = '\0';
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
+                                  row.function, static_cast<long>(QX_COMMAND_SIZE - 1));
+  }
+  return VI_SUCCESS;
+}
+
+ViStatus QxWriteChecked(ViSession vi, const char *command) noexcept {
+  const ViStatus status = VkCore_Write(vi, command);
+  if (status < 0) return status;
+  return VkCore_CheckStatus(vi);
+}
+
+ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view field) noexcept {
+  constexpr size_t kShown = 64;
+  const int shown = static_cast<int>(field.size() < kShown ? field.size() : kShown);
+  return VkCoreInt_RecordErrorF(vi, status, 0, "%s: unrecognised response field '%.*s'%s", function, shown,
+                                field.data() ? field.data() : "", field.size() > kShown ? "..." : "");
+}
+
+ViStatus QxShapeD(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) noexcept {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status == VI_SUCCESS) status = QxWriteChecked(vi, command);
+  return status;
+}
+
+ViStatus QxShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValues values, ViInt32 count,
+                  const void *array) noexcept {
+  ViChar prefix[QX_COMMAND_SIZE];
+  // A negative element count sends no element.
+  const ViInt32 elements = count > 0 ? count : 0;
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row.prefix, values);
+  if (status == VI_SUCCESS && elements > 0) {
+    status = InvalidNullPointer(vi, array);
+    if (status != VI_SUCCESS) Report(vi, status, row.position, row.displayName);
+  }
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.prefix, values, prefix);
+  if (status == VI_SUCCESS) {
+    switch (row.kind) {
+      case QxArrayKind::Boolean:
+        status = VkCore_WriteViBooleanArray(vi, prefix, static_cast<const ViBoolean *>(array), elements);
+        break;
+      case QxArrayKind::Int32:
+        status = VkCore_WriteViInt32Array(vi, prefix, static_cast<const ViInt32 *>(array), elements);
+        break;
+      case QxArrayKind::Real64:
+        status = VkCore_WriteViReal64Array(vi, prefix, static_cast<const ViReal64 *>(array), elements);
+        break;
+    }
+    if (status >= 0) status = VkCore_CheckStatus(vi);
+  }
+  return status;
+}
+
+ViStatus QxShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values,
+                  const QxReply &reply) noexcept {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row.query, values);
+  if (status == VI_SUCCESS && row.checkNull) {
+    status = InvalidNullPointer(vi, reply.pointer);
+    if (status != VI_SUCCESS) Report(vi, status, row.position, row.displayName);
+  }
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.query, values, command);
+  if (status == VI_SUCCESS) status = RunQuery(vi, row, command, reply);
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Response walking
+// ---------------------------------------------------------------------------
+bool QxFields::Next(std::string_view *field) noexcept {
+  if (!more_) return false;
+  bool quoted = false;
+  size_t i = 0;
+  for (; i < rest_.size(); ++i) {
+    if (rest_[i] == '"')
+      quoted = !quoted;
+    else if (rest_[i] == ',' && !quoted)
+      break;
+  }
+  *field = rest_.substr(0, i);
+  more_ = i < rest_.size();
+  rest_.remove_prefix(more_ ? i + 1 : i);
+  return true;
+}
+
+std::string_view QxFirstLine(const char *response) noexcept {
+  if (response == nullptr) return {};
+  return std::string_view(response, std::strcspn(response, "\r\n"));
+}
+
+std::string_view QxQuotedName(std::string_view field) noexcept {
+  if (field.size() < 2 || field[0] != '"') return {};
+  std::string_view name = field.substr(1);
+  const size_t end = name.find('"');
+  return end == std::string_view::npos ? name : name.substr(0, end);
+}
+
+void QxCopyOut(ViChar *buffer, ViInt32 size, std::string_view text) noexcept {
+  if (buffer == nullptr || size <= 0) return;
+  const size_t n = text.size() < static_cast<size_t>(size) - 1 ? text.size() : static_cast<size_t>(size) - 1;
+  if (n > 0) std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
