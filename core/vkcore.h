@@ -442,12 +442,14 @@ ViStatus VkCore_ReportVisaError(ViSession vi, ViStatus status, const char *opera
 // ---------------------------------------------------------------------------
 // Binary blocks and file transfer (block.cpp)
 // ---------------------------------------------------------------------------
+// Response kinds as the header reader reports them.
 enum VkBlockKind : ViInt32 {
-  VK_BLOCK_ASCII = 0,       // no block: plain text response
-  VK_BLOCK_DEFINITE = 1,    // #<n><len><data>
-  VK_BLOCK_INDEFINITE = 2,  // #0<data> NL END
-  VK_BLOCK_BRACKETED = 3,   // #(<len>)<data>
+  VK_BLOCK_TEXT = 1,        // anything not starting with '#': a plain response
+  VK_BLOCK_EMPTY = 2,       // only a line feed
+  VK_BLOCK_DEFINITE = 3,    // #<n><len><data> or #(<len>)<data>
+  VK_BLOCK_INDEFINITE = 4,  // #0<data> NL END
 };
+// `buffer` (or null) holds at least bytesFirst + 2 bytes.
 ViStatus VkCore_ReadBlockHeader(ViSession vi, ViInt32 bytesFirst, ViBoolean binaryRequired, ViInt32 *kind,
                                 ViInt64 *length, ViChar *buffer, ViInt32 *count);
 // *data is malloc'ed; the caller frees it.
@@ -516,9 +518,14 @@ ViStatus VkCore_DiscreteValueToMnemonic(ViSession vi, const VkCoreDiscreteTable 
 ViStatus VkCore_DiscreteResponseToValue(ViSession vi, const VkCoreDiscreteTable *table, const char *response,
                                         ViInt32 *value);
 ViInt32 VkCore_SmartEnumMatch(const char *response, const VkCoreDiscreteTable *table);
-// resultKind: 0 fixed 4096-byte buffer, 1 unknown length. *text is malloc'ed.
+// resultKind 0: into the caller's `buffer` of `size` bytes (4096 for the read
+// callback), so the common read needs no heap; 1: unknown length, *text is
+// malloc'ed and the caller frees it. *length: the count read, or the trimmed
+// length with `trim`.
+constexpr ViInt32 VK_QUERY_FIXED_BUFFER = 0;
+constexpr ViInt32 VK_QUERY_UNKNOWN_LENGTH = 1;
 ViStatus VkCore_QueryAttributeValue(ViSession vi, VkCoreAttribute *attr, const char *command, ViInt32 resultKind,
-                                    ViBoolean trim, char **text, ViInt64 *length);
+                                    ViBoolean trim, ViInt32 size, ViChar *buffer, char **text, ViInt64 *length);
 
 // ---------------------------------------------------------------------------
 // Setting and getting attributes (attrset.cpp)
@@ -564,9 +571,12 @@ struct VkCoreStartParams {
   ViInt32 binaryRealFormat;
   ViInt32 binaryIntegerFormat;
 };
+// `handle` is in/out (the external session on input); it holds the session's
+// handle as soon as the session exists. `newRecord` (may be null) tells whether
+// this start created the record (false: a reused session, or none at all).
 ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, const char *optionString,
                             const VkCoreAttribute *const *attrList, ViInt32 attrCount, const VkCoreStartParams *params,
-                            ViSession *handle);
+                            ViSession *handle, ViBoolean *newRecord);
 ViStatus VkCore_PreParseOptions(const char *optionString, ViBoolean *simulate, ViBoolean *reuse, ViBoolean *external,
                                 ViInt32 *additionalFlags);
 // The VISA half of session creation, for VkCore_CreateSession whenever it needs

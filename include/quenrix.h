@@ -43,7 +43,47 @@ extern "C" {
  * Attribute identifiers
  * ---------------------------------------------------------------------- */
 /* @@ATTRIBUTES-INHERENT@@ */
+/* Driver properties every session has; set and read with the attribute
+   accessors (repeatedCapabilityName "" or VI_NULL). */
+#define QUENRIX_ATTR_RANGE_CHECK 1050002UL                       /* ViBoolean, read-write */
+#define QUENRIX_ATTR_QUERY_INSTRUMENT_STATUS 1050003UL           /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SIMULATE 1050005UL                          /* ViBoolean, read-write */
+#define QUENRIX_ATTR_DRIVER_DESCRIPTION 1050514UL                /* text, read-only */
+#define QUENRIX_ATTR_DRIVER_PREFIX 1050302UL                     /* text, read-only */
+#define QUENRIX_ATTR_DRIVER_LOCATOR 1050303UL                    /* text, read-only */
+#define QUENRIX_ATTR_DRIVER_VENDOR 1050513UL                     /* text, read-only */
+#define QUENRIX_ATTR_DRIVER_REVISION 1050551UL                   /* text, read-only */
+#define QUENRIX_ATTR_CLASS_SPECIFICATION_MAJOR_VERSION 1050515UL /* ViInt32, read-only */
+#define QUENRIX_ATTR_CLASS_SPECIFICATION_MINOR_VERSION 1050516UL /* ViInt32, read-only */
+#define QUENRIX_ATTR_SUPPORTED_INSTRUMENT_MODELS 1050327UL       /* text, read-only */
+#define QUENRIX_ATTR_CLASS_GROUP_CAPABILITIES 1050401UL          /* text, read-only */
+#define QUENRIX_ATTR_FUNCTION_CAPABILITIES 1050402UL             /* text, read-only */
+#define QUENRIX_ATTR_CHANNEL_COUNT 1050203UL                     /* ViInt32, read-only */
+#define QUENRIX_ATTR_DRIVER_SETUP 1050007UL                      /* text, read-only */
+#define QUENRIX_ATTR_INSTRUMENT_MANUFACTURER 1050511UL           /* text, read-only */
+#define QUENRIX_ATTR_INSTRUMENT_MODEL 1050512UL                  /* text, read-only */
+#define QUENRIX_ATTR_INSTRUMENT_FIRMWARE_REVISION 1050510UL      /* text, read-only */
+#define QUENRIX_ATTR_OPTIONS_LIST 1050591UL                      /* text, read-only */
+#define QUENRIX_ATTR_RESOURCE_DESCRIPTOR 1050304UL               /* text, read-only */
+#define QUENRIX_ATTR_LOGICAL_NAME 1050305UL                      /* text, read-only */
+#define QUENRIX_ATTR_PRIMARY_ERROR 1050101UL                     /* ViInt32, read-write */
+#define QUENRIX_ATTR_SECONDARY_ERROR 1050102UL                   /* ViInt32, read-write */
+#define QUENRIX_ATTR_ERROR_ELABORATION 1050103UL                 /* text, read-write */
+#define QUENRIX_ATTR_DRIVER_MAJOR_VERSION 1050503UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_DRIVER_MINOR_VERSION 1050504UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_DRIVER_MINOR_MINOR_VERSION 1050590UL        /* ViInt32, read-only */
+#define QUENRIX_ATTR_CLASS_MAJOR_VERSION 1050505UL               /* ViInt32, read-only */
+#define QUENRIX_ATTR_CLASS_MINOR_VERSION 1050506UL               /* ViInt32, read-only */
+#define QUENRIX_ATTR_ENGINE_MAJOR_VERSION 1050501UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_ENGINE_MINOR_VERSION 1050502UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_ENGINE_REVISION 1050553UL                   /* text, read-only */
+#define QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT 1051001UL    /* ViInt32 ms, read-write */
 /* @@ATTRIBUTES-SYSTEM@@ */
+#define QUENRIX_ATTR_SYSTEM_VERSION 1150161UL    /* text, read-only: "SYST:VERSion?" */
+#define QUENRIX_ATTR_SYSTEM_ERROR 1150162UL      /* text, read-only: the next error-queue entry */
+#define QUENRIX_ATTR_SYSTEM_ALL_ERRORS 1150163UL /* text, read-only: every error-queue entry */
+#define QUENRIX_ATTR_SYSTEM_PRESET 1150164UL     /* event, write-only: instrument preset */
+#define QUENRIX_ATTR_ID_QUERY_RESPONSE 1150165UL /* text, read-only: the "*IDN?" answer */
 /* @@ATTRIBUTES-GENERATOR@@ */
 /* @@ATTRIBUTES-MEASUREMENT@@ */
 
@@ -51,11 +91,140 @@ extern "C" {
  * Initialisation and close
  * ---------------------------------------------------------------------- */
 /* @@EXPORTS-INIT@@ */
+/* Opens a session on resourceName (e.g. "TCPIP::192.0.2.10::5025::SOCKET" or
+   "TCPIP::192.0.2.10::INSTR"); idQuery 1 checks the identification, resetDevice 1
+   resets the instrument. Stores the session through instrumentHandle. */
+QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
+                                      ViSession *instrumentHandle);
+/* quenrix_init with an option string of comma-separated "key=value" tokens, for
+   instance "Simulate=1" or "QueryInstrStatus=0, OpcWaitMode=OpcQuery". */
+QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
+                                                 ViString optionString, ViSession *instrumentHandle);
+/* Ends the session and closes its VISA session. */
+QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle);
+/* Resets the instrument ("*RST") and the driver's settings to their defaults. */
+QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle);
+/* Clears the instrument's status reporting and error queue. */
+QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle);
 
 /* ------------------------------------------------------------------------
  * Utility functions
  * ---------------------------------------------------------------------- */
 /* @@EXPORTS-UTILITY@@ */
+/* Time limit of operation-complete waits, in milliseconds. */
+QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 timeout);
+QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 *timeout);
+/* VISA I/O time-out of the session, in milliseconds (no effect in simulation). */
+QUENRIX_EXPORT(ViStatus) quenrix_SetVISATimeout(ViSession instrumentHandle, ViUInt32 visaTimeout);
+QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUInt32 *visaTimeout);
+/* Switches the instrument status check after each call on or off. */
+QUENRIX_EXPORT(ViStatus) quenrix_SetCheckStatus(ViSession instrumentHandle, ViBoolean state);
+/* Switches the instrument model and option checks of attributes on or off. */
+QUENRIX_EXPORT(ViStatus) quenrix_setCheckOption(ViSession instrumentHandle, ViBoolean optionChecking);
+/* Option, range and status checking in one call. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking,
+                                                        ViBoolean rangeChecking, ViBoolean statusChecking);
+/* On: an instrument error reported by the status check brings the error queue's
+   texts into the error report. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumentHandle, ViBoolean autoSystErrQuery);
+/* On: calls on this session from several threads are serialised. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle,
+                                                             ViBoolean multiThreadLocking);
+/* Clears the recorded error of the session (and the process-wide one). */
+QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle);
+/* Reads the instrument's error queue: the first error code and the messages.
+   errorMessage must hold 1024 bytes. */
+QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32 *errorCode, ViChar errorMessage[]);
+/* The text of a status code; works with instrumentHandle VI_NULL.
+   errorMessage must hold 256 bytes. */
+QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode, ViChar errorMessage[]);
+/* The full report of the last error (codes, texts, elaboration), then clears it.
+   With instrumentHandle VI_NULL: the process-wide error, e.g. of a failed start.
+   description receives at most bufferSize - 1 characters and a terminator. */
+QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize,
+                                          ViChar description[]);
+/* Every entry of the instrument's error queue, as text of at most bufferSize - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_ErrorList(ViSession instrumentHandle, ViInt32 bufferSize, ViChar errors[]);
+/* The instrument's SCPI version, as text of at most length - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt32 length, ViChar systemVersion[]);
+/* The "*IDN?" answer; returnedValues (may be VI_NULL) receives its length in the buffer. */
+QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize,
+                                                 ViChar idQueryResponse[], ViInt32 *returnedValues);
+/* Driver revision and instrument firmware revision; each buffer must hold 256 bytes. */
+QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[],
+                                                ViChar firmwareRevision[]);
+/* Runs the instrument's self-test ("*TST?"); 0 means passed.
+   selfTestMessage must hold 48 bytes. */
+QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
+                                           ViChar selfTestMessage[]);
+
+/* Raw SCPI. */
+/* Sends one command as it is; no status check follows. */
+QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViString writeBuffer);
+/* Sends a query and reads the answer as a boolean, integer or real number. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryViBoolean(ViSession instrumentHandle, ViString command, ViBoolean *value);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryViInt32(ViSession instrumentHandle, ViString command, ViInt32 *value);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryViReal64(ViSession instrumentHandle, ViString command, ViReal64 *value);
+/* Sends a query and copies the answer into value, cut to bufferSize - 1 characters;
+   returns 0 when it fits, otherwise the buffer size the whole answer needs. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize,
+                                               ViChar value[]);
+/* Asks "*OPC?" and returns its answer. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryOPC(ViSession instrumentHandle, ViInt32 *opc);
+/* Sends "*WAI". */
+QUENRIX_EXPORT(ViStatus) quenrix_ProcessAllPreviousCommands(ViSession instrumentHandle);
+/* Presets the instrument ("SYST:PRES"). */
+QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle);
+/* Sends a command and waits for operation complete; timeout in ms, 0: the OPC time-out. */
+QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer,
+                                                         ViUInt32 timeout);
+/* Sends a query, waits for operation complete and copies the answer into readBuffer,
+   cut to bufferSize - 1 characters; numBytesRead (may be VI_NULL) receives its full length. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout,
+                                                  ViInt32 bufferSize, ViChar readBuffer[], ViUInt32 *numBytesRead);
+/* Copies the local file source into the instrument's mass memory as destination. */
+QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source,
+                                                           ViString destination);
+/* Copies the instrument file source into the local file destination (overwritten). */
+QUENRIX_EXPORT(ViStatus) quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source,
+                                                          ViString destination);
+
+/* Attributes by identifier. repeatedCapabilityName selects the instance etc.
+   ("i1", "i1,s2"); "" or VI_NULL for attributes without one. */
+QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                     ViAttr attributeID, ViInt32 attributeValue);
+QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                      ViAttr attributeID, ViReal64 attributeValue);
+QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                      ViAttr attributeID, ViString attributeValue);
+QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                       ViAttr attributeID, ViBoolean attributeValue);
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                     ViAttr attributeID, ViInt32 *attributeValue);
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                      ViAttr attributeID, ViReal64 *attributeValue);
+/* attributeValue receives at most bufferSize - 1 characters and a terminator. */
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                      ViAttr attributeID, ViInt32 bufferSize,
+                                                      ViChar attributeValue[]);
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
+                                                       ViAttr attributeID, ViBoolean *attributeValue);
+
+/* Repeated capabilities of an attribute. */
+/* The name at 0-based index of the repeated capability repcapNameID that attributeID uses. */
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID,
+                                                        ViString repcapNameID, ViInt32 index, ViInt32 bufferSize,
+                                                        ViChar repcapname[]);
+/* The names of the repeated capabilities attributeID uses; bufferSize 1..64. */
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID,
+                                                                   ViInt32 bufferSize,
+                                                                   ViChar repeatedCapabilityId_s[]);
+/* The selector names of the repeated capability repeatedCapabilityId of attributeID; bufferSize 1..64. */
+QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession instrumentHandle,
+                                                                       ViAttr attributeID,
+                                                                       ViString repeatedCapabilityId,
+                                                                       ViInt32 bufferSize,
+                                                                       ViChar repeatedCapabilityIdName_s[]);
 
 /* ------------------------------------------------------------------------
  * Generator and routing
