@@ -1,0 +1,391 @@
+// The process-wide session table: 50 slots, handle synthesis and reuse, the
+// registry lock and the per-session lock, and the repeated-capability table
+// a session owns.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "core/vkcore.h"
+#include "visa/visa.h"
+
+namespace {
+
+constexpr ViUInt32 kSimulatedHandleBits = 0xF0000000u;
+
+constexpr char kMaxSessionsText[] =
+    "Maximum number of sessions (50) reached. Make sure you are closing the opened sessions. Alternatively, use the "
+    "InitWithOptions optionString parameter to enter 'ReuseSession = 1'";
+
+// The session lock of one slot. It outlives the sessions that use it, so that a
+// thread still waiting for it when the session closes wakes up safely; the owner
+// is tracked so that an unlock by a thread that does not hold it (locking was
+// switched on inside a call) changes nothing instead of corrupting the mutex.
+struct SlotLock {
+  std::recursive_mutex mutex;
+  std::atomic<std::thread::id> owner{};
+  int depth = 0;  // touched by the owner only
+};
+
+struct Registry {
+  std::recursive_mutex lock;
+  VkCoreSession *slots[VK_MAX_SESSIONS] = {};
+  // Shadow of each occupied slot's handle (0 when empty): the lookup scans this
+  // small array instead of touching every record.
+  ViUInt32 handles[VK_MAX_SESSIONS] = {};
+  ViInt32 count = -1;  // -1: the slots have never been cleared
+  SlotLock slotLocks[VK_MAX_SESSIONS];
+};
+
+Registry &TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+using RegistryGuard = std::scoped_lock<std::recursive_mutex>;
+
+ViInt32 FindSlot(const Registry &r, ViUInt32 handle) {
+  for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i)
+    if (r.handles[i] == handle) return i;
+  return -1;
+}
+
+bool HandleInUse(const Registry &r, ViUInt32 handle) { return FindSlot(r, handle) >= 0; }
+
+// Largest handle in use + 1 with the top four bits set. Should that wrap, the
+// lowest simulated value still free is used instead, so no open handle is given
+// out twice.
+ViUInt32 SynthesiseHandle(const Registry &r) {
+  ViUInt32 largest = 0;
+  for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i)
+    if (r.slots[i] && r.handles[i] > largest) largest = r.handles[i];
+  ViUInt32 handle = (largest + 1u) | kSimulatedHandleBits;
+  for (ViUInt32 next = kSimulatedHandleBits + 1u; HandleInUse(r, handle) && next != 0; ++next) handle = next;
+  return handle;
+}
+
+// Reuse: a record whose resource descriptor equals the name exactly.
+VkCoreSession *FindReusable(const Registry &r, const char *resourceName) {
+  if (r.count == -1) return nullptr;
+  for (VkCoreSession *s : r.slots)
+    if (s && std::strcmp(s->resourceDescriptor, resourceName) == 0) return s;
+  return nullptr;
+}
+
+ViStatus ReuseSession(Registry &r, VkCoreSession *s, ViBoolean simulate, ViBoolean external, ViSession *handle) {
+  if (external) {
+    ViSession rm = 0;
+    ViSession caller = *handle;
+    ViStatus status = VkCoreInt_OpenVisa(s->resourceDescriptor, simulate, VI_TRUE, &caller, &rm);
+    if (status < 0) {
+      *handle = 0;
+      return status;
+    }
+    s->handle = caller;
+    s->rmSession = rm;
+    r.handles[s->slot] = caller;
+  }
+  *handle = s->handle;
+  return VI_SUCCESS;
+}
+
+// Clears the slots on first use, counts the occupied ones and finds the lowest
+// empty slot (-1 when full).
+ViInt32 CountSlots(Registry &r) {
+  if (r.count == -1) {
+    for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i) {
+      r.slots[i] = nullptr;
+      r.handles[i] = 0;
+    }
+  }
+  ViInt32 count = 0;
+  ViInt32 empty = -1;
+  for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i) {
+    if (r.slots[i])
+      ++count;
+    else if (empty < 0)
+      empty = i;
+  }
+  r.count = count;
+  return empty;
+}
+
+// A VISA session this creation opened itself is closed again when the table
+// refuses it, since the caller never sees its handle.
+void CloseOpened(ViBoolean simulate, ViBoolean external, ViSession handle, ViSession rm) {
+  if (simulate || external) return;
+  viClose(handle);
+  if (rm != handle) viClose(rm);
+}
+
+// Settings a new record starts with before the session start rewrites them.
+void InitSettings(VkCoreSession *s, ViBoolean reuse, ViBoolean external) {
+  s->reuseSession = reuse;
+  s->useExternalSession = external;
+  s->interfaceKind = VK_INTF_LAN_INSTR;
+  s->clearDeviceAtStart = VI_TRUE;
+  s->optionChecking = VI_TRUE;
+  s->selfTestTimeout = 600000;
+  s->ioSegmentSize = 100000;
+  s->smartEnumMatching = VI_TRUE;
+  s->recogniseScalarNumberBinFormat = VI_TRUE;
+  s->stbQueryFirst = VI_TRUE;
+  s->allowK0Override = VI_TRUE;
+}
+
+size_t StorageSize(const VkCoreAttribute &a) {
+  switch (a.type) {
+    case VK_VAL_INT32:
+    case VK_VAL_BOOLEAN:
+      return 4;
+    case VK_VAL_STRING:
+    case VK_VAL_RAWSTRING:
+      return a.defString ? std::strlen(a.defString) + 1 : 1;
+    default:
+      return 8;
+  }
+}
+
+// The session's own copy of the driver's table, each record with zero-filled
+// value storage.
+ViStatus CopyAttributes(VkCoreSession *s, const VkCoreAttribute *const *list, ViInt32 count) {
+  if (count <= 0 || !list) return VI_SUCCESS;
+  s->attrs = static_cast<VkCoreAttribute *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreAttribute)));
+  if (!s->attrs)
+    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attributes list");
+  s->attrCount = count;
+  for (ViInt32 i = 0; i < count; ++i) {
+    VkCoreAttribute &a = s->attrs[i];
+    if (list[i]) a = *list[i];
+    a.value = nullptr;
+    a.capacity = 0;
+    size_t size = StorageSize(a);
+    a.value = std::calloc(1, size);
+    if (!a.value)
+      return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attribute values");
+    if (a.type == VK_VAL_STRING || a.type == VK_VAL_RAWSTRING) a.capacity = static_cast<ViInt32>(size);
+  }
+  s->attrIndex = VkCoreInt_BuildAttrIndex(s->attrs, s->attrCount);
+  return VI_SUCCESS;
+}
+
+void FreeRepCaps(VkCoreSession *s) {
+  for (ViInt32 i = 0; s->repCaps && i < s->repCapCount; ++i) {
+    VkCoreRepCap &e = s->repCaps[i];
+    std::free(e.name);
+    std::free(e.selectors);
+    std::free(e.commands);
+    VkCoreInt_FreeRepCapIndex(e.index);
+  }
+  std::free(s->repCaps);
+  s->repCaps = nullptr;
+  s->repCapCount = 0;
+}
+
+void FreeRecord(VkCoreSession *s) {
+  FreeRepCaps(s);
+  for (ViInt32 i = 0; s->attrs && i < s->attrCount; ++i) std::free(s->attrs[i].value);
+  std::free(s->attrs);
+  std::free(s->usedAttrs);
+  std::free(s->usedIds);
+  VkCoreInt_FreeAttrIndex(s->attrIndex);
+  std::free(s);
+}
+
+// Releases what the calling thread still holds of a slot's lock, so that the
+// next session in the slot starts with a free mutex.
+void ReleaseHeldLock(SlotLock &l) {
+  if (l.owner.load() != std::this_thread::get_id()) return;
+  int depth = l.depth;
+  l.depth = 0;
+  l.owner.store(std::thread::id());
+  while (depth-- > 0) l.mutex.unlock();
+}
+
+char *Duplicate(const char *text) {
+  if (!text) text = "";
+  size_t size = std::strlen(text) + 1;
+  char *copy = static_cast<char *>(std::malloc(size));
+  if (copy) std::memcpy(copy, text, size);
+  return copy;
+}
+
+bool CopyRepCap(VkCoreRepCap &e, const VkCoreRepCapDef &def) {
+  e.name = Duplicate(def.name);
+  e.selectors = Duplicate(def.selectors);
+  e.commands = Duplicate(def.commands);
+  if (!e.name || !e.selectors || !e.commands) return false;
+  e.index = VkCoreInt_BuildRepCapIndex(&e);  // none: the lists are scanned as text
+  return true;
+}
+
+VkCoreSession *SessionOrNull(ViSession vi) {
+  VkCoreSession *s = nullptr;
+  VkCore_GetSession(vi, &s);
+  return s;
+}
+
+ViBoolean BooleanOrTrue(ViSession vi, VkCoreAttribute *VkCoreSession::*field) {
+  VkCoreSession *s = SessionOrNull(vi);
+  if (!s) return VI_TRUE;
+  const VkCoreAttribute *a = s->*field;
+  if (!a || !a->value) return VI_TRUE;  // not looked up yet: never skip a check, never do I/O
+  return *static_cast<const ViBoolean *>(a->value);
+}
+
+}  // namespace
+
+ViStatus VkCore_GetSession(ViSession vi, VkCoreSession **session) {
+  if (session) *session = nullptr;
+  if (vi == 0) return VK_ERROR_INVALID_SESSION;
+  Registry &r = TheRegistry();
+  RegistryGuard guard(r.lock);
+  ViInt32 slot = FindSlot(r, vi);
+  if (slot < 0 || !r.slots[slot]) return VK_ERROR_INVALID_SESSION;
+  if (session) *session = r.slots[slot];
+  return VI_SUCCESS;
+}
+
+ViStatus VkCore_LockSession(ViSession vi) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_GetSession(vi, &s);
+  if (status != VI_SUCCESS || s->multiThreadLocking != 1) return status;
+  Registry &r = TheRegistry();
+  SlotLock *l = nullptr;
+  {
+    RegistryGuard guard(r.lock);
+    if (VkCore_GetSession(vi, &s) != VI_SUCCESS) return VK_ERROR_INVALID_SESSION;
+    l = &r.slotLocks[s->slot];
+    if (!s->lock) s->lock = &l->mutex;
+  }
+  // Waited for outside the registry lock, so other sessions go on meanwhile.
+  l->mutex.lock();
+  VkCoreSession *again = nullptr;
+  if (VkCore_GetSession(vi, &again) != VI_SUCCESS || again != s || again->lock != &l->mutex) {
+    l->mutex.unlock();  // the session closed while this thread waited
+    return VK_ERROR_INVALID_SESSION;
+  }
+  if (l->depth++ == 0) l->owner.store(std::this_thread::get_id());
+  return VI_SUCCESS;
+}
+
+ViStatus VkCore_UnlockSession(ViSession vi) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_GetSession(vi, &s);
+  if (status != VI_SUCCESS || s->multiThreadLocking != 1 || !s->lock) return status;
+  SlotLock &l = TheRegistry().slotLocks[s->slot];
+  if (l.owner.load() != std::this_thread::get_id() || l.depth <= 0) return VI_SUCCESS;
+  if (--l.depth == 0) l.owner.store(std::thread::id());
+  l.mutex.unlock();
+  return VI_SUCCESS;
+}
+
+ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
+                              ViBoolean simulate, ViBoolean reuse, ViBoolean external, ViSession *handle) {
+  if (!handle) return VK_ERROR_NULL_OR_EMPTY;
+  if (!resourceName) resourceName = "";
+  Registry &r = TheRegistry();
+  RegistryGuard guard(r.lock);
+  if (reuse) {
+    if (VkCoreSession *s = FindReusable(r, resourceName)) return ReuseSession(r, s, simulate, external, handle);
+  }
+  ViSession vi = *handle;
+  ViSession rm = 0;
+  if (simulate && !external) {
+    vi = SynthesiseHandle(r);
+    rm = vi;
+  } else {
+    ViStatus status = VkCoreInt_OpenVisa(resourceName, simulate, external, &vi, &rm);
+    if (status < 0) {
+      *handle = 0;
+      return status;
+    }
+  }
+  // An external session of handle 0 could never be looked up again.
+  if (external && vi == 0) {
+    *handle = 0;
+    return VkCoreInt_RecordErrorF(VI_NULL, VI_ERROR_INV_OBJECT, 0,
+                                  "The externally entered VISA session is invalid. Session value: %ld (0x%lx).", 0L,
+                                  0UL);
+  }
+  ViInt32 empty = CountSlots(r);
+  if (r.count >= VK_MAX_SESSIONS || empty < 0) {
+    VkCoreInt_RecordError(VI_NULL, VK_ERROR_MAX_SESSIONS, 0, kMaxSessionsText);
+    CloseOpened(simulate, external, vi, rm);
+    *handle = 0;
+    return VK_ERROR_MAX_SESSIONS;
+  }
+  VkCoreSession *s = static_cast<VkCoreSession *>(std::calloc(1, sizeof(VkCoreSession)));
+  if (!s) {
+    CloseOpened(simulate, external, vi, rm);
+    *handle = 0;
+    return VK_ERROR_ALLOC;
+  }
+  ++r.count;
+  r.slots[empty] = s;
+  r.handles[empty] = vi;
+  s->slot = empty;
+  s->handle = vi;
+  s->rmSession = rm;
+  *handle = vi;
+  VkCore_CopyString(s->resourceDescriptor, sizeof s->resourceDescriptor, resourceName);
+  InitSettings(s, reuse, external);
+  return CopyAttributes(s, attrList, attrCount);
+}
+
+ViStatus VkCore_FreeSession(ViSession vi) {
+  VkCoreSession *s = nullptr;
+  VkCore_GetSession(vi, &s);
+  Registry &r = TheRegistry();
+  RegistryGuard guard(r.lock);
+  if (!s) return VI_SUCCESS;
+  ViInt32 slot = FindSlot(r, vi);
+  if (slot < 0 || r.slots[slot] != s) return VI_SUCCESS;
+  r.slots[slot] = nullptr;
+  r.handles[slot] = 0;
+  if (r.count > 0) --r.count;
+  if (s->lock) ReleaseHeldLock(r.slotLocks[slot]);
+  FreeRecord(s);
+  return VI_SUCCESS;
+}
+
+ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViInt32 count) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_GetSession(vi, &s);
+  if (status != VI_SUCCESS) return status;
+  if (s->repCaps) {
+    if (!s->reuseSession) return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_TABLE_EXISTS, 0, "%s", "");
+    FreeRepCaps(s);
+  }
+  VkCoreAttribute *channelCount = nullptr;
+  status = VkCore_FindAttribute(vi, VK_ATTR_CHANNEL_COUNT, &channelCount);
+  if (status != VI_SUCCESS) return status;
+  ViInt32 stored = count > 0 ? count : 0;
+  VkCore_SetAttributeP2Value(vi, channelCount, &stored);  // no command: the value is only stored
+  if (count <= 0) return VI_SUCCESS;
+  if (!list) return VK_ERROR_NULL_OR_EMPTY;
+  s->repCaps = static_cast<VkCoreRepCap *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreRepCap)));
+  if (!s->repCaps) return VK_ERROR_ALLOC;
+  s->repCapCount = count;
+  for (ViInt32 i = 0; i < count; ++i) {
+    if (!CopyRepCap(s->repCaps[i], list[i])) {
+      FreeRepCaps(s);
+      return VK_ERROR_ALLOC;
+    }
+  }
+  return VI_SUCCESS;
+}
+
+ViStatus VkCore_FreeRepCapTable(ViSession vi) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_GetSession(vi, &s);
+  if (status == VI_SUCCESS) FreeRepCaps(s);
+  return status;
+}
+
+ViBoolean VkCore_Simulating(ViSession vi) { return BooleanOrTrue(vi, &VkCoreSession::simulateAttr); }
+
+ViBoolean VkCore_RangeChecking(ViSession vi) { return BooleanOrTrue(vi, &VkCoreSession::rangeCheckAttr); }
+
+ViBoolean VkCore_StatusChecking(ViSession vi) { return BooleanOrTrue(vi, &VkCoreSession::queryInstrStatusAttr); }
