@@ -377,11 +377,11 @@ ViStatus QxWriteChecked(ViSession vi, const char *command) noexcept {
   return VkCore_CheckStatus(vi);
 }
 
-ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view field) noexcept {
+ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept {
   constexpr size_t kShown = 64;
-  const int shown = static_cast<int>(field.size() < kShown ? field.size() : kShown);
-  return VkCoreInt_RecordErrorF(vi, status, 0, "%s: unrecognised response field '%.*s'%s", function, shown,
-                                field.data() ? field.data() : "", field.size() > kShown ? "..." : "");
+  const int shown = static_cast<int>(response.size() < kShown ? response.size() : kShown);
+  return VkCoreInt_RecordErrorF(vi, status, 0, "%s: unexpected response '%.*s%s'", function, shown,
+                                response.data() ? response.data() : "", response.size() > kShown ? "..." : "");
 }
 
 ViStatus QxShapeD(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) noexcept {

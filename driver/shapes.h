@@ -256,8 +256,8 @@ ViStatus QxFormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row
 // result of the instrument status check.
 ViStatus QxWriteChecked(ViSession vi, const char *command) noexcept;
 // Records a response the export cannot parse: `status` with an elaboration
-// naming the export and the field, and returns `status`.
-ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view field) noexcept;
+// naming the export and quoting the start of the response; returns `status`.
+ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept;
 
 // ---------------------------------------------------------------------------
 // Response walking for shape G

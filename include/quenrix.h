@@ -85,6 +85,36 @@ extern "C" {
 #define QUENRIX_ATTR_SYSTEM_PRESET 1150164UL     /* event, write-only: instrument preset */
 #define QUENRIX_ATTR_ID_QUERY_RESPONSE 1150165UL /* text, read-only: the "*IDN?" answer */
 /* @@ATTRIBUTES-GENERATOR@@ */
+/* Generator RF, IQ and dual tone; analyzer front-end and scenarios. The
+   repeatedCapabilityName selects the instance ("i1".."i32") and, where
+   noted, the dual-tone source ("s1", "s2") or the IQ result ("Level",
+   "PEP", "Crest"), comma-separated, e.g. "i1,s2". */
+#define QUENRIX_ATTR_GENERATOR_STATE 1150001UL                        /* ViBoolean, write-only */
+#define QUENRIX_ATTR_QUERY_GENERATOR_STATE 1150002UL                  /* ViInt32, read-only */
+#define QUENRIX_ATTR_GENERATOR_OUTPUT_CONNECTOR 1150003UL             /* ViInt32, read-write */
+#define QUENRIX_ATTR_GENERATOR_EXTERNAL_ATTENUTATION 1150004UL        /* ViReal64, read-write */
+#define QUENRIX_ATTR_GENERATOR_FREQUENCY 1150005UL                    /* ViReal64, read-write */
+#define QUENRIX_ATTR_GENERATOR_BASE_LEVEL 1150006UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_GENERATOR_PEAK_ENVELOPE_POWER 1150007UL          /* ViReal64, read-only */
+#define QUENRIX_ATTR_GENERATOR_DIGITAL_GAIN 1150008UL                 /* ViReal64, read-write */
+#define QUENRIX_ATTR_DIGITAL_IQ_SAMPLE_RATE 1150177UL                 /* ViReal64, read-write */
+#define QUENRIX_ATTR_DIGITAL_IQ_TRANSFER_MODE 1150178UL               /* ViInt32, read-write */
+#define QUENRIX_ATTR_DIGITAL_IQ_SIGNAL_VALUES 1150179UL               /* ViReal64, read-only, IQ result */
+#define QUENRIX_ATTR_BASEBAND_MODE 1150009UL                          /* ViInt32, read-write */
+#define QUENRIX_ATTR_DUAL_TONE_FREQUENCY 1150010UL                    /* ViReal64, read-write, source */
+#define QUENRIX_ATTR_DUAL_TONE_RATIO 1150011UL                        /* ViReal64, read-write */
+#define QUENRIX_ATTR_DUAL_TONE_LEVEL 1150012UL                        /* ViReal64, read-only, source */
+#define QUENRIX_ATTR_ANALYZER_SCENARIO 1150051UL                      /* ViInt32, read-write */
+#define QUENRIX_ATTR_ANALYZER_DISPLAYED_MEASUREMENT 1150231UL         /* ViInt32, read-write */
+#define QUENRIX_ATTR_ANALYZER_EXPECTED_NOMINAL_POWER 1150052UL        /* ViReal64, read-write */
+#define QUENRIX_ATTR_ANALYZER_USER_MARGIN 1150053UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_ANALYZER_CENTER_FREQUENCY 1150054UL              /* ViReal64, read-write */
+#define QUENRIX_ATTR_ANALYZER_MIXER_LEVEL_OFFSET 1150055UL            /* ViReal64, read-write */
+#define QUENRIX_ATTR_ANALYZER_FREQUENCY_OFFSET 1150221UL              /* ViReal64, read-write */
+#define QUENRIX_ATTR_INPUT_CONNECTOR 1150056UL                        /* ViInt32, read-write */
+#define QUENRIX_ATTR_INPUT_EXTERNAL_ATTENUTATION 1150057UL            /* ViReal64, read-write */
+#define QUENRIX_ATTR_ANALYZER_COMBINED_SIGNAL_PATH_SCENARIO 1150058UL /* text, read-write */
+#define QUENRIX_ATTR_MEASURE_PROTOCOL_SCENARIO 1150059UL              /* event, write-only */
 /* @@ATTRIBUTES-MEASUREMENT@@ */
 
 /* ------------------------------------------------------------------------
@@ -230,6 +260,86 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
  * Generator and routing
  * ---------------------------------------------------------------------- */
 /* @@EXPORTS-GENERATOR@@ */
+/* Analyzer RF front-end and scenarios. `instance` is the measurement
+   instance, 1..32. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzer(ViSession instrumentHandle, ViInt32 instance,
+                                                   ViReal64 expectedNominalPower, ViReal64 margin,
+                                                   ViReal64 centerFrequency);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerCombinedSignalPathScenario(ViSession instrumentHandle,
+                                                                             ViInt32 instance, ViString master);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerDisplay(ViSession instrumentHandle, ViInt32 instance,
+                                                          ViInt32 measurement);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViReal64 externalAttenuation);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViReal64 frequencyOffset);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalzyerMixerLevelOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViReal64 mixerLevelOffset);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureProtocolScenario(ViSession instrumentHandle,
+                                                                          ViInt32 instance);
+/* rxConnector 0..69 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, R11..R18, R21..R28,
+   R31..R38, RA1..RA8, RB1..RB8, RC1..RC8, RD1..RD8, R41..R48);
+   rfConverter 0..3 (RX1..RX4). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 rxConnector, ViInt32 rfConverter);
+/* rxConnector 1..102, rxConverter 1..40 (IRX1..IRX4, RX1..RX4, ...). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureIQInScenario(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 rxConnector, ViInt32 rxConverter);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(ViSession instrumentHandle,
+                                                                                ViInt32 instance, ViInt32 arraySize,
+                                                                                ViChar catalog[]);
+/* scenario 0 SAL, 1 CSP, 2 MAPR; the connector and converter as the indices
+   of quenrix_ConfigureAnalyzerStandAloneScenario. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
+                                                       ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
+                                                       ViInt32 *rfConverter);
+
+/* Generator RF output, IQ, dual tone and routing. `instance` is the
+   generator instance, 1..32. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorState(ViSession instrumentHandle, ViInt32 instance,
+                                                         ViBoolean state);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorFrequencyLevel(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViReal64 frequency, ViReal64 level);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDigitalGain(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViReal64 digitalGain);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViReal64 externalAttenuation);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQSampleRate(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViReal64 sampleRate);
+/* mode 0 ENAB, 1 REQ */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQTransferMode(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 mode);
+/* mode 0 continuous wave, 1 dual tone, 2 ARB, 3 list mode */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 mode);
+/* source 1..2 */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDualToneSignal(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 source, ViReal64 frequency, ViReal64 ratio);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorDualToneOutputLevel(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViInt32 source, ViReal64 *outputLevel);
+/* resultType 0 level, 1 PEP, 2 crest factor */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIQSignalValues(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 resultType, ViReal64 *value);
+/* txConnector 0..56 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, RF1O, RF2O, RF3O,
+   RFAO, IQ2O, IQ4O, IQ6O, IQ8O, R118, R218, R318, RA18, R214, R258, RB14,
+   R11..R18, R21..R28, R31..R38, RA1..RA8, RB1..RB4). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorConnectors(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 txConnector, ViBoolean state);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorAllConnectors(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 txConnector, ViInt32 arraySize,
+                                                                 ViBoolean state[]);
+/* rfConverter / txConverter 0..7 (TX1..TX4, ITX1..ITX4) */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 txConnector, ViInt32 rfConverter);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQOutScenario(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 txConnector, ViInt32 txConverter);
+/* scenario 0 SAL, 1 CSP, 2 MAPR; -1 for a field the instrument reports as
+   not available. `master` receives the controlling application's name. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
+                                                             ViInt32 *rfConverter);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 messageBufferSize, ViInt32 *reliability,
+                                                           ViChar reliabilityMessage[], ViChar additionalInfo[]);
 
 /* ------------------------------------------------------------------------
  * Measurements
