@@ -46,6 +46,7 @@ typedef ViUInt16 ViJobId;
 #define VI_ATTR_TCPIP_DEVICE_NAME ((ViAttr)0xBFFF0199UL)
 #define VI_ATTR_TCPIP_NODELAY ((ViAttr)0x3FFF019AUL)
 #define VI_ATTR_TCPIP_KEEPALIVE ((ViAttr)0x3FFF019BUL)
+#define VI_ATTR_EVENT_TYPE ((ViAttr)0x3FFF4010UL)
 
 // Events and mechanisms.
 #define VI_EVENT_IO_COMPLETION ((ViEventType)0x3FFF2009UL)

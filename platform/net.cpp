@@ -1,0 +1,381 @@
+#include "platform/net.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "platform/platform.h"
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#endif
+
+namespace qxplat {
+
+namespace {
+
+#ifdef _WIN32
+using NativeSocket = SOCKET;
+using PollFd = WSAPOLLFD;
+constexpr int kSendFlags = 0;
+int LastError() { return WSAGetLastError(); }
+bool WouldBlock(int e) { return e == WSAEWOULDBLOCK || e == WSAEINPROGRESS; }
+bool IsConnectionGone(int e) {
+  return e == WSAECONNRESET || e == WSAECONNABORTED || e == WSAENETRESET || e == WSAESHUTDOWN ||
+         e == WSAENOTCONN;
+}
+int PollSockets(PollFd *fds, unsigned long count, int timeoutMs) { return WSAPoll(fds, count, timeoutMs); }
+void EnsureStarted() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+  });
+}
+void MakeNonBlocking(NativeSocket s) {
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+}
+#else
+using NativeSocket = int;
+using PollFd = pollfd;
+constexpr int kSendFlags = MSG_NOSIGNAL;
+int LastError() { return errno; }
+bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINPROGRESS; }
+bool IsConnectionGone(int e) { return e == ECONNRESET || e == EPIPE || e == ENOTCONN || e == ESHUTDOWN; }
+int PollSockets(PollFd *fds, unsigned long count, int timeoutMs) { return poll(fds, count, timeoutMs); }
+void EnsureStarted() {}
+void MakeNonBlocking(NativeSocket s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
+#endif
+
+NativeSocket Native(SocketHandle s) { return static_cast<NativeSocket>(s); }
+
+// Milliseconds left until the deadline, as a poll time-out (-1: none).
+int PollTimeout(int64_t deadline) {
+  if (deadline == kNoDeadline) return -1;
+  const int64_t left = deadline - MonotonicMs();
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>(left, INT_MAX));
+}
+
+// Waits for `events` on one socket. Ok also when the socket reports an error
+// or hang-up: the following call then sees it.
+NetResult WaitFor(SocketHandle s, short events, int64_t deadline) {
+  for (;;) {
+    PollFd fd{};
+    fd.fd = Native(s);
+    fd.events = events;
+    const int n = PollSockets(&fd, 1, PollTimeout(deadline));
+    if (n > 0) return NetResult::Ok;
+    if (n == 0) {
+      if (deadline != kNoDeadline && MonotonicMs() >= deadline) return NetResult::Timeout;
+      continue;
+    }
+#ifndef _WIN32
+    if (errno == EINTR) continue;
+#endif
+    return NetResult::Error;
+  }
+}
+
+NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed : NetResult::Error; }
+
+// One connect attempt to one resolved address.
+NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out) {
+  NativeSocket s = socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
+#ifdef _WIN32
+  if (s == INVALID_SOCKET) return NetResult::Error;
+#else
+  if (s < 0) return NetResult::Error;
+#endif
+  MakeNonBlocking(s);
+  SocketHandle handle = static_cast<SocketHandle>(s);
+  NetResult result = NetResult::Ok;
+  if (connect(s, ai->ai_addr, static_cast<int>(ai->ai_addrlen)) != 0) {
+    const int e = LastError();
+    if (!WouldBlock(e)) {
+      result = NetResult::Refused;
+    } else {
+#ifdef _WIN32
+      // WSAPoll does not report failed connects reliably; select does.
+      fd_set writable, failed;
+      FD_ZERO(&writable);
+      FD_ZERO(&failed);
+      FD_SET(s, &writable);
+      FD_SET(s, &failed);
+      const int ms = PollTimeout(deadline);
+      timeval tv{ms / 1000, (ms % 1000) * 1000};
+      const int n = select(0, nullptr, &writable, &failed, ms < 0 ? nullptr : &tv);
+      if (n == 0) result = NetResult::Timeout;
+      else if (n < 0 || FD_ISSET(s, &failed)) result = NetResult::Refused;
+#else
+      result = WaitFor(handle, POLLOUT, deadline);
+#endif
+      if (result == NetResult::Ok) {
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len);
+        if (soError != 0) result = NetResult::Refused;
+      }
+    }
+  }
+  if (result != NetResult::Ok) {
+    CloseSocket(handle);
+    return result;
+  }
+  *out = handle;
+  return NetResult::Ok;
+}
+
+}  // namespace
+
+int64_t DeadlineAfter(int64_t ms) {
+  if (ms < 0) return kNoDeadline;
+  return MonotonicMs() + ms;
+}
+
+NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out) {
+  EnsureStarted();
+  *out = kNoSocket;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  char service[16];
+  snprintf(service, sizeof service, "%d", port);
+  addrinfo *list = nullptr;
+  if (getaddrinfo(host, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  NetResult result = NetResult::Refused;
+  for (const addrinfo *ai = list; ai != nullptr; ai = ai->ai_next) {
+    result = ConnectOne(ai, deadline, out);
+    if (result == NetResult::Ok || result == NetResult::Timeout) break;
+  }
+  freeaddrinfo(list);
+  return result;
+}
+
+NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out) {
+  EnsureStarted();
+  *out = kNoSocket;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
+  char service[16];
+  snprintf(service, sizeof service, "%d", *port);
+  addrinfo *list = nullptr;
+  if (getaddrinfo(bindAddress, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  NativeSocket s = socket(list->ai_family, list->ai_socktype, list->ai_protocol);
+  NetResult result = NetResult::Error;
+#ifdef _WIN32
+  const bool made = s != INVALID_SOCKET;
+#else
+  const bool made = s >= 0;
+#endif
+  if (made) {
+    if (bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 && listen(s, 8) == 0) {
+      sockaddr_storage local{};
+      socklen_t len = sizeof local;
+      getsockname(s, reinterpret_cast<sockaddr *>(&local), &len);
+      *port = local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port)
+                                          : ntohs(reinterpret_cast<sockaddr_in *>(&local)->sin_port);
+      MakeNonBlocking(s);
+      *out = static_cast<SocketHandle>(s);
+      result = NetResult::Ok;
+    } else {
+      CloseSocket(static_cast<SocketHandle>(s));
+    }
+  }
+  freeaddrinfo(list);
+  return result;
+}
+
+NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
+  NativeSocket s = accept(Native(listener), nullptr, nullptr);
+#ifdef _WIN32
+  if (s == INVALID_SOCKET) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
+#else
+  if (s < 0) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
+#endif
+  MakeNonBlocking(s);
+  *out = static_cast<SocketHandle>(s);
+  return NetResult::Ok;
+}
+
+NetResult SendAll(SocketHandle s, const ConstSpan *parts, int partCount, int64_t deadline, size_t *sent) {
+  *sent = 0;
+  int first = 0;
+  size_t offset = 0;  // into parts[first]
+  while (first < partCount) {
+    if (offset == parts[first].size) {
+      ++first;
+      offset = 0;
+      continue;
+    }
+    constexpr int kMaxParts = 8;
+    long n;
+#ifdef _WIN32
+    WSABUF bufs[kMaxParts];
+    DWORD count = 0;
+    for (int i = first; i < partCount && count < kMaxParts; ++i, ++count) {
+      const size_t skip = i == first ? offset : 0;
+      bufs[count].buf = const_cast<char *>(static_cast<const char *>(parts[i].data) + skip);
+      bufs[count].len = static_cast<ULONG>(std::min<size_t>(parts[i].size - skip, 1u << 30));
+    }
+    DWORD done = 0;
+    n = WSASend(Native(s), bufs, count, &done, 0, nullptr, nullptr) == 0 ? static_cast<long>(done) : -1;
+#else
+    iovec vec[kMaxParts];
+    int count = 0;
+    for (int i = first; i < partCount && count < kMaxParts; ++i, ++count) {
+      const size_t skip = i == first ? offset : 0;
+      vec[count].iov_base = const_cast<char *>(static_cast<const char *>(parts[i].data) + skip);
+      vec[count].iov_len = parts[i].size - skip;
+    }
+    msghdr msg{};
+    msg.msg_iov = vec;
+    msg.msg_iovlen = count;
+    n = sendmsg(Native(s), &msg, kSendFlags);
+#endif
+    if (n < 0) {
+      const int e = LastError();
+#ifndef _WIN32
+      if (e == EINTR) continue;
+#endif
+      if (!WouldBlock(e)) return ResultOfError(e);
+      const NetResult waited = WaitFor(s, POLLOUT, deadline);
+      if (waited != NetResult::Ok) return waited;
+      continue;
+    }
+    *sent += static_cast<size_t>(n);
+    size_t left = static_cast<size_t>(n);
+    while (left > 0 && first < partCount) {
+      const size_t room = parts[first].size - offset;
+      const size_t take = std::min(room, left);
+      offset += take;
+      left -= take;
+      if (offset == parts[first].size) {
+        ++first;
+        offset = 0;
+      }
+    }
+  }
+  return NetResult::Ok;
+}
+
+NetResult RecvNow(SocketHandle s, void *buffer, size_t size, size_t *got) {
+  *got = 0;
+  for (;;) {
+    const int want = static_cast<int>(std::min<size_t>(size, INT_MAX));
+    const auto n = recv(Native(s), static_cast<char *>(buffer), want, 0);
+    if (n > 0) {
+      *got = static_cast<size_t>(n);
+      return NetResult::Ok;
+    }
+    if (n == 0) return size == 0 ? NetResult::Ok : NetResult::Closed;
+    const int e = LastError();
+#ifndef _WIN32
+    if (e == EINTR) continue;
+#endif
+    return WouldBlock(e) ? NetResult::Ok : ResultOfError(e);
+  }
+}
+
+NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got) {
+  for (;;) {
+    const NetResult r = RecvNow(s, buffer, size, got);
+    if (r != NetResult::Ok || *got > 0 || size == 0) return r;
+    const NetResult waited = WaitFor(s, POLLIN, deadline);
+    if (waited != NetResult::Ok) return waited;
+  }
+}
+
+NetResult WaitReadable(const SocketHandle *sockets, int count, int64_t deadline, int *which) {
+  constexpr int kMax = 8;
+  PollFd fds[kMax];
+  count = std::min(count, kMax);
+  for (;;) {
+    for (int i = 0; i < count; ++i) {
+      fds[i] = PollFd{};
+      fds[i].fd = Native(sockets[i]);
+      fds[i].events = POLLIN;
+    }
+    const int n = PollSockets(fds, static_cast<unsigned long>(count), PollTimeout(deadline));
+    if (n > 0) {
+      for (int i = 0; i < count; ++i) {
+        if (fds[i].revents != 0) {
+          *which = i;
+          return NetResult::Ok;
+        }
+      }
+    }
+    if (n == 0) {
+      if (deadline != kNoDeadline && MonotonicMs() >= deadline) return NetResult::Timeout;
+      continue;
+    }
+#ifndef _WIN32
+    if (n < 0 && errno == EINTR) continue;
+#endif
+    if (n < 0) return NetResult::Error;
+  }
+}
+
+void SetNoDelay(SocketHandle s, bool on) {
+  int value = on ? 1 : 0;
+  setsockopt(Native(s), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void SetKeepAlive(SocketHandle s, bool on) {
+  int value = on ? 1 : 0;
+  setsockopt(Native(s), SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+bool LocalIPv4(SocketHandle s, uint32_t *address) {
+  sockaddr_storage local{};
+  socklen_t len = sizeof local;
+  if (getsockname(Native(s), reinterpret_cast<sockaddr *>(&local), &len) != 0) return false;
+  if (local.ss_family != AF_INET) return false;
+  *address = ntohl(reinterpret_cast<sockaddr_in *>(&local)->sin_addr.s_addr);
+  return true;
+}
+
+bool PeerAddressText(SocketHandle s, char *text, size_t size) {
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  if (getpeername(Native(s), reinterpret_cast<sockaddr *>(&peer), &len) != 0) return false;
+  return getnameinfo(reinterpret_cast<sockaddr *>(&peer), len, text, static_cast<socklen_t>(size), nullptr, 0,
+                     NI_NUMERICHOST) == 0;
+}
+
+void ShutdownSocket(SocketHandle s) {
+  if (s == kNoSocket) return;
+#ifdef _WIN32
+  shutdown(Native(s), SD_BOTH);
+#else
+  shutdown(Native(s), SHUT_RDWR);
+#endif
+}
+
+void CloseSocket(SocketHandle s) {
+  if (s == kNoSocket) return;
+#ifdef _WIN32
+  closesocket(Native(s));
+#else
+  close(Native(s));
+#endif
+}
+
+}  // namespace qxplat

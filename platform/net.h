@@ -1,0 +1,64 @@
+// TCP sockets for the VISA layer, the same on Linux and Windows. Sockets are
+// non-blocking underneath; every wait is bounded by an absolute deadline on
+// the monotonic clock of platform.h (kNoDeadline: wait as long as it takes).
+#ifndef QUENRIX_PLATFORM_NET_H
+#define QUENRIX_PLATFORM_NET_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qxplat {
+
+using SocketHandle = intptr_t;
+constexpr SocketHandle kNoSocket = -1;
+constexpr int64_t kNoDeadline = INT64_MAX;
+
+enum class NetResult {
+  Ok,
+  Timeout,   // the deadline passed first
+  Closed,    // the peer closed or reset the connection
+  Refused,   // nobody listens there, or the host cannot be reached
+  NotFound,  // the host name does not resolve
+  Error,     // anything else the system reports
+};
+
+// Deadline `ms` milliseconds from now; a negative value means no deadline.
+int64_t DeadlineAfter(int64_t ms);
+
+// Connects to host:port (name, IPv4 or IPv6 literal without brackets), trying
+// each address the name resolves to until the deadline.
+NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out);
+
+// Listens on bindAddress (numeric) at *port (0: an ephemeral one, read back).
+NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out);
+// Accepts one pending connection of a listener (call when it is readable).
+NetResult TcpAccept(SocketHandle listener, SocketHandle *out);
+
+struct ConstSpan {
+  const void *data;
+  size_t size;
+};
+
+// Sends every byte of the parts in order (one gathered write where the system
+// allows); *sent counts what went out, also on failure.
+NetResult SendAll(SocketHandle s, const ConstSpan *parts, int partCount, int64_t deadline, size_t *sent);
+// Receives at least one and at most `size` bytes.
+NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got);
+// Receives what is available now without waiting (*got 0 when nothing).
+NetResult RecvNow(SocketHandle s, void *buffer, size_t size, size_t *got);
+// Waits until one of the sockets is readable (or closed); *which is its index.
+NetResult WaitReadable(const SocketHandle *sockets, int count, int64_t deadline, int *which);
+
+void SetNoDelay(SocketHandle s, bool on);
+void SetKeepAlive(SocketHandle s, bool on);
+// The local IPv4 address of a connected socket in host order (false for IPv6).
+bool LocalIPv4(SocketHandle s, uint32_t *address);
+// Numeric text of the peer's address, e.g. "127.0.0.1" or "::1".
+bool PeerAddressText(SocketHandle s, char *text, size_t size);
+// Wakes every thread blocked on the socket; the socket stays allocated.
+void ShutdownSocket(SocketHandle s);
+void CloseSocket(SocketHandle s);
+
+}  // namespace qxplat
+
+#endif  // QUENRIX_PLATFORM_NET_H

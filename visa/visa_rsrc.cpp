@@ -1,0 +1,160 @@
+// Resource names as VPP-4.3 writes them:
+//   TCPIP[board]::host::port::SOCKET
+//   TCPIP[board]::host[::LAN device name][::INSTR]
+// plus our scripted peer QXMEM[board]::<n>::SOCKET|INSTR. Keywords and
+// classes compare case-insensitively; host and device name stay as typed.
+#include <cctype>
+#include <cstring>
+#include <iterator>
+
+#include "visa/visa_internal.h"
+
+namespace qxvisa {
+namespace {
+
+struct InterfaceKeyword {
+  const char *keyword;
+  bool served;  // false: a VISA interface we know but do not serve
+};
+
+// Longer keywords before their prefixes (GPIB-VXI before GPIB).
+constexpr InterfaceKeyword kKeywords[] = {
+    {"TCPIP", true}, {"QXMEM", true}, {"GPIB-VXI", false}, {"GPIB", false},
+    {"ASRL", false}, {"USB", false},  {"VXI", false},      {"PXI", false},
+};
+
+constexpr unsigned kMaxBoard = 65535;
+constexpr size_t kMaxNameLength = 1024;
+
+bool StartsWithNoCase(const char *text, const char *prefix) {
+  for (; *prefix != '\0'; ++text, ++prefix)
+    if (std::toupper(static_cast<unsigned char>(*text)) != *prefix) return false;
+  return true;
+}
+
+// Splits on "::" without splitting inside [...]. False on an unclosed bracket.
+bool SplitTokens(const std::string &rest, std::vector<std::string> *tokens) {
+  std::string current;
+  int depth = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '[') ++depth;
+    if (c == ']' && --depth < 0) return false;
+    if (depth == 0 && c == ':' && i + 1 < rest.size() && rest[i + 1] == ':') {
+      tokens->push_back(current);
+      current.clear();
+      ++i;
+      continue;
+    }
+    current += c;
+  }
+  if (depth != 0) return false;
+  tokens->push_back(current);
+  return true;
+}
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
+}
+
+// Host name, IPv4 literal or bracketed IPv6 literal; fills host without brackets.
+bool ParseHost(const std::string &token, std::string *host) {
+  if (token.empty()) return false;
+  if (token.front() == '[') {
+    if (token.size() < 4 || token.back() != ']') return false;
+    const std::string inner = token.substr(1, token.size() - 2);
+    if (inner.find(':') == std::string::npos) return false;
+    for (char c : inner)
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.' && c != '%' &&
+          !IsNameChar(c))
+        return false;
+    *host = inner;
+    return true;
+  }
+  for (char c : token)
+    if (!IsNameChar(c)) return false;
+  *host = token;
+  return true;
+}
+
+bool ParseDecimal(const std::string &token, unsigned long maximum, unsigned long *value) {
+  if (token.empty() || token.size() > 10) return false;
+  unsigned long v = 0;
+  for (char c : token) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    v = v * 10 + static_cast<unsigned long>(c - '0');
+  }
+  if (v > maximum) return false;
+  *value = v;
+  return true;
+}
+
+bool IsDeviceName(const std::string &token) {
+  if (token.empty()) return false;
+  for (char c : token)
+    if (!(IsNameChar(c) || c == ',' || c == '[' || c == ']')) return false;
+  return true;
+}
+
+}  // namespace
+
+bool EqualsNoCase(const std::string &a, const char *b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+ViStatus ParseResourceName(const char *text, ResourceName *out) {
+  if (text == nullptr || std::strlen(text) > kMaxNameLength) return VI_ERROR_INV_RSRC_NAME;
+  const InterfaceKeyword *keyword = nullptr;
+  for (const InterfaceKeyword &k : kKeywords) {
+    if (StartsWithNoCase(text, k.keyword)) {
+      keyword = &k;
+      break;
+    }
+  }
+  if (keyword == nullptr) return VI_ERROR_INV_RSRC_NAME;
+  const char *p = text + std::strlen(keyword->keyword);
+  std::string boardDigits;
+  while (std::isdigit(static_cast<unsigned char>(*p))) boardDigits += *p++;
+  if (std::strncmp(p, "::", 2) != 0) return VI_ERROR_INV_RSRC_NAME;
+  unsigned long board = 0;
+  if (!boardDigits.empty() && !ParseDecimal(boardDigits, kMaxBoard, &board)) return VI_ERROR_INV_RSRC_NAME;
+  if (!keyword->served) return VI_ERROR_RSRC_NFOUND;
+
+  std::vector<std::string> tokens;
+  if (!SplitTokens(p + 2, &tokens)) return VI_ERROR_INV_RSRC_NAME;
+  ResourceName r;
+  r.keyword = keyword->keyword;
+  r.board = static_cast<unsigned>(board);
+  if (EqualsNoCase(tokens.back(), "SOCKET")) {
+    r.rsrcClass = RsrcClass::Socket;
+    tokens.pop_back();
+  } else if (EqualsNoCase(tokens.back(), "INSTR")) {
+    tokens.pop_back();
+  }
+  if (tokens.empty() || !ParseHost(tokens[0], &r.host)) return VI_ERROR_INV_RSRC_NAME;
+  r.hostAsTyped = tokens[0];
+  const std::string prefix = r.keyword + std::to_string(r.board) + "::" + r.hostAsTyped + "::";
+  if (r.rsrcClass == RsrcClass::Socket) {
+    unsigned long port = 0;
+    if (tokens.size() != 2 || !ParseDecimal(tokens[1], 65535, &port) || port == 0) return VI_ERROR_INV_RSRC_NAME;
+    r.port = static_cast<int>(port);
+    r.canonical = prefix + tokens[1] + "::SOCKET";
+  } else {
+    if (tokens.size() > 2) return VI_ERROR_INV_RSRC_NAME;
+    r.device = tokens.size() == 2 ? tokens[1] : "inst0";
+    if (!IsDeviceName(r.device)) return VI_ERROR_INV_RSRC_NAME;
+    r.canonical = prefix + r.device + "::INSTR";
+  }
+  if (r.keyword == "QXMEM") {
+    unsigned long n = 0;
+    if (!ParseDecimal(r.host, 0x7FFFFFFF, &n)) return VI_ERROR_INV_RSRC_NAME;
+  }
+  *out = r;
+  return VI_SUCCESS;
+}
+
+}  // namespace qxvisa
