@@ -229,20 +229,20 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
   VkCore_PreParseOptions(optionString, &simulate, &reuse, &external, &additionalFlags);
 
   ViSession vi = external ? *handle : VI_NULL;
-  ViStatus status =
+  ViStatus created =
       VkCore_CreateSession(resourceName ? resourceName : "", attrList, attrCount, simulate, reuse, external, &vi);
-  if (status < VI_SUCCESS) {
-    *handle = VI_NULL;
-    return status;
-  }
+  // A creation that fails after entering the record (its attribute copy) still
+  // hands out its handle, so that the caller can give the record back.
   VkCoreSession *session = nullptr;
-  if ((status = VkCore_GetSession(vi, &session)) != VI_SUCCESS) {
+  ViStatus status = vi == VI_NULL ? VK_ERROR_INVALID_SESSION : VkCore_GetSession(vi, &session);
+  if (status != VI_SUCCESS) {
     *handle = VI_NULL;
-    return status;
+    return created < VI_SUCCESS ? created : status;
   }
   *handle = vi;
   // Every start fills the driver prefix below: a record without one is new.
   if (newRecord) *newRecord = session->driverPrefix[0] == '\0' ? VI_TRUE : VI_FALSE;
+  if (created < VI_SUCCESS) return created;
 
   ResetSettings(session, driverPrefix, reuse, external, *params);
   for (const AttributeReference &reference : kAttributeReferences) {

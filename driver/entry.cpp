@@ -1,9 +1,8 @@
 // Driver entry points: start, close, reset and status clear, and the default
 // setup that every start and every reset ends with. The identity the driver
 // publishes is the table below.
-#include <new>
-
 #include "driver/driver.h"
+#include "driver/utility_kit.h"
 
 namespace {
 
@@ -12,7 +11,6 @@ constexpr const char *kSimulatedIdentification = "Velmora,ZRM,123456/789,1.0.10"
 constexpr const char *kRequiredManufacturer = "Velmora";
 constexpr ViInt32 kOptionsParseMode = 3;  // K or B options, the side of a "-" that looks like one
 
-constexpr ViStatus kUnrecoverable = (ViStatus)0xBFFC0000;
 constexpr ViStatus kSecondaryInit = (ViStatus)0xBFFC0004;             // parameter 4 of quenrix_init
 constexpr ViStatus kSecondaryInitWithOptions = (ViStatus)0xBFFC0005;  // parameter 5 of quenrix_InitWithOptions
 
@@ -62,18 +60,6 @@ ViStatus PublishIdentity(ViSession vi) {
     if (status < VI_SUCCESS) return status;
   }
   return VkCore_DriverRevision(vi, VK_ATTR_DRIVER_REVISION);
-}
-
-// Runs an export's body; no exception leaves the library.
-template <typename Body>
-ViStatus Guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
-  } catch (...) {
-    return kUnrecoverable;
-  }
 }
 
 // Default setup: driver attribute values, identity, event status reporting and
@@ -190,21 +176,21 @@ ViStatus InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset
 
 QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                       ViSession *instrumentHandle) {
-  return Guarded([&] {
+  return QxGuarded([&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, nullptr, instrumentHandle, kSecondaryInit);
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                                  ViString optionString, ViSession *instrumentHandle) {
-  return Guarded([&] {
+  return QxGuarded([&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, optionString, instrumentHandle,
                            kSecondaryInitWithOptions);
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle) {
-  return Guarded([&] {
+  return QxGuarded([&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     VkCore_CloseVisa(instrumentHandle);
@@ -214,7 +200,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle) {
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle) {
-  return Guarded([&] {
+  return QxGuarded([&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     return ResetSequence(instrumentHandle);
@@ -222,7 +208,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle) {
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle) {
-  return Guarded([&] {
+  return QxGuarded([&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     ViStatus status = VkCore_ResetStatus(instrumentHandle);
