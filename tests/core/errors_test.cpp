@@ -1,0 +1,610 @@
+// Status texts, the error store, the parameter report and checks, the error
+// report and the two text helpers.
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "frame_support.h"
+
+namespace frametest {
+namespace {
+
+using ErrorTest = FrameTest;
+
+struct CodeText {
+  ViStatus code;
+  const char *text;
+};
+
+// Every core code with its text, as the error-message export hands it out.
+const CodeText kCoreTexts[] = {
+    {(ViStatus)0x00000000, "The call was successful."},
+    {(ViStatus)0xBFFC0000, "Unrecoverable failure."},
+    {(ViStatus)0xBFFC0101, "Instrument error detected."},
+    {(ViStatus)0xBFFC0102, "File could not be opened."},
+    {(ViStatus)0xBFFC0103, "File is being read."},
+    {(ViStatus)0xBFFC0104, "File is being modified."},
+    {(ViStatus)0xBFFC0105, "Driver module file not found."},
+    {(ViStatus)0xBFFC0106, "Cannot open driver module file for reading."},
+    {(ViStatus)0xBFFC0107, "Driver module has invalid file format or contains invalid data."},
+    {(ViStatus)0xBFFC0108, "Driver module contains undefined references."},
+    {(ViStatus)0xBFFC0109, "Cannot find function in driver module."},
+    {(ViStatus)0xBFFC000A, "Failure loading driver module."},
+    {(ViStatus)0xBFFC000B, "The path name is invalid."},
+    {(ViStatus)0xBFFC000C, "Attribute ID not recognized."},
+    {(ViStatus)0xBFFC000D, "Attribute is read-only."},
+    {(ViStatus)0xBFFC000E, "Attribute is write-only."},
+    {(ViStatus)0xBFFC000F, "Invalid parameter."},
+    {(ViStatus)0xBFFC0010, "Invalid value for parameter or property."},
+    {(ViStatus)0xBFFC0111, "Function or method not supported."},
+    {(ViStatus)0xBFFC0112, "Attribute or property not supported."},
+    {(ViStatus)0xBFFC0013, "The enumeration value for the parameter is not supported."},
+    {(ViStatus)0xBFFC006B, "The selected session type is not supported."},
+    {(ViStatus)0xBFFC0014, "Invalid Type."},
+    {(ViStatus)0xBFFC0015, "The attribute and function parameter types do not match."},
+    {(ViStatus)0xBFFC0016, "The specified attribute already has a value waiting to be updated."},
+    {(ViStatus)0xBFFC0017, "The specified item already exists."},
+    {(ViStatus)0xBFFC0018, "Not a valid configuration."},
+    {(ViStatus)0xBFFC0019, "The requested item or value does not exist or is not available."},
+    {(ViStatus)0xBFFC001A, "The requested attribute value not known and cannot be determined."},
+    {(ViStatus)0xBFFC001B, "There is no range table for this attribute."},
+    {(ViStatus)0xBFFC001C, "The range table is invalid."},
+    {(ViStatus)0xBFFC001D, "A connection to the instrument has not been initialized."},
+    {(ViStatus)0xBFFC001E, "The class instrument driver has encountered underspecified instrument configurations that limit interchangeability."},
+    {(ViStatus)0xBFFC001F, "No channel table has been built for the session. The instrument driver must call VkCore_BuildChannelTable in its VkInit function."},
+    {(ViStatus)0xBFFC0020, "Channel or repeated capability name specified is not valid for the instrument."},
+    {(ViStatus)0xBFFC0021, "Unable to allocate system resource."},
+    {(ViStatus)0xBFFC0022, "Permission to access file was denied."},
+    {(ViStatus)0xBFFC0023, "Too many files opened."},
+    {(ViStatus)0xBFFC0024, "Unable to create temporary file in target directory."},
+    {(ViStatus)0xBFFC0025, "All temporary file-names already used in target directory."},
+    {(ViStatus)0xBFFC0026, "Disk is full."},
+    {(ViStatus)0xBFFC0027, "Configuration file was not found on disk."},
+    {(ViStatus)0xBFFC0028, "Cannot open configuration file."},
+    {(ViStatus)0xBFFC0029, "Error reading configuration file."},
+    {(ViStatus)0xBFFC002A, "Invalid ViInt32 value in configuration file."},
+    {(ViStatus)0xBFFC002B, "Invalid ViReal64 value in configuration file."},
+    {(ViStatus)0xBFFC002C, "Invalid ViBoolean value in configuration file."},
+    {(ViStatus)0xBFFC002D, "Entry missing from configuration file."},
+    {(ViStatus)0xBFFC002E, "Initialization failed in driver DLL."},
+    {(ViStatus)0xBFFC002F, "Driver module could not be loaded because of an unresolved external reference."},
+    {(ViStatus)0xBFFC0030, "Cannot find CVI Run-Time Engine."},
+    {(ViStatus)0xBFFC0031, "Cannot open CVI Run-Time Engine."},
+    {(ViStatus)0xBFFC0032, "CVI Run-Time Engine has invalid format."},
+    {(ViStatus)0xBFFC0033, "CVI Run-Time Engine is missing one or more required functions."},
+    {(ViStatus)0xBFFC0034, "CVI Run-Time Engine initialization failed, probably because of insufficient memory."},
+    {(ViStatus)0xBFFC0035, "CVI Run-Time Engine could not be loaded because of an unresolved external reference."},
+    {(ViStatus)0xBFFC0036, "Failure loading CVI Run-Time Engine."},
+    {(ViStatus)0xBFFC0037, "Cannot open DLL to read exports."},
+    {(ViStatus)0xBFFC0038, "DLL file is corrupt."},
+    {(ViStatus)0xBFFC0039, "No export table in DLL."},
+    {(ViStatus)0xBFFC003A, "Unknown attribute name for initial setting in configuration file."},
+    {(ViStatus)0xBFFC003B, "Invalid attribute value for initial setting in configuration file."},
+    {(ViStatus)0xBFFC003C, "Memory pointer specified is not known."},
+    {(ViStatus)0xBFFC003D, "Unable to find any channel or repeated capability strings."},
+    {(ViStatus)0xBFFC003E, "The channel or repeated capability list contains two instances of the same name."},
+    {(ViStatus)0xBFFC003F, "The VirtualChannelNames item in the configuration file contains a duplicate virtual channel name."},
+    {(ViStatus)0xBFFC0040, "The VirtualChannelNames item in the configuration file contains an entry without a virtual channel name (nothing before the '=')."},
+    {(ViStatus)0xBFFC0041, "The VirtualChannelNames item in the configuration file contains an invalid virtual channel name. Channel names must contain only alphanumerics, underscores, or an exclamation point."},
+    {(ViStatus)0xBFFC0042, "The VirtualChannelNames item in the configuration file contains a virtual channel name without an assigned channel string (i.e., nothing after '=')."},
+    {(ViStatus)0xBFFC0043, "The VirtualChannelNames item in the configuration file contains a virtual channel name that is assigned to an unknown or invalid channel string."},
+    {(ViStatus)0xBFFC0044, "Channel or repeated capability name required."},
+    {(ViStatus)0xBFFC0045, "The channel or repeated capability name is not allowed."},
+    {(ViStatus)0xBFFC0046, "The attribute is not valid for the specified channel or repeated capability."},
+    {(ViStatus)0xBFFC0047, "This operation requires a channel or repeated capability based attribute. The specified attribute is not channel or repeated capability based."},
+    {(ViStatus)0xBFFC0048, "The channel has already been excluded for the specified attribute and cannot be re-included."},
+    {(ViStatus)0xBFFC0049, "The option string parameter contains an entry without a name."},
+    {(ViStatus)0xBFFC004A, "The option string parameter contains an entry without a value."},
+    {(ViStatus)0xBFFC004B, "The option string parameter contains an entry with an unknown option name."},
+    {(ViStatus)0xBFFC004C, "The option string parameter contains an entry with an unknown option value."},
+    {(ViStatus)0xBFFC004D, "This operation is valid only on a session created by a class driver."},
+    {(ViStatus)0xBFFC004E, "You cannot create a configuration file named \"vk.ini\". That filename is reserved."},
+    {(ViStatus)0xBFFC004F, "There already is an entry of the same name in the run-time configuration."},
+    {(ViStatus)0xBFFC0050, "The index parameter is one-based. You must pass a number greater than or equal to 1."},
+    {(ViStatus)0xBFFC0051, "The index exceeds the number of items available."},
+    {(ViStatus)0xBFFC0052, "You cannot set the cache for an attribute that has the VK_VAL_NEVER_CACHE flag."},
+    {(ViStatus)0xBFFC0053, "An instrument driver cannot export a ViAddr attribute to the end-user. Use the VK_VAL_HIDDEN flag macro to make it a private attribute."},
+    {(ViStatus)0xBFFC0054, "Channel or repeated capability strings must contain only alphanumerics, underscores, or an exclamation point."},
+    {(ViStatus)0xBFFC0055, "The Prefix item in the configuration file does not match the specific driver's prefix."},
+    {(ViStatus)0xBFFC0056, "The necessary memory could not be allocated."},
+    {(ViStatus)0xBFFC0057, "Operation in progress."},
+    {(ViStatus)0xBFFC0058, "NULL pointer passed for parameter or property."},
+    {(ViStatus)0xBFFC0059, "Unexpected response from the instrument."},
+    {(ViStatus)0xBFFC005B, "File not found."},
+    {(ViStatus)0xBFFC005C, "The file format is invalid."},
+    {(ViStatus)0xBFFC005D, "The instrument status is not available."},
+    {(ViStatus)0xBFFC005E, "Instrument ID Query failed."},
+    {(ViStatus)0xBFFC005F, "Instrument reset failed."},
+    {(ViStatus)0xBFFC0060, "Insufficient location information or resource not present in the system."},
+    {(ViStatus)0xBFFC0061, "The driver is already initialized."},
+    {(ViStatus)0xBFFC0062, "The simulation state cannot be changed."},
+    {(ViStatus)0xBFFC0063, "Invalid number of levels in selector."},
+    {(ViStatus)0xBFFC0064, "Invalid range in selector."},
+    {(ViStatus)0xBFFC0065, "Unknown name in selector."},
+    {(ViStatus)0xBFFC0066, "Badly-formed selector."},
+    {(ViStatus)0xBFFC0067, "Unknown physical selector."},
+    {(ViStatus)0xBFFC1190, "The session handle is not valid."},
+    {(ViStatus)0xBFFC1198, "The session handle is not valid."},
+    {(ViStatus)0xBFFC11A0, "Could not create thread local."},
+    {(ViStatus)0xBFFC1200, "The specified configuration store file could not be deserialized."},
+    {(ViStatus)0xBFFC1201, "A deserialize was attempted after a previous deserialize had already succeeded."},
+    {(ViStatus)0xBFFC1202, "The specified configuration store file could not be serialized."},
+    {(ViStatus)0xBFFC1203, "The session name or logical name could not be resolved to a session or driver session."},
+    {(ViStatus)0xBFFC1204, "The item does not exist in the global collection."},
+    {(ViStatus)0xBFFC1205, "An entry with name already exists in the collection."},
+    {(ViStatus)0xBFFC1206, "The registry entry for the master configuration store does not exist or the file could not be found."},
+    {(ViStatus)0xBFFC1207, "The item does not exist in the collection."},
+    {(ViStatus)0xBFFC1208, "The data component is not a valid data component."},
+    {(ViStatus)0xBFFC1209, "The element cannot be removed from the global collection when it is referenced in the local collections."},
+    {(ViStatus)0xBFFC1232, "The specified handle is invalid or of an incorrect type."},
+    {(ViStatus)0xBFFC1233, "The specified property ID is not valid for this function."},
+    {(ViStatus)0xBFFC6000, "Repeated Capability lists cannot be modified after attributes have been added to them."},
+    {(ViStatus)0xBFFC6001, "An attribute can only be restricted to a subset of a repeated capability once."},
+    {(ViStatus)0xBFFC6002, "The repeated capability table cannot be built because it already exists."},
+    {(ViStatus)0xBFFC6003, "The repeated capability has not been defined yet."},
+    {(ViStatus)0xBFFC6004, "The repeated capability name cannot be an empty or NULL string."},
+    {(ViStatus)0xBFFC600D, "The Config Server module is not present on the system."},
+    {(ViStatus)0x3FFC006A, "Instrument status not checked."},
+    {(ViStatus)0x3FFC0101, "Identification query not supported."},
+    {(ViStatus)0x3FFC0102, "Reset operation not supported."},
+    {(ViStatus)0x3FFC0103, "Self test operation not supported."},
+    {(ViStatus)0x3FFC0104, "Error query operation not supported."},
+    {(ViStatus)0x3FFC0105, "Revision query not supported."},
+    {(ViStatus)0xBFFC0001, "Parameter 1 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0002, "Parameter 2 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0003, "Parameter 3 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0004, "Parameter 4 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0005, "Parameter 5 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0006, "Parameter 6 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0007, "Parameter 7 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0008, "Parameter 8 out of range, or error trying to set it."},
+    {(ViStatus)0xBFFC0011, "Instrument failed the ID Query."},
+    {(ViStatus)0xBFFC0012, "Invalid response from instrument."},
+    {(ViStatus)0xBFFC09F1, "Required instrument option(s) not present."},
+    {(ViStatus)0xBFFC09F2, "Required instrument model(s) not present."},
+    {(ViStatus)0xBFFC006C, "The length of the data exceeded the allowed maximum"},
+    {(ViStatus)0xBFFC006D, "The maximum allowed number of active sessions (50) have been reached"},
+    {(ViStatus)0xBFFC006E, "Allocation or re-allocation of memory resource failed"},
+};
+
+const CodeText kDriverTexts[] = {
+    {(ViStatus)0xBFFC2001, "Max Time Exceeded"},
+    {(ViStatus)0xBFFC2002, "Response incorrect; report problem to Velmora support!"},
+    {(ViStatus)0xBFFC2003, "Instrument in incorrect state"},
+    {(ViStatus)0xBFFC4004, "Reliability Indicator error"},
+};
+
+std::string Message(ViStatus code, ViStatus *status = nullptr, ViInt32 size = 256) {
+  char text[1024];
+  std::memset(text, 'Z', sizeof text);
+  ViStatus s = VkCore_StatusMessage(VI_NULL, code, size, text, QxStatusTexts, QxStatusTextCount);
+  if (status) *status = s;
+  for (size_t i = 256; i < sizeof text; ++i)
+    if (text[i] != 'Z') ADD_FAILURE() << "wrote beyond 256 bytes for 0x" << std::hex << code;
+  return std::string(text, strnlen(text, 256));
+}
+
+TEST_F(ErrorTest, CoreTableHasEveryCodeWithItsExactText) {
+  ASSERT_EQ(VkCore_StatusTextCount, 147);
+  ASSERT_EQ(std::size(kCoreTexts), 147u);
+  for (const CodeText &row : kCoreTexts) {
+    ViStatus status = -1;
+    EXPECT_EQ(Message(row.code, &status), row.text) << std::hex << row.code;
+    EXPECT_EQ(status, VI_SUCCESS);
+  }
+}
+
+TEST_F(ErrorTest, DriverTextsComeAfterTheCoreAndVisa) {
+  ASSERT_EQ(QxStatusTextCount, 4);
+  for (const CodeText &row : kDriverTexts) {
+    ViStatus status = -1;
+    EXPECT_EQ(Message(row.code, &status), row.text) << std::hex << row.code;
+    EXPECT_EQ(status, VI_SUCCESS);
+  }
+}
+
+TEST_F(ErrorTest, VisaCodesLoseTheirLeadingNameAndUnknownCodesGetTheFallback) {
+  ViStatus status = -1;
+  std::string timeout = Message(VI_ERROR_TMO, &status);
+  EXPECT_EQ(status, VI_SUCCESS);
+  EXPECT_FALSE(timeout.empty());
+  EXPECT_EQ(timeout.find("VI_ERROR_"), std::string::npos) << timeout;
+  EXPECT_EQ(timeout.find(": "), std::string::npos) << timeout;
+
+  EXPECT_EQ(Message((ViStatus)0x12345678, &status),
+            "The status code passed to the operation could not be interpreted.");
+  EXPECT_EQ(status, VI_WARN_UNKNOWN_STATUS);
+}
+
+TEST_F(ErrorTest, StatusMessageCutsToTheSizeAndNeverWritesMore) {
+  EXPECT_EQ(Message((ViStatus)0xBFFC1190, nullptr, 8), "The ses");
+  EXPECT_EQ(Message((ViStatus)0x12345678, nullptr, 5), "The ");
+  EXPECT_EQ(Message(VI_ERROR_TMO, nullptr, 4).size(), 3u);
+  char one[4] = "abc";
+  EXPECT_EQ(VkCore_StatusMessage(VI_NULL, 0, 0, one, nullptr, 0), VI_SUCCESS);
+  EXPECT_STREQ(one, "abc") << "size 0 writes nothing";
+  EXPECT_EQ(VkCore_StatusMessage(VI_NULL, 0x12345678, 256, nullptr, nullptr, 0), VI_WARN_UNKNOWN_STATUS);
+}
+
+// ---------------------------------------------------------------------------
+// Parameter checks
+// ---------------------------------------------------------------------------
+
+struct CheckCase {
+  const char *what;
+  ViStatus (*run)(ViSession);
+  ViStatus status;
+  const char *elaboration;  // recorded when refused
+};
+
+const CheckCase kChecks[] = {
+    {"range inside", [](ViSession vi) { return InvalidViInt32Range(vi, 32, 1, 32); }, VI_SUCCESS, ""},
+    {"range below", [](ViSession vi) { return InvalidViInt32Range(vi, 0, 1, 32); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidViInt32Range: value 0 is out of allowed range 1..32"},
+    {"range above", [](ViSession vi) { return InvalidViInt32Range(vi, 33, 1, 32); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidViInt32Range: value 33 is out of allowed range 1..32"},
+    {"range extremes",
+     [](ViSession vi) { return InvalidViInt32Range(vi, INT32_MIN, INT32_MIN + 1, INT32_MAX); },
+     VK_ERROR_INVALID_PARAMETER, "InvalidViInt32Range: value -2147483648 is out of allowed range -2147483647..2147483647"},
+    {"min ok", [](ViSession vi) { return InvalidViInt32RangeMin(vi, 5, 5); }, VI_SUCCESS, ""},
+    {"min refused", [](ViSession vi) { return InvalidViInt32RangeMin(vi, -3, 0); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidViInt32RangeMin: value -3 is smaller than allowed minimum 0"},
+    {"max ok", [](ViSession vi) { return InvalidViInt32RangeMax(vi, 64, 64); }, VI_SUCCESS, ""},
+    {"max refused", [](ViSession vi) { return InvalidViInt32RangeMax(vi, 65, 64); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidViInt32RangeMin: value 65 is bigger than allowed maximum 64"},
+    {"value", [](ViSession vi) { return InvalidViInt32Value(vi, 7); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidViInt32Value: value 7 is invalid"},
+    {"real inside", [](ViSession vi) { return InvalidViReal64Range(vi, 2.5, 1.0, 3.0); }, VI_SUCCESS, ""},
+    {"real refused", [](ViSession vi) { return InvalidViReal64Range(vi, 6.5e9, 7e7, 6e9); },
+     VK_ERROR_INVALID_PARAMETER, "InvalidViReal64Range: value 6500000000 is out of allowed range 70000000..6000000000"},
+    {"real exponent", [](ViSession vi) { return InvalidViReal64Range(vi, -1.25e-7, 0.5, 1e20); },
+     VK_ERROR_INVALID_PARAMETER, "InvalidViReal64Range: value -1.25E-07 is out of allowed range 0.5..1E+20"},
+    {"real twelve digits", [](ViSession vi) { return InvalidViReal64Range(vi, 1.0 / 3.0, 1, 2); },
+     VK_ERROR_INVALID_PARAMETER, "InvalidViReal64Range: value 0.333333333333 is out of allowed range 1..2"},
+    {"real infinity",
+     [](ViSession vi) { return InvalidViReal64Range(vi, std::numeric_limits<double>::infinity(), 1, 2); },
+     VK_ERROR_INVALID_PARAMETER, "InvalidViReal64Range: value INF is out of allowed range 1..2"},
+    {"real NaN", [](ViSession vi) { return InvalidViReal64Range(vi, std::nan(""), 1, 2); }, VI_SUCCESS, ""},
+    {"pointer given", [](ViSession vi) { return InvalidNullPointer(vi, "x"); }, VI_SUCCESS, ""},
+    {"pointer null", [](ViSession vi) { return InvalidNullPointer(vi, nullptr); }, VK_ERROR_INVALID_PARAMETER,
+     "InvalidNullPointer: parameter pointer is NULL"},
+};
+
+TEST_F(ErrorTest, ParameterChecksRefuseWithTheirExactMessages) {
+  SimSession sim;
+  for (const CheckCase &c : kChecks) {
+    EXPECT_EQ(c.run(sim.vi()), c.status) << c.what;
+    ErrorInfo e = TakeError(sim.vi());
+    EXPECT_EQ(e.primary, c.status) << c.what;
+    EXPECT_EQ(e.secondary, 0) << c.what;
+    EXPECT_EQ(e.elaboration, c.elaboration) << c.what;
+  }
+}
+
+TEST_F(ErrorTest, ParameterChecksWithoutASessionRecordProcessWide) {
+  EXPECT_EQ(InvalidViInt32Range(VI_NULL, 0, 1, 32), VK_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(TakeError(VI_NULL).elaboration, "InvalidViInt32Range: value 0 is out of allowed range 1..32");
+}
+
+TEST_F(ErrorTest, RangeCheckOffAcceptsEveryValueButNotNullPointers) {
+  SimSession sim;
+  sim.AttachReferences();
+  sim.SetBoolean(VK_ATTR_RANGE_CHECK, VI_FALSE);
+  EXPECT_EQ(InvalidViInt32Range(sim.vi(), 0, 1, 32), VI_SUCCESS);
+  EXPECT_EQ(InvalidViInt32RangeMin(sim.vi(), 0, 1), VI_SUCCESS);
+  EXPECT_EQ(InvalidViInt32RangeMax(sim.vi(), 2, 1), VI_SUCCESS);
+  EXPECT_EQ(InvalidViInt32Value(sim.vi(), 2), VI_SUCCESS);
+  EXPECT_EQ(InvalidViReal64Range(sim.vi(), 9, 1, 2), VI_SUCCESS);
+  EXPECT_EQ(TakeError(sim.vi()).primary, 0) << "nothing recorded";
+  EXPECT_EQ(InvalidNullPointer(sim.vi(), nullptr), VK_ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(ErrorTest, RealMessagesUseAPointUnderADecimalCommaLocale) {
+  const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = previous ? previous : "C";
+  bool comma = false;
+  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = true;
+      break;
+    }
+  }
+  EXPECT_EQ(InvalidViReal64Range(VI_NULL, 1.5, 2.25, 3), VK_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(TakeError(VI_NULL).elaboration, "InvalidViReal64Range: value 1.5 is out of allowed range 2.25..3");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (!comma) GTEST_SKIP() << "no decimal-comma locale installed; checked in the C locale only";
+}
+
+TEST(ErrorPositions, ParameterPositionCodes) {
+  for (ViInt32 p = 1; p <= 8; ++p) EXPECT_EQ(VkCore_ParameterPosition(p), (ViStatus)(0xBFFC0000 + p));
+  for (ViInt32 p : {0, 9, -1, 100}) EXPECT_EQ(VkCore_ParameterPosition(p), VK_ERROR_INVALID_PARAMETER);
+}
+
+// ---------------------------------------------------------------------------
+// Parameter report
+// ---------------------------------------------------------------------------
+
+struct ReportCase {
+  ViStatus position;
+  const char *name;
+  const char *earlier;
+  const char *expected;
+};
+
+const ReportCase kReports[] = {
+    {VI_ERROR_PARAMETER5, "Center Frequency", "InvalidViReal64Range: value 1 is out of allowed range 2..3",
+     "Error related to function parameter no. 5 - 'Center Frequency'.\n"
+     "InvalidViReal64Range: value 1 is out of allowed range 2..3"},
+    {VI_ERROR_PARAMETER1, "Instrument Handle", "", "Error related to function parameter no. 1 - 'Instrument Handle'."},
+    {VK_ERROR_INVALID_PARAMETER, "Mode", "earlier", "Error related to function parameter 'Mode'.\nearlier"},
+    {VI_ERROR_PARAMETER8, nullptr, "earlier", "Error related to function parameter no. 8.\nearlier"},
+    {VI_ERROR_PARAMETER3, "", "earlier", "Error related to function parameter no. 3.\nearlier"},
+    {VK_ERROR_INVALID_PARAMETER, "", "earlier", "Error related to unknown function parameter.\nearlier"},
+    {VK_ERROR_INVALID_PARAMETER, nullptr, "", "Error related to unknown function parameter."},
+    {VI_ERROR_TMO, "Timeout", "Visa said no", "Visa said no\nTimeout"},
+    {VI_ERROR_TMO, nullptr, "  padded  ", "padded"},
+};
+
+TEST_F(ErrorTest, ParameterReportCompositions) {
+  SimSession sim;
+  for (const ReportCase &c : kReports) {
+    VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_PARAMETER, 0, c.earlier);
+    EXPECT_EQ(VkCore_ReportParameterError(sim.vi(), VK_ERROR_INVALID_VALUE, c.position, c.name), VI_SUCCESS);
+    ErrorInfo e = TakeError(sim.vi());
+    EXPECT_EQ(e.primary, VK_ERROR_INVALID_VALUE);
+    EXPECT_EQ(e.secondary, c.position);
+    EXPECT_EQ(e.elaboration, c.expected) << (c.name ? c.name : "(null)");
+  }
+}
+
+TEST_F(ErrorTest, ParameterReportOfStatusZeroDoesNothing) {
+  SimSession sim;
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, 0, "kept");
+  EXPECT_EQ(VkCore_ReportParameterError(sim.vi(), VI_SUCCESS, VI_ERROR_PARAMETER2, "x"), VI_SUCCESS);
+  EXPECT_EQ(TakeError(sim.vi()).elaboration, "kept");
+}
+
+TEST_F(ErrorTest, ParameterReportCutsAtTheElaborationWidth) {
+  SimSession sim;
+  std::string earlier(5000, 'e');
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, 0, earlier.c_str());
+  VkCore_ReportParameterError(sim.vi(), VK_ERROR_INVALID_VALUE, VI_ERROR_PARAMETER2, std::string(300, 'n').c_str());
+  ErrorInfo e = TakeError(sim.vi());
+  EXPECT_EQ(e.elaboration.size(), 4095u);
+  EXPECT_EQ(e.elaboration.substr(0, 42), "Error related to function parameter no. 2 ");
+}
+
+// ---------------------------------------------------------------------------
+// Recording, reading, clearing
+// ---------------------------------------------------------------------------
+
+TEST_F(ErrorTest, RecordingWritesTheSessionItsAttributesAndTheProcessStore) {
+  SimSession sim;
+  VkCoreSession *s = sim.record();
+  ViInt32 usedBefore = s->usedCount;
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, VI_ERROR_PARAMETER2, "why");
+  ViInt32 primary = 0, secondary = 0;
+  char text[16] = "";
+  VkCore_CopyAttributeValue(VkCoreInt_LookupAttribute(s, VK_ATTR_PRIMARY_ERROR), &primary, 4);
+  VkCore_CopyAttributeValue(VkCoreInt_LookupAttribute(s, VK_ATTR_SECONDARY_ERROR), &secondary, 4);
+  VkCore_CopyAttributeValue(VkCoreInt_LookupAttribute(s, VK_ATTR_ERROR_ELABORATION), text, sizeof text);
+  EXPECT_EQ(primary, VK_ERROR_INVALID_VALUE);
+  EXPECT_EQ(secondary, VI_ERROR_PARAMETER2);
+  EXPECT_STREQ(text, "why");
+  EXPECT_EQ(s->usedCount, usedBefore) << "the recorder does not fill the lookup cache";
+
+  ErrorInfo process = TakeError(VI_NULL);
+  EXPECT_EQ(process.primary, VK_ERROR_INVALID_VALUE);
+  EXPECT_EQ(process.elaboration, "why");
+
+  ErrorInfo session = TakeError(sim.vi());
+  EXPECT_EQ(session.primary, VK_ERROR_INVALID_VALUE);
+  EXPECT_EQ(session.secondary, VI_ERROR_PARAMETER2);
+  EXPECT_EQ(session.elaboration, "why");
+  EXPECT_EQ(TakeError(sim.vi()).primary, 0) << "reading clears";
+  VkCore_CopyAttributeValue(VkCoreInt_LookupAttribute(s, VK_ATTR_ERROR_ELABORATION), text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(ErrorTest, ElaborationIsCutTo4095Characters) {
+  SimSession sim;
+  std::string huge(10000, 'q');
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, 0, huge.c_str());
+  EXPECT_EQ(TakeError(VI_NULL).elaboration.size(), 4095u);
+  EXPECT_EQ(TakeError(sim.vi()).elaboration.size(), 4095u);
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, 0, nullptr);
+  EXPECT_EQ(TakeError(sim.vi()).elaboration, "");
+  EXPECT_EQ(VkCoreInt_RecordErrorF(VI_NULL, VK_ERROR_ALLOC, 0, "n=%ld", 5L), VK_ERROR_ALLOC);
+  EXPECT_EQ(TakeError(VI_NULL).elaboration, "n=5");
+}
+
+struct SetCase {
+  const char *what;
+  ViStatus held;  // recorded before
+  ViBoolean overwrite;
+  ViStatus offered;
+  ViStatus expectedHeld;
+};
+
+const SetCase kSetCases[] = {
+    {"error into empty", 0, VI_FALSE, VK_ERROR_INVALID_VALUE, VK_ERROR_INVALID_VALUE},
+    {"second error kept out", VK_ERROR_ALLOC, VI_FALSE, VK_ERROR_INVALID_VALUE, VK_ERROR_ALLOC},
+    {"second error with overwrite", VK_ERROR_ALLOC, VI_TRUE, VK_ERROR_INVALID_VALUE, VK_ERROR_INVALID_VALUE},
+    {"warning never replaces", VK_ERROR_ALLOC, VI_FALSE, VI_WARN_UNKNOWN_STATUS, VK_ERROR_ALLOC},
+    {"warning into empty is not stored", 0, VI_FALSE, VI_WARN_UNKNOWN_STATUS, 0},
+    {"warning with overwrite", 0, VI_TRUE, VI_WARN_UNKNOWN_STATUS, VI_WARN_UNKNOWN_STATUS},
+    {"error replaces a warning", VI_WARN_UNKNOWN_STATUS, VI_FALSE, VK_ERROR_ALLOC, VK_ERROR_ALLOC},
+};
+
+TEST_F(ErrorTest, SetErrorInfoKeepsTheFirstErrorOfASession) {
+  SimSession sim;
+  for (const SetCase &c : kSetCases) {
+    VkCore_ClearErrorInfo(sim.vi());
+    if (c.held) VkCoreInt_RecordError(sim.vi(), c.held, 0, "held");
+    EXPECT_EQ(VkCore_SetErrorInfo(sim.vi(), c.overwrite, c.offered, 1, "offered"), VI_SUCCESS) << c.what;
+    EXPECT_EQ(TakeError(sim.vi()).primary, c.expectedHeld) << c.what;
+  }
+}
+
+TEST_F(ErrorTest, SetErrorInfoWithoutASessionReportsWhetherItStored) {
+  for (const SetCase &c : kSetCases) {
+    VkCore_ClearErrorInfo(VI_NULL);
+    if (c.held) VkCoreInt_RecordError(VI_NULL, c.held, 0, "held");
+    bool stores = c.overwrite || (c.held >= 0 && c.offered < 0);
+    EXPECT_EQ(VkCore_SetErrorInfo(VI_NULL, c.overwrite, c.offered, 1, "offered"),
+              stores ? c.offered : (ViStatus)0xBFFF000E)
+        << c.what;
+    ErrorInfo e = TakeError(VI_NULL);
+    EXPECT_EQ(e.primary, stores ? c.offered : c.held) << c.what;
+    EXPECT_EQ(e.elaboration, stores ? "offered" : (c.held ? "held" : "")) << c.what;
+  }
+}
+
+TEST_F(ErrorTest, ClearErrorEmptiesBothStores) {
+  SimSession sim;
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_ALLOC, 3, "x");
+  EXPECT_EQ(VkCore_ClearErrorInfo(sim.vi()), VI_SUCCESS);
+  EXPECT_EQ(TakeError(sim.vi()).primary, 0);
+  ErrorInfo process = TakeError(VI_NULL);
+  EXPECT_EQ(process.primary, 0);
+  EXPECT_EQ(process.elaboration, "");
+  EXPECT_EQ(VkCore_GetErrorInfo(VI_NULL, nullptr, nullptr, nullptr), VI_SUCCESS) << "null outputs are allowed";
+}
+
+// ---------------------------------------------------------------------------
+// Error report
+// ---------------------------------------------------------------------------
+
+ViStatus DriverMessages(ViSession vi, ViStatus code, ViChar text[256]) {
+  return VkCore_StatusMessage(vi, code, 256, text, QxStatusTexts, QxStatusTextCount);
+}
+
+TEST_F(ErrorTest, ErrorReportAfterARefusedParameter) {
+  SimSession sim;
+  ASSERT_EQ(InvalidViReal64Range(sim.vi(), 1e10, 7e7, 6e9), VK_ERROR_INVALID_PARAMETER);
+  VkCore_ReportParameterError(sim.vi(), VK_ERROR_INVALID_PARAMETER, VkCore_ParameterPosition(5), "Center Frequency");
+  ViStatus code = 0;
+  char text[VK_ELAB_SIZE];
+  EXPECT_EQ(VkCore_FormatError(sim.vi(), DriverMessages, &code, sizeof text, text), VI_SUCCESS);
+  EXPECT_EQ(code, VK_ERROR_INVALID_PARAMETER);
+  EXPECT_STREQ(text,
+               "Primary Error: (Hex 0xBFFC000F) Invalid parameter.\n"
+               "Secondary Error: (Hex 0xBFFC0005) Parameter 5 out of range, or error trying to set it.\n"
+               "Elaboration: Error related to function parameter no. 5 - 'Center Frequency'.\n"
+               "InvalidViReal64Range: value 10000000000 is out of allowed range 70000000..6000000000");
+  EXPECT_EQ(VkCore_FormatError(sim.vi(), DriverMessages, &code, sizeof text, text), VI_SUCCESS);
+  EXPECT_EQ(code, 0);
+  EXPECT_STREQ(text, "") << "the first report cleared the error";
+}
+
+TEST_F(ErrorTest, ErrorReportWithHandleZeroReadsTheProcessStore) {
+  VkCoreInt_RecordError(VI_NULL, (ViStatus)0xBFFC2001, 0, "");
+  ViStatus code = 0;
+  char text[64];
+  EXPECT_EQ(VkCore_FormatError(VI_NULL, DriverMessages, &code, sizeof text, text), VI_SUCCESS);
+  EXPECT_EQ(code, (ViStatus)0xBFFC2001);
+  EXPECT_STREQ(text, "Primary Error: (Hex 0xBFFC2001) Max Time Exceeded\n");
+}
+
+TEST_F(ErrorTest, ErrorReportPassesOnTheUnknownStatusWarningAndClearsAtSizeZero) {
+  VkCoreInt_RecordError(VI_NULL, (ViStatus)0x12345678, 0, "tail");
+  ViStatus code = 0;
+  char text[8] = "same";
+  EXPECT_EQ(VkCore_FormatError(VI_NULL, DriverMessages, &code, 0, text), VI_WARN_UNKNOWN_STATUS);
+  EXPECT_EQ(code, (ViStatus)0x12345678);
+  EXPECT_STREQ(text, "same");
+  EXPECT_EQ(TakeError(VI_NULL).primary, 0);
+
+  VkCoreInt_RecordError(VI_NULL, VK_ERROR_ALLOC, 0, "abc");
+  EXPECT_EQ(VkCore_FormatError(VI_NULL, DriverMessages, nullptr, sizeof text, text), VI_SUCCESS);
+  EXPECT_STREQ(text, "Primary") << "cut to the size";
+}
+
+ViStatus FailingMessages(ViSession, ViStatus, ViChar text[256]) {
+  text[0] = '\0';
+  return VK_ERROR_ALLOC;
+}
+
+TEST_F(ErrorTest, ErrorReportStopsAtAFailingMessageSource) {
+  VkCoreInt_RecordError(VI_NULL, VK_ERROR_INVALID_VALUE, 0, "x");
+  ViStatus code = 1;
+  char text[32] = "untouched";
+  EXPECT_EQ(VkCore_FormatError(VI_NULL, FailingMessages, &code, sizeof text, text), VK_ERROR_ALLOC);
+  EXPECT_EQ(code, 1);
+  EXPECT_STREQ(text, "untouched");
+}
+
+// ---------------------------------------------------------------------------
+// Text helpers
+// ---------------------------------------------------------------------------
+
+struct CopyCase {
+  ViInt32 size;
+  const char *source;
+  ViBoolean cut;
+  const char *expected;
+};
+
+const CopyCase kCopies[] = {
+    {8, "abc", VI_FALSE, "abc"},   {4, "abc", VI_FALSE, "abc"}, {3, "abc", VI_TRUE, "ab"},
+    {1, "abc", VI_TRUE, ""},       {0, "abc", VI_TRUE, "####"}, {-5, "abc", VI_TRUE, "####"},
+    {4, nullptr, VI_FALSE, ""},    {1, "", VI_FALSE, ""},
+};
+
+TEST(TextHelpers, CopyStringCases) {
+  for (const CopyCase &c : kCopies) {
+    char buffer[8] = "####";
+    EXPECT_EQ(VkCore_CopyString(buffer, c.size, c.source), c.cut) << c.size;
+    EXPECT_STREQ(buffer, c.expected) << c.size;
+  }
+  EXPECT_EQ(VkCore_CopyString(nullptr, 4, "abc"), VI_TRUE);
+}
+
+struct TrimCase {
+  const char *input;
+  ViInt32 mode;
+  const char *expected;
+};
+
+const TrimCase kTrims[] = {
+    {"  plain \t\r\n", VK_TRIM_ALL_QUOTES, "plain"},
+    {"'on'", VK_TRIM_ALL_QUOTES, "on"},
+    {"\"on\"", VK_TRIM_ALL_QUOTES, "on"},
+    {" '\"on\"' ", VK_TRIM_ALL_QUOTES, "on"},
+    {"\"'on'\"", VK_TRIM_ALL_QUOTES, "on"},
+    {"'on'", VK_TRIM_DOUBLE_QUOTES, "'on'"},
+    {"\"on\"", VK_TRIM_SINGLE_QUOTES, "\"on\""},
+    {"'on'", VK_TRIM_SINGLE_QUOTES, "on"},
+    {"\"on\"", VK_TRIM_DOUBLE_QUOTES, "on"},
+    {"'on'", VK_TRIM_NO_QUOTES, "'on'"},
+    {"''", VK_TRIM_ALL_QUOTES, ""},
+    {"''", VK_TRIM_SINGLE_QUOTES, ""},
+    {"''", VK_TRIM_DOUBLE_QUOTES, "''"},
+    {"\"\"", VK_TRIM_ALL_QUOTES, ""},
+    {"\"\"", VK_TRIM_DOUBLE_QUOTES, ""},
+    {"'it's'", VK_TRIM_ALL_QUOTES, "'it's'"},
+    {"\"'it's'\"", VK_TRIM_ALL_QUOTES, "'it's'"},
+    {"'a' 'b'", VK_TRIM_ALL_QUOTES, "'a' 'b'"},
+    {"' spaced '", VK_TRIM_ALL_QUOTES, " spaced "},
+    {"'", VK_TRIM_ALL_QUOTES, "'"},
+    {"'open", VK_TRIM_ALL_QUOTES, "'open"},
+    {"   ", VK_TRIM_ALL_QUOTES, ""},
+    {"", VK_TRIM_ALL_QUOTES, ""},
+    {"'x'", 9, "'x'"},
+};
+
+TEST(TextHelpers, TrimStringModes) {
+  for (const TrimCase &c : kTrims) {
+    char buffer[64];
+    std::strcpy(buffer, c.input);
+    ViInt32 length = VkCore_TrimString(buffer, c.mode);
+    EXPECT_STREQ(buffer, c.expected) << "[" << c.input << "] mode " << c.mode;
+    EXPECT_EQ(length, static_cast<ViInt32>(std::strlen(c.expected))) << c.input;
+  }
+  EXPECT_EQ(VkCore_TrimString(nullptr, 0), 0);
+}
+
+}  // namespace
+}  // namespace frametest
