@@ -116,6 +116,46 @@ extern "C" {
 #define QUENRIX_ATTR_ANALYZER_COMBINED_SIGNAL_PATH_SCENARIO 1150058UL /* text, read-write */
 #define QUENRIX_ATTR_MEASURE_PROTOCOL_SCENARIO 1150059UL              /* event, write-only */
 /* @@ATTRIBUTES-MEASUREMENT@@ */
+/* Power measurement. The repeatedCapabilityName selects the instance
+   ("i1".."i32") and, for the list-step attributes, the step ("x0".."x1999"),
+   comma-separated, e.g. "i1,x5". */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_STEP_LENGTH 1150060UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_MEASUREMENT_LENGTH 1150061UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_REPETITION_MODE 1150062UL                      /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_COUNT 1150063UL                                /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_PREDEFINED_SET 1150238UL                       /* text, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_FILTER_TYPE 1150064UL                          /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_GAUSS_BANDWIDTH 1150065UL                      /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_BANDPASS_BANDWIDTH 1150066UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TIMEOUT 1150166UL                              /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_ZIZI_CONNECTOR_MODE 1150239UL                  /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_SOURCE 1150067UL                       /* text, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_SLOPE 1150068UL                        /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_THRESHOLD 1150069UL                    /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_OFFSET 1150070UL                       /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_TIMEOUT 1150071UL                      /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_TIMEOUT_ENABLED 1150222UL              /* ViBoolean, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_MODE 1150072UL                         /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_GAP 1150073UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_TRIGGER_TX_INCREMENT_TIMING 1150218UL          /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_MODE_STATE 1150074UL                      /* ViBoolean, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_RESULTS_COUNT 1150075UL                   /* ViInt32, read-only */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_START 1150076UL                           /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_STOP 1150077UL                            /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_TX_INCREMENT_TIMING 1150223UL             /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_IQ_DATA_CAPTURE 1150172UL                 /* ViBoolean, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_MAGNITUDE_UNIT 1150173UL                  /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_PARAMETER_SET_MODE 1150174UL                   /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_PARAMETER_SETS_CATALOG 1150224UL               /* text, read-only */
+#define QUENRIX_ATTR_SET_POWER_MEASUREMENT_LIST_STEP_FREQUENCY 1150078UL              /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_POWER_MEASUREMENT_LIST_STEP_FREQUENCY 1150079UL              /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_POWER_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150080UL /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_POWER_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150081UL /* ViReal64, read-only */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_LIST_LENGTH 1150082UL                          /* ViInt32, read-only */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_RESULT_MODE 1150184UL                          /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_INIT 1150083UL                                 /* event, write-only */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_ABORT 1150084UL                                /* event, write-only */
+#define QUENRIX_ATTR_POWER_MEASUREMENT_STOP 1150085UL                                 /* event, write-only */
 
 /* ------------------------------------------------------------------------
  * Initialisation and close
@@ -345,6 +385,195 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentH
  * Measurements
  * ---------------------------------------------------------------------- */
 /* @@EXPORTS-MEASUREMENT@@ */
+/* Measurement control, status and trigger-source catalogs of every measurement. */
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorInit(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasStop(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 *mainState, ViInt32 *syncState,
+                                                           ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 *mainState, ViInt32 *syncState,
+                                                           ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance,
+                                                      ViInt32 *mainState, ViInt32 *syncState,
+                                                      ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+
+/* Power measurement configuration. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameters(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViReal64 measurementLength, ViReal64 stepLength);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
+    ViString predefinedSet);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 repetition, ViInt32 statisticCount);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance,
+                                                        ViInt32 filterType, ViReal64 bandwidth);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
+                                                         ViInt32 timeout);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasResultMode(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 mode);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
+                                                         ViString source, ViInt32 slope, ViReal64 threshold,
+                                                         ViReal64 offset, ViInt32 mode, ViReal64 triggerTimeout);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePowerMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean state);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViReal64 gap);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerTXIncrementTiming(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 txIncrementTiming);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSetMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 parameterSet);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 parameterList, ViInt32 filterType, ViReal64 bandwidth, ViReal64 stepLength, ViReal64 measurementLength,
+    ViReal64 offset);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, const ViInt32 filterType[], const ViReal64 stepLength[], const ViReal64 measurementLength[],
+    const ViReal64 offset[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 filterType, const ViReal64 bandwidth[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 parameterSet, ViString predefinedSet);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasParameterPredefinedSetsCatalog(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRange(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance,
+                                                      ViInt32 listLength, const ViReal64 frequencies[],
+                                                      const ViReal64 expNomPower[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *listLength);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 timing);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataCapture(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean captureIQData);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 magnitudeUnit);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnectorMode(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 ziziConnectorMode);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 listIndex, ViReal64 frequency,
+                                                           ViReal64 expNominalPower);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnector(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listIndex, ViInt32 ziziConnector);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 arraySize, const ViInt32 ziziConnectors[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 index, ViBoolean iqdata);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViBoolean iqdata[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIndexRepetition(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 index, ViInt32 repetitions);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViInt32 repetitions[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleRetrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 index, ViBoolean retrigger);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRetrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViBoolean retrigger[]);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 index, ViInt32 parameterSet);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListParameterSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViInt32 parameterSet[]);
+
+/* Power measurement results. Arrays receive at most arraySize values; a
+   positive result is the number of values the response held when it held more. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
+                                              ViReal64 power[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                             ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
+                                             ViReal64 power[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                      ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                                                      ViInt32 *reliability, ViReal64 *power);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                                     ViInt32 detectorType, ViInt32 stepIndex, ViInt32 *reliability,
+                                                     ViReal64 *power);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                                   ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
+                                                   ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 stepIndex, ViInt32 resultType, ViInt32 detectorType, ViInt32 *errorCode);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 errorCodes[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 stepIndex, ViInt32 *errorCode);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                                    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                   ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                                   ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                       ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
+                                                       ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 index, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
+    ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *reliability, ViReal64 *average, ViReal64 *maximum, ViReal64 *par, ViInt32 *index);
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *reliability, ViReal64 *sampleCount, ViReal64 *sampleTime);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,530 @@
+// Result readers and tables shared by every measurement.
+#include "driver/meas_common.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/shapes.h"
+
+// ---------------------------------------------------------------------------
+// Tables
+// ---------------------------------------------------------------------------
+constexpr QxReliabilityText QxReliabilityTexts[] = {
+    {0, "OK"},
+    {1, "Measurement Timeout"},
+    {2, "Capture Buffer Overflow"},
+    {3, "Overdriven"},
+    {4, "Underdriven"},
+    {6, "Trigger Timeout"},
+    {7, "Acquisition Error"},
+    {8, "Sync Error"},
+    {9, "Uncal"},
+    {15, "Reference Frequency Error"},
+    {16, "RF Not Available"},
+    {17, "RF Level not Settled"},
+    {18, "RF Frequency not Settled"},
+    {19, "Call not Established"},
+    {20, "Call Type not Usable"},
+    {21, "Call Lost"},
+    {23, "Missing Option"},
+    {24, "Invalid RF Setting"},
+    {26, "Resource Conflict"},
+    {27, "No Sensor Connected"},
+    {30, "File not Found"},
+    {40, "ARB File CRC Error"},
+    {42, "ARB Header Tag Invalid"},
+    {43, "ARB Segment Overflow"},
+    {44, "ARB File not Found"},
+    {45, "ARB Memory Overflow"},
+    {46, "ARB Sample Rate out of Range"},
+    {47, "ARB Cycles out of Range"},
+    {60, "Invalid RF-Connector Setting"},
+    {93, "OCXO Oven Temperature too low"},
+    {101, "Firmware Error"},
+    {102, "Unidentified Error"},
+    {103, "Parameter Error"},
+    {104, "Not Functional"},
+    {0, nullptr},
+};
+constexpr ViInt32 QxReliabilityTextCount = static_cast<ViInt32>(std::size(QxReliabilityTexts)) - 1;
+static_assert(QxReliabilityTextCount == 34);
+
+constexpr char QxReliabilityUnknownText[] =
+    "Unrecognized reliability indicator! Report problem to Velmora support!";
+
+namespace {
+
+consteval size_t LongestReliabilityText() {
+  size_t longest = sizeof QxReliabilityUnknownText - 1;
+  for (ViInt32 i = 0; i < QxReliabilityTextCount; ++i) {
+    size_t n = std::char_traits<char>::length(QxReliabilityTexts[i].text);
+    if (n > longest) longest = n;
+  }
+  return longest;
+}
+
+consteval bool ReliabilityTableSound() {
+  if (QxReliabilityTexts[QxReliabilityTextCount].text != nullptr) return false;
+  for (ViInt32 i = 0; i < QxReliabilityTextCount; ++i) {
+    if (QxReliabilityTexts[i].text == nullptr) return false;
+    if (i > 0 && QxReliabilityTexts[i].code <= QxReliabilityTexts[i - 1].code) return false;
+  }
+  return true;
+}
+static_assert(ReliabilityTableSound(), "each code once, ascending, every row with a text, ended by a null text");
+
+}  // namespace
+
+constexpr ViInt32 QxReliabilityMessageSize = static_cast<ViInt32>(LongestReliabilityText() + 1);
+
+constexpr const char *QxErrorCodeMnemonics[] = {"OK", "ULEU", "ULEL", "OFL", "UFL", "INV", "NAV", nullptr};
+static_assert(std::size(QxErrorCodeMnemonics) == 8);
+
+// Six front-panel connectors, then eight per extension-unit group.
+constexpr const char *QxConnectorMnemonics[] = {
+    "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC",              // 0..5
+    "R11",  "R12",  "R13",  "R14",  "R15",  "R16",  "R17", "R18",  // 6..13
+    "R21",  "R22",  "R23",  "R24",  "R25",  "R26",  "R27", "R28",  // 14..21
+    "R31",  "R32",  "R33",  "R34",  "R35",  "R36",  "R37", "R38",  // 22..29
+    "RA1",  "RA2",  "RA3",  "RA4",  "RA5",  "RA6",  "RA7", "RA8",  // 30..37
+    "RB1",  "RB2",  "RB3",  "RB4",  "RB5",  "RB6",  "RB7", "RB8",  // 38..45
+    "RC1",  "RC2",  "RC3",  "RC4",  "RC5",  "RC6",  "RC7", "RC8",  // 46..53
+    "RD1",  "RD2",  "RD3",  "RD4",  "RD5",  "RD6",  "RD7", "RD8",  // 54..61
+    "R41",  "R42",  "R43",  "R44",  "R45",  "R46",  "R47", "R48",  // 62..69
+};
+constexpr ViInt32 QxConnectorCount = static_cast<ViInt32>(std::size(QxConnectorMnemonics));
+static_assert(QxConnectorCount == 70);
+
+constexpr const char *QxMainStateMnemonics[] = {"OFF", "RDY", "RUN", nullptr};
+constexpr const char *QxSyncStateMnemonics[] = {"PEND", "ADJ", "INV", nullptr};
+constexpr const char *QxResourcesStateMnemonics[] = {"QUE", "ACT", "INV", nullptr};
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Tables
+// ---------------------------------------------------------------------------
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+struct FreeDeleter {
+  void operator()(void *p) const { std::free(p); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+// strtok-style tokens over a text the reader owns: delimiters are skipped
+// before a token, the delimiter after it becomes the terminator.
+class Tokenizer {
+ public:
+  explicit Tokenizer(char *text) : next_(text) {}
+  char *Next(const char *delimiters) {
+    if (next_ == nullptr) return nullptr;
+    char *start = next_ + std::strspn(next_, delimiters);
+    if (*start == '\0') {
+      next_ = nullptr;
+      return nullptr;
+    }
+    char *end = start + std::strcspn(start, delimiters);
+    if (*end == '\0') {
+      next_ = nullptr;
+    } else {
+      *end = '\0';
+      next_ = end + 1;
+    }
+    return start;
+  }
+
+ private:
+  char *next_;
+};
+
+// Copies min(arraySize, n) elements (nothing for a negative size or a null
+// array); returns 0 when all fitted, else n.
+template <typename T>
+ViStatus CopyOut(T *values, ViInt32 arraySize, const T *source, ViInt32 n) {
+  ViInt32 copied = n;
+  ViStatus result = 0;
+  if (arraySize < n) {
+    copied = arraySize < 0 ? 0 : arraySize;
+    result = n;
+  }
+  if (values != nullptr && source != nullptr && copied > 0) std::memcpy(values, source, sizeof(T) * copied);
+  return result;
+}
+
+template <typename T>
+ViStatus QueryArray(ViSession vi, const char *command, ViChar *field, T **array, ViInt32 *n);
+
+template <>
+ViStatus QueryArray<ViReal64>(ViSession vi, const char *command, ViChar *field, ViReal64 **array, ViInt32 *n) {
+  return QueryFloatArray(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, array, n);
+}
+
+template <>
+ViStatus QueryArray<ViInt32>(ViSession vi, const char *command, ViChar *field, ViInt32 **array, ViInt32 *n) {
+  return QueryIntegerArray(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, array, n);
+}
+
+// The common body of the real and integer result readers.
+template <typename T>
+ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability,
+                               T values[], ViInt32 *returnedValues) {
+  ViChar field[QX_RELIABILITY_FIELD_SIZE + 1] = {};
+  T *raw = nullptr;
+  ViInt32 n = 0;
+  ViStatus status = QueryArray<T>(vi, command, field, &raw, &n);
+  Owned<T> array(raw);
+  if (status >= 0) {
+    if (n < 0 || array == nullptr) n = 0;
+    if (reliability != nullptr) *reliability = VkCore_ParseInt32(field);
+    status = VkCore_CheckStatus(vi);
+  }
+  if (status >= 0) {
+    if (n == 0)
+      VkCore_SetErrorInfo(vi, VI_TRUE, QX_ERROR_INCORRECT_RESPONSE, 0, "Incorrect response to a measurement query");
+    if (returnedValues != nullptr) *returnedValues = n;
+    status = CopyOut(values, arraySize, array.get(), n);
+  }
+  return status;
+}
+
+// Looks the next token up in `words`; false (and -1 stored) when it is
+// missing or unknown.
+bool ReadState(Tokenizer &tokens, const char *delimiters, const char *const *words, ViInt32 *state) {
+  const char *token = tokens.Next(delimiters);
+  ViInt32 index = token != nullptr ? VkCore_FindWord(words, token) : -1;
+  if (token != nullptr && state != nullptr) *state = index;
+  return index >= 0;
+}
+
+}  // namespace
+
+const char *QxTableEntry(const char *const *table, ViInt32 count, ViInt32 index) {
+  return (table != nullptr && index >= 0 && index < count) ? table[index] : nullptr;
+}
+
+ViStatus QxLookupReliabilityIndicator(ViInt32 code, ViChar *message) {
+  bool matched = false;
+  for (ViInt32 i = 0; i < QxReliabilityTextCount; ++i) {
+    if (QxReliabilityTexts[i].code != code) continue;
+    if (message != nullptr) std::strcpy(message, QxReliabilityTexts[i].text);
+    matched = true;
+  }
+  ViStatus status = code == 0 ? 0 : QX_ERROR_RELIABILITY;
+  if (!matched) {
+    if (message != nullptr) std::strcpy(message, QxReliabilityUnknownText);
+    status = QX_WARN_RELIABILITY_UNKNOWN;
+  }
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+// ---------------------------------------------------------------------------
+ViStatus FetchMeasurementReals(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability,
+                               ViReal64 values[], ViInt32 *returnedValues) {
+  return FetchMeasurementArray<ViReal64>(vi, command, arraySize, reliability, values, returnedValues);
+}
+
+ViStatus FetchMeasurementInts(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability,
+                              ViInt32 values[], ViInt32 *returnedValues) {
+  return FetchMeasurementArray<ViInt32>(vi, command, arraySize, reliability, values, returnedValues);
+}
+
+ViStatus FetchMeasurementErrorCodes(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 codes[],
+                                    ViInt32 *returnedValues) {
+  char *raw = nullptr;
+  ViStatus status = VkCore_QueryViStringUnknownLength(vi, command, &raw);
+  Owned<char> response(raw);
+  if (status >= 0) status = VkCore_CheckStatus(vi);
+  if (status >= 0) {
+    Tokenizer tokens(response.get());
+    const char *token = tokens.Next(",");
+    if (token == nullptr) status = QX_ERROR_INCORRECT_RESPONSE;
+    ViInt32 stored = 0;
+    for (; token != nullptr; token = tokens.Next(",\n")) {
+      if (stored >= arraySize) continue;  // read and dropped
+      ViInt32 code = VkCore_FindWord(QxErrorCodeMnemonics, token);
+      if (codes != nullptr) codes[stored] = code;
+      ++stored;
+    }
+    if (status >= 0) {
+      if (returnedValues != nullptr) *returnedValues = stored;
+      status = VkCore_CheckStatus(vi);
+    }
+  }
+  return status;
+}
+
+ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, ViInt32 arraySize,
+                            ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
+                            ViInt32 *returnedValues) {
+  char *raw = nullptr;
+  ViStatus status = timeout == 0 ? VkCore_QueryViStringUnknownLength(vi, command, &raw)
+                                 : VkCore_QueryViStringWithOpcAlloc(vi, command, timeout, &raw);
+  Owned<char> response(raw);
+  if (status >= 0) status = VkCore_CheckStatus(vi);
+  if (status >= 0) {
+    Tokenizer tokens(response.get());
+    const char *token = tokens.Next(",");
+    if (token == nullptr) status = QX_ERROR_INCORRECT_RESPONSE;
+    if (status >= 0 && reliability != nullptr) *reliability = VkCore_ParseInt32(token);
+    for (ViInt32 k = 0; status >= 0 && k < 4; ++k) {
+      token = tokens.Next(k == 0 ? "," : ",\n");
+      if (token == nullptr) {
+        status = VK_ERROR_INV_RESPONSE;
+      } else if (k < arraySize && power != nullptr) {
+        power[k] = VkCore_ParseReal64(token);
+      }
+    }
+    if (status >= 0) {
+      if (returnedValues != nullptr) *returnedValues = 4;
+      token = tokens.Next(",\n");
+      if (token == nullptr) {
+        status = VK_ERROR_INV_RESPONSE;
+      } else {
+        if (elapsedStatistics != nullptr) *elapsedStatistics = VkCore_ParseInt32(token);
+        status = 0;
+      }
+    }
+  }
+  return status;
+}
+
+ViStatus QueryMeasurementState(ViSession vi, const char *command, ViInt32 *mainState, ViInt32 *syncState,
+                               ViInt32 *resourcesState) {
+  ViChar response[QX_MEAS_COMMAND_SIZE + 1] = {};
+  ViInt32 length = 0;
+  ViStatus status = VkCore_Query(vi, command, VI_TRUE, QX_MEAS_COMMAND_SIZE, response, &length);
+  if (status >= 0) {
+    response[QX_MEAS_COMMAND_SIZE] = '\0';
+    Tokenizer tokens(response);
+    if (!ReadState(tokens, ",", QxMainStateMnemonics, mainState) ||
+        !ReadState(tokens, ",", QxSyncStateMnemonics, syncState) ||
+        !ReadState(tokens, ",\n", QxResourcesStateMnemonics, resourcesState))
+      status = QX_ERROR_INCORRECT_STATE;
+  }
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Measurement control: one event attribute each. The report names a position
+// 3 although the exports have two parameters; the path-loss ones report nothing.
+// ---------------------------------------------------------------------------
+namespace {
+
+constexpr QxEventRow kPwrMeasInit = {.function = "quenrix_PwrMeasInit", .id = 1150083, .position = 3, .displayName = "Power Measurement Init"};
+constexpr QxEventRow kPwrMeasAbort = {.function = "quenrix_PwrMeasAbort", .id = 1150084, .position = 3, .displayName = "Power Measurement Abort"};
+constexpr QxEventRow kPwrMeasStop = {.function = "quenrix_PwrMeasStop", .id = 1150085, .position = 3, .displayName = "Power Measurement Stop"};
+constexpr QxEventRow kSpectrumMeasInit = {.function = "quenrix_SpectrumMeasInit", .id = 1150213, .position = 3, .displayName = "Spectrum Measurement Init"};
+constexpr QxEventRow kSpectrumMeasAbort = {.function = "quenrix_SpectrumMeasAbort", .id = 1150214, .position = 3, .displayName = "Spectrum Measurement Abort"};
+constexpr QxEventRow kSpectrumMeasStop = {.function = "quenrix_SpectrumMeasStop", .id = 1150215, .position = 3, .displayName = "Spectrum Measurement Stop"};
+constexpr QxEventRow kFFTMeasInit = {.function = "quenrix_FFTMeasInit", .id = 1150158, .position = 3, .displayName = ""};
+constexpr QxEventRow kFFTMeasAbort = {.function = "quenrix_FFTMeasAbort", .id = 1150159, .position = 3, .displayName = ""};
+constexpr QxEventRow kFFTMeasStop = {.function = "quenrix_FFTMeasStop", .id = 1150160, .position = 3, .displayName = ""};
+constexpr QxEventRow kIQvsSlotMeasInit = {.function = "quenrix_IQvsSlotMeasInit", .id = 1150106, .position = 3, .displayName = "IQ vs Slot Measurement Init"};
+constexpr QxEventRow kIQvsSlotMeasAbort = {.function = "quenrix_IQvsSlotMeasAbort", .id = 1150107, .position = 3, .displayName = "IQ vs Slot Measurement Abort"};
+constexpr QxEventRow kIQvsSlotMeasStop = {.function = "quenrix_IQvsSlotMeasStop", .id = 1150108, .position = 3, .displayName = "IQ vs Slot Measurement Stop"};
+constexpr QxEventRow kIQRecorderMeasInit = {.function = "quenrix_IQRecorderMeasInit", .id = 1150129, .position = 3, .displayName = "IQ Recorder Measurement Init"};
+constexpr QxEventRow kIQRecorderMeasAbort = {.function = "quenrix_IQRecorderMeasAbort", .id = 1150130, .position = 3, .displayName = "IQ Recorder Measurement Abort"};
+constexpr QxEventRow kIQRecorderMeasStop = {.function = "quenrix_IQRecorderMeasStop", .id = 1150131, .position = 3, .displayName = "IQ Recorder Measurement Stop"};
+constexpr QxEventRow kPwrSensorInit = {.function = "quenrix_PwrSensorInit", .id = 1150140, .position = 3, .displayName = "Sensor Measurement Init"};
+constexpr QxEventRow kPwrSensorAbort = {.function = "quenrix_PwrSensorAbort", .id = 1150141, .position = 3, .displayName = "Sensor Measurement Abort"};
+constexpr QxEventRow kPwrSensorStop = {.function = "quenrix_PwrSensorStop", .id = 1150142, .position = 3, .displayName = "Sensor Measurement Stop"};
+constexpr QxEventRow kPathlossMeasAbort = {.function = "quenrix_PathlossMeasAbort", .id = 1150282, .position = 0, .displayName = nullptr};
+constexpr QxEventRow kPathlossMeasStop = {.function = "quenrix_PathlossMeasStop", .id = 1150281, .position = 0, .displayName = nullptr};
+constexpr QxEventRow kPathlossMeasClear = {.function = "quenrix_PathlossMeasClear", .id = 1150283, .position = 0, .displayName = nullptr};
+static_assert(QxRowValid(kPwrMeasInit) && QxRowValid(kPwrMeasAbort) && QxRowValid(kPwrMeasStop) && QxRowValid(kSpectrumMeasInit) && QxRowValid(kSpectrumMeasAbort) && QxRowValid(kSpectrumMeasStop) && QxRowValid(kFFTMeasInit) && QxRowValid(kFFTMeasAbort) && QxRowValid(kFFTMeasStop) && QxRowValid(kIQvsSlotMeasInit) && QxRowValid(kIQvsSlotMeasAbort) && QxRowValid(kIQvsSlotMeasStop) && QxRowValid(kIQRecorderMeasInit) && QxRowValid(kIQRecorderMeasAbort) && QxRowValid(kIQRecorderMeasStop) && QxRowValid(kPwrSensorInit) && QxRowValid(kPwrSensorAbort) && QxRowValid(kPwrSensorStop) && QxRowValid(kPathlossMeasAbort) && QxRowValid(kPathlossMeasStop) && QxRowValid(kPathlossMeasClear));
+
+// Status queries: the three state outputs are refused when null.
+consteval QxCommandRow StatusRow(const char *function, const char *format) {
+  return {.function = function,
+          .format = format,
+          .args = {{.kind = QxArgKind::CheckOnly, .position = 3, .displayName = "Main State", .check = QxCheck::NotNull},
+                   {.kind = QxArgKind::CheckOnly, .position = 4, .displayName = "Sync State", .check = QxCheck::NotNull},
+                   {.kind = QxArgKind::CheckOnly, .position = 5, .displayName = "Resources State",
+                    .check = QxCheck::NotNull}}};
+}
+
+constexpr QxCommandRow kQueryPwrMeasurementStatus = StatusRow("quenrix_QueryPwrMeasurementStatus", "FETC:MOLV:MEAS%ld:POW:STAT:ALL?");
+constexpr QxCommandRow kQuerySpectrumMeasurementStatus = StatusRow("quenrix_QuerySpectrumMeasurementStatus", "FETC:MOLV:MEAS%ld:SPEC:STAT:ALL?");
+constexpr QxCommandRow kQueryFFTMeasurementStatus = StatusRow("quenrix_QueryFFTMeasurementStatus", "FETC:MOLV:MEAS%ld:FFTS:STAT:ALL?");
+constexpr QxCommandRow kQueryIQvsSlotMeasurementStatus = StatusRow("quenrix_QueryIQvsSlotMeasurementStatus", "FETC:MOLV:MEAS%ld:IQVSlot:STAT:ALL?");
+constexpr QxCommandRow kQueryIQRecorderMeasurementStatus = StatusRow("quenrix_QueryIQRecorderMeasurementStatus", "FETCh:MOLV:MEAS%ld:IQRecorder:STATe:ALL?");
+constexpr QxCommandRow kQueryPwrSensorStatus = StatusRow("quenrix_QueryPwrSensorStatus", "FETC:MOLV:MEAS%ld:EPS:STAT:ALL?");
+constexpr QxCommandRow kQueryPathlossMeasurementStatus = StatusRow("quenrix_QueryPathlossMeasurementStatus", "FETC:MOLV:MEAS%ld:PLOS:STAT:ALL?");
+static_assert(QxRowValid(kQueryPwrMeasurementStatus) && QxRowValid(kQuerySpectrumMeasurementStatus) && QxRowValid(kQueryFFTMeasurementStatus) && QxRowValid(kQueryIQvsSlotMeasurementStatus) && QxRowValid(kQueryIQRecorderMeasurementStatus) && QxRowValid(kQueryPwrSensorStatus) && QxRowValid(kQueryPathlossMeasurementStatus));
+
+// Trigger source catalogs: text into the caller's buffer, cut to its size.
+consteval QxQueryRow CatalogRow(const char *function, const char *format, const char *displayName) {
+  QxQueryRow row{};
+  row.query.function = function;
+  row.query.format = format;
+  row.reply = QxReplyKind::Text;
+  row.checkNull = true;
+  row.position = 4;
+  row.displayName = displayName;
+  return row;
+}
+
+constexpr QxQueryRow kQueryPwrMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryPwrMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:POW:CAT:SOUR?", "Catalog");
+constexpr QxQueryRow kQuerySpectrumMeasTriggerSourceCatalog = CatalogRow("quenrix_QuerySpectrumMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:SPEC:CAT:SOUR?", "Catalog");
+constexpr QxQueryRow kQueryFFTMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryFFTMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:FFTS:CAT:SOUR?", "catalog");
+constexpr QxQueryRow kQueryIQvsSlotMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQvsSlotMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQVS:CAT:SOUR?", "catalog");
+constexpr QxQueryRow kQueryIQRecorderMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQRecorderMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQR:CAT:SOUR?", "Catalog");
+static_assert(QxRowValid(kQueryPwrMeasTriggerSourceCatalog) && QxRowValid(kQuerySpectrumMeasTriggerSourceCatalog) && QxRowValid(kQueryFFTMeasTriggerSourceCatalog) && QxRowValid(kQueryIQvsSlotMeasTriggerSourceCatalog) && QxRowValid(kQueryIQRecorderMeasTriggerSourceCatalog));
+
+ViStatus QueryState(ViSession vi, ViInt32 instance, const QxCommandRow &row, ViInt32 *mainState, ViInt32 *syncState,
+                    ViInt32 *resourcesState) {
+  ViChar command[QX_COMMAND_SIZE];
+  const QxValues values = {QxPointer(mainState), QxPointer(syncState), QxPointer(resourcesState)};
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status == VI_SUCCESS) status = QueryMeasurementState(vi, command, mainState, syncState, resourcesState);
+  if (status >= 0) status = VkCore_CheckStatus(vi);
+  return status;
+}
+
+ViStatus QueryCatalog(ViSession vi, ViInt32 instance, const QxQueryRow &row, ViInt32 arraySize, ViChar *catalog) {
+  return QxShapeF(vi, instance, row, {}, {.pointer = catalog, .size = arraySize});
+}
+
+}  // namespace
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrMeasInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kSpectrumMeasInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kSpectrumMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kSpectrumMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kFFTMeasInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kFFTMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kFFTMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorInit(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrSensorInit);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrSensorAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPwrSensorStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPathlossMeasAbort);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasStop(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPathlossMeasStop);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, ViInt32 instance) {
+  return QxShapeC(instrumentHandle, instance, kPathlossMeasClear);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryPwrMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQuerySpectrumMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryFFTMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryIQvsSlotMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryIQRecorderMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryPwrSensorStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState(instrumentHandle, instance, kQueryPathlossMeasurementStatus, mainState, syncState, resourcesState);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+  return QueryCatalog(instrumentHandle, instance, kQueryPwrMeasTriggerSourceCatalog, arraySize, catalog);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+  return QueryCatalog(instrumentHandle, instance, kQuerySpectrumMeasTriggerSourceCatalog, arraySize, catalog);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+  return QueryCatalog(instrumentHandle, instance, kQueryFFTMeasTriggerSourceCatalog, arraySize, catalog);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+  return QueryCatalog(instrumentHandle, instance, kQueryIQvsSlotMeasTriggerSourceCatalog, arraySize, catalog);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+  return QueryCatalog(instrumentHandle, instance, kQueryIQRecorderMeasTriggerSourceCatalog, arraySize, catalog);
+}

@@ -1,0 +1,529 @@
+// Power measurement results: power values of the measurement or of one list
+// step, standard deviations, per-value error codes, IQ data (text and binary),
+// parameter-set sample sets and the statistics results. Each export checks its
+// parameters, formats one query and hands it to a result reader.
+#include <cmath>
+#include <iterator>
+
+#include "driver/driver.h"
+#include "driver/meas_common.h"
+#include "driver/shapes.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Selectors and their mnemonics
+// ---------------------------------------------------------------------------
+constexpr const char *kDetectorNames[] = {"RMS", "MIN", "MAX"};
+constexpr const char *kListDetectorPrefixes[] = {"", "MIN:", "MAX:"};
+constexpr const char *kTraceNames[] = {"APD", "CCDF"};
+constexpr QxMnemonics kDetectors = QxMnemonicTable(kDetectorNames);
+constexpr QxMnemonics kListDetectors = QxMnemonicTable(kListDetectorPrefixes);
+constexpr QxMnemonics kTraces = QxMnemonicTable(kTraceNames);
+
+constexpr ViInt32 kResultTypes = 3;  // 0 current, 1 average, 2 peak
+constexpr ViInt32 kCurrent = 0;
+constexpr ViInt32 kPeak = 2;
+
+// ---------------------------------------------------------------------------
+// Queries by result type and detector
+// ---------------------------------------------------------------------------
+// The positions of one export's parameters.
+struct PowerPositions {
+  ViInt32 resultType;
+  ViInt32 detector;
+  ViInt32 step;  // list-step exports only
+};
+
+// One export's queries: the first row checks the instance and the output,
+// then the result type picks the query; each query row checks the detector
+// (arg 0, not formatted for the average) and formats the step (arg 1).
+struct PowerQueries {
+  const char *function;
+  bool resultTypeByValue;  // InvalidViInt32Value (whole results) or the range 0..2 (list steps)
+  PowerPositions positions;
+  QxCommandRow first;
+  QxCommandRow byResultType[kResultTypes];
+};
+
+consteval QxArgSpec Detector(const PowerPositions &p, ViInt32 resultType, const QxMnemonics *table) {
+  if (resultType == 1) return {.kind = QxArgKind::CheckOnly, .position = p.detector, .displayName = "Detector Type"};
+  return {.kind = QxArgKind::Index,
+          .position = p.detector,
+          .displayName = "Detector Type",
+          .check = QxCheck::Range,
+          .min = resultType == kPeak ? 1.0 : 0.0,
+          .max = 2,
+          .table = table};
+}
+
+consteval QxCommandRow Query(const char *function, const char *format, const PowerPositions &p, ViInt32 resultType,
+                             const QxMnemonics *table) {
+  QxCommandRow row{};
+  row.function = function;
+  row.format = format;
+  row.instance = QxInstance::Unchecked;  // checked by the first row
+  row.args[0] = Detector(p, resultType, table);
+  if (p.step > 0) row.args[1] = {.kind = QxArgKind::Int, .position = p.step, .displayName = "Step Index"};
+  return row;
+}
+
+consteval QxCommandRow First(const char *function, ViInt32 outputPosition, const char *outputName) {
+  QxCommandRow row{};
+  row.function = function;
+  row.format = "%ld";
+  row.args[0] = {.kind = QxArgKind::CheckOnly, .position = outputPosition, .displayName = outputName,
+                 .check = QxCheck::NotNull};
+  return row;
+}
+
+// Whole-measurement results: "<verb>:MOLV:MEAS%ld:POW:..." by result type.
+consteval PowerQueries Whole(const char *function, const char *current, const char *average, const char *peak,
+                             ViInt32 outputPosition, const char *outputName) {
+  const PowerPositions p = {.resultType = 3, .detector = 4, .step = 0};
+  return {.function = function,
+          .resultTypeByValue = true,
+          .positions = p,
+          .first = First(function, outputPosition, outputName),
+          .byResultType = {Query(function, current, p, 0, &kDetectors), Query(function, average, p, 1, nullptr),
+                           Query(function, peak, p, 2, &kDetectors)}};
+}
+
+// List-step results: the current form puts the detector prefix before "CURR?".
+consteval PowerQueries ListStep(const char *function, const PowerPositions &p, const char *current,
+                                const char *average, const char *peak, ViInt32 outputPosition,
+                                const char *outputName) {
+  return {.function = function,
+          .resultTypeByValue = false,
+          .positions = p,
+          .first = First(function, outputPosition, outputName),
+          .byResultType = {Query(function, current, p, 0, &kListDetectors), Query(function, average, p, 1, nullptr),
+                           Query(function, peak, p, 2, &kDetectors)}};
+}
+
+constexpr PowerQueries kFetchPwrMeas =
+    Whole("quenrix_FetchPwrMeas", "FETC:MOLV:MEAS%ld:POW:%s:CURR?", "FETC:MOLV:MEAS%ld:POW:AVER:RMS?",
+          "FETC:MOLV:MEAS%ld:POW:PEAK:%s?", 7, "Power");
+constexpr PowerQueries kReadPwrMeas =
+    Whole("quenrix_ReadPwrMeas", "READ:MOLV:MEAS%ld:POW:%s:CURR?", "READ:MOLV:MEAS%ld:POW:AVER:RMS?",
+          "READ:MOLV:MEAS%ld:POW:PEAK:%s?", 7, "Power");
+constexpr PowerQueries kPwrMeasErrorCodes =
+    Whole("quenrix_PwrMeasErrorCodes", "CALC:MOLV:MEAS%ld:POW:%s:CURR?", "CALC:MOLV:MEAS%ld:POW:AVER?",
+          "CALC:MOLV:MEAS%ld:POW:PEAK:%s?", 6, "Error Codes");
+
+constexpr PowerPositions kPowerListPositions = {.resultType = 3, .detector = 4, .step = 5};
+constexpr PowerPositions kErrorListPositions = {.resultType = 4, .detector = 5, .step = 3};
+constexpr PowerQueries kFetchPwrMeasListMode =
+    ListStep("quenrix_FetchPwrMeasListMode", kPowerListPositions, "FETC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld",
+             "FETC:MOLV:MEAS%ld:POW:LIST:AVER? %ld", "FETC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 7, "Power");
+constexpr PowerQueries kReadPwrMeasListMode =
+    ListStep("quenrix_ReadPwrMeasListMode", kPowerListPositions, "READ:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld",
+             "READ:MOLV:MEAS%ld:POW:LIST:AVER? %ld", "READ:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 7, "Power");
+constexpr PowerQueries kErrorCodesListMode =
+    ListStep("quenrix_PowerMeasurementErrorCodesListMode", kErrorListPositions,
+             "CALC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld", "CALC:MOLV:MEAS%ld:POW:LIST:AVER? %ld",
+             "CALC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 6, "Error Code");
+
+consteval bool QueriesValid(const PowerQueries &q) {
+  return QxRowValid(q.first) && QxRowValid(q.byResultType[0]) && QxRowValid(q.byResultType[1]) &&
+         QxRowValid(q.byResultType[2]);
+}
+static_assert(QueriesValid(kFetchPwrMeas) && QueriesValid(kReadPwrMeas) && QueriesValid(kPwrMeasErrorCodes) &&
+              QueriesValid(kFetchPwrMeasListMode) && QueriesValid(kReadPwrMeasListMode) &&
+              QueriesValid(kErrorCodesListMode));
+
+void Report(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
+  VkCore_ReportParameterError(vi, status, VkCore_ParameterPosition(position), displayName);
+}
+
+// Checks in order (instance, output, result type, detector) and formats the
+// query of the result type. The caller holds the session lock.
+ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, const PowerQueries &q, const void *output,
+                          ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                          ViChar (&command)[QX_COMMAND_SIZE]) {
+  ViStatus status = QxCheckCommand(vi, instance, q.first, {QxPointer(output)});
+  if (status == VI_SUCCESS) {
+    const bool known = resultType >= 0 && resultType < kResultTypes;
+    status = q.resultTypeByValue ? (known ? VI_SUCCESS : InvalidViInt32Value(vi, resultType))
+                                 : InvalidViInt32Range(vi, resultType, 0, kResultTypes - 1);
+    // With range checking off the checks pass every value, but there is no
+    // query for another result type.
+    if (status == VI_SUCCESS && !known)
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: result type %ld has no query",
+                                      q.function, static_cast<long>(resultType));
+    if (status != VI_SUCCESS) Report(vi, status, q.positions.resultType, "Result Type");
+  }
+  if (status == VI_SUCCESS) {
+    const QxCommandRow &row = q.byResultType[resultType];
+    const QxValues values = {QxInt(detectorType), QxInt(stepIndex)};
+    status = QxCheckCommand(vi, instance, row, values);
+    if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  }
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Queries with their own checks
+// ---------------------------------------------------------------------------
+constexpr QxArgSpec kIndex = {.kind = QxArgKind::Int, .position = 3, .displayName = "Index", .check = QxCheck::Range,
+                              .min = 0, .max = 3999};
+constexpr QxArgSpec kListIndex = {.kind = QxArgKind::Int, .position = 3, .displayName = "List Index",
+                                  .check = QxCheck::Range, .min = 0, .max = 3999};
+constexpr QxArgSpec kResultIndex = {.kind = QxArgKind::Int, .position = 4, .displayName = "Result Index",
+                                    .check = QxCheck::Range, .min = 0, .max = 3999};
+constexpr QxArgSpec kStep = {.kind = QxArgKind::Int, .position = 3, .displayName = "Step Index"};
+
+consteval QxArgSpec Output(ViInt32 position, const char *displayName) {
+  return {.kind = QxArgKind::CheckOnly, .position = position, .displayName = displayName, .check = QxCheck::NotNull};
+}
+
+constexpr QxCommandRow kFetchStandardDeviation = {.function = "quenrix_FetchPwrMeasStandardDeviation",
+                                                  .format = "FETC:MOLV:MEAS%ld:POW:SDEV:CURR?",
+                                                  .args = {Output(5, "Standard Deviation")}};
+constexpr QxCommandRow kReadStandardDeviation = {.function = "quenrix_ReadPwrMeasStandardDeviation",
+                                                 .format = "READ:MOLV:MEAS%ld:POW:SDEV:CURR?",
+                                                 .args = {Output(5, "Standard Deviation")}};
+constexpr QxCommandRow kFetchStandardDeviationList = {.function = "quenrix_FetchPwrMeasStandardDeviationListMode",
+                                                      .format = "FETC:MOLV:MEAS%ld:POW:LIST:SDEV? %ld",
+                                                      .args = {Output(5, "Standard Deviation"), kStep}};
+constexpr QxCommandRow kReadStandardDeviationList = {.function = "quenrix_ReadPwrMeasStandardDeviationListMode",
+                                                     .format = "READ:MOLV:MEAS%ld:POW:LIST:SDEV? %ld",
+                                                     .args = {Output(5, "Standard Deviation"), kStep}};
+constexpr QxCommandRow kStandardDeviationErrorCodes = {.function = "quenrix_PwrMeasStandardDeviationErrorCodes",
+                                                       .format = "CALC:MOLV:MEAS%ld:POW:SDEV?",
+                                                       .args = {Output(4, "Error Codes")}};
+constexpr QxCommandRow kStandardDeviationErrorCodeList = {
+    .function = "quenrix_PwrMeasStandardDeviationErrorCodeListMode",
+    .format = "CALC:MOLV:MEAS%ld:POW:LIST:SDEV? %ld",
+    .args = {Output(4, "Error Code"), kStep}};
+
+// IQ data and sample sets; their output arrays are refused when null, after
+// the index checks.
+constexpr QxCommandRow kFetchIqData = {.function = "quenrix_FetchPwrMeasIQData",
+                                       .format = "FETC:MOLV:MEAS%ld:POW:IQD? %ld",
+                                       .args = {kIndex, Output(6, "IQ Data")}};
+constexpr QxCommandRow kReadIqData = {.function = "quenrix_ReadPwrMeasIQData",
+                                      .format = "READ:MOLV:MEAS%ld:POW:IQD? %ld",
+                                      .args = {kIndex, Output(6, "IQ Data")}};
+constexpr QxCommandRow kFetchIqDataParticular = {.function = "quenrix_FetchPwrMeasIQDataParticular",
+                                                 .format = "FETC:MOLV:MEAS%ld:POW:IQD? %ld,%ld",
+                                                 .args = {kListIndex, kResultIndex, Output(7, "IQ Data")}};
+constexpr QxCommandRow kReadIqDataParticular = {.function = "quenrix_ReadPwrMeasIQDataParticular",
+                                                .format = "READ:MOLV:MEAS%ld:POW:IQD? %ld,%ld",
+                                                .args = {kListIndex, kResultIndex, Output(7, "IQ Data")}};
+constexpr QxCommandRow kFetchIqDataBin = {.function = "quenrix_FetchPwrMeasIQDataBin",
+                                          .format = "FETC:MOLV:MEAS%ld:POW:IQD:BIN? %ld",
+                                          .args = {kIndex, Output(6, "IQ Data")}};
+constexpr QxCommandRow kFetchIqDataBinParticular = {.function = "quenrix_FetchPwrMeasIQDataBinParticular",
+                                                    .format = "FETC:MOLV:MEAS%ld:POW:IQD:BIN? %ld,%ld",
+                                                    .args = {kListIndex, kResultIndex, Output(7, "IQ Data")}};
+constexpr QxCommandRow kSampleSet = {.function = "quenrix_FetchPwrMeasParameterSampleSet",
+                                     .format = "FETC:MOLV:MEAS%ld:POW:IQIN? %ld",
+                                     .args = {kIndex, Output(6, "Results")}};
+constexpr QxCommandRow kSampleSetParticular = {.function = "quenrix_FetchPwrMeasParameterSampleSetParticular",
+                                               .format = "FETC:MOLV:MEAS%ld:POW:IQIN? %ld,%ld",
+                                               .args = {kListIndex, kResultIndex, Output(7, "Results")}};
+
+// Statistics.
+constexpr QxCommandRow kStatisticsTrace = {
+    .function = "quenrix_FetchPwrMeasStatisticsTrace",
+    .format = "FETC:MOLV:MEAS%ld:POW:%s?",
+    .args = {{.kind = QxArgKind::Index, .position = 3, .displayName = "Result Type", .check = QxCheck::Range,
+              .min = 0, .max = 1, .table = &kTraces},
+             Output(6, "Results")}};
+constexpr QxCommandRow kCcdfPercentiles = {.function = "quenrix_FetchPwrMeasCCDFPercentiles",
+                                           .format = "FETC:MOLV:MEAS%ld:POW:CCDF:PROB?",
+                                           .args = {Output(5, "Percentiles")}};
+constexpr QxCommandRow kCcdfStatistics = {.function = "quenrix_FetchPwrMeasCCDFStatisticResults",
+                                          .format = "FETC:MOLV:MEAS%ld:POW:CCDF:POW?"};
+constexpr QxCommandRow kSampleCounters = {.function = "quenrix_FetchPwrMeasSampleStatisticCounters",
+                                          .format = "FETC:MOLV:MEAS%ld:POW:CCDF:SAMP?"};
+
+static_assert(QxRowValid(kFetchStandardDeviation) && QxRowValid(kReadStandardDeviation) &&
+              QxRowValid(kFetchStandardDeviationList) && QxRowValid(kReadStandardDeviationList) &&
+              QxRowValid(kStandardDeviationErrorCodes) && QxRowValid(kStandardDeviationErrorCodeList) &&
+              QxRowValid(kFetchIqData) && QxRowValid(kReadIqData) && QxRowValid(kFetchIqDataParticular) &&
+              QxRowValid(kReadIqDataParticular) && QxRowValid(kFetchIqDataBin) &&
+              QxRowValid(kFetchIqDataBinParticular) && QxRowValid(kSampleSet) && QxRowValid(kSampleSetParticular) &&
+              QxRowValid(kStatisticsTrace) && QxRowValid(kCcdfPercentiles) && QxRowValid(kCcdfStatistics) &&
+              QxRowValid(kSampleCounters));
+
+// ---------------------------------------------------------------------------
+// The export bodies: lock, check and format, read
+// ---------------------------------------------------------------------------
+ViStatus Reals(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
+               ViInt32 *reliability, ViReal64 *results, ViInt32 *returnedValues) {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status == VI_SUCCESS) status = FetchMeasurementReals(vi, command, arraySize, reliability, results, returnedValues);
+  return status;
+}
+
+ViStatus Ints(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
+              ViInt32 *reliability, ViInt32 *results, ViInt32 *returnedValues) {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status == VI_SUCCESS) status = FetchMeasurementInts(vi, command, arraySize, reliability, results, returnedValues);
+  return status;
+}
+
+ViStatus ErrorCodes(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
+                    ViInt32 *codes, ViInt32 *returnedValues) {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
+  return status;
+}
+
+ViStatus PowerReals(ViSession vi, ViInt32 instance, const PowerQueries &q, ViInt32 resultType, ViInt32 detectorType,
+                    ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *power,
+                    ViInt32 *returnedValues) {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = FormatPowerQuery(vi, instance, q, power, resultType, detectorType, stepIndex, command);
+  if (status == VI_SUCCESS) status = FetchMeasurementReals(vi, command, arraySize, reliability, power, returnedValues);
+  return status;
+}
+
+ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, const PowerQueries &q, ViInt32 resultType,
+                         ViInt32 detectorType, ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *codes,
+                         ViInt32 *returnedValues) {
+  ViChar command[QX_COMMAND_SIZE];
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = FormatPowerQuery(vi, instance, q, codes, resultType, detectorType, stepIndex, command);
+  if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
+  return status;
+}
+
+// A record of four reals; elements the response did not hold stay 0.
+constexpr ViInt32 kRecordValues = 4;
+ViStatus FourValues(ViSession vi, ViInt32 instance, const QxCommandRow &row, ViInt32 *reliability,
+                    ViReal64 (&values)[kRecordValues]) {
+  return Reals(vi, instance, row, {}, kRecordValues, reliability, values, nullptr);
+}
+
+// Truncation toward zero; a value outside the 32-bit range (or not a
+// number) gives the integer not-a-number value.
+ViInt32 TruncateToInt32(ViReal64 value) {
+  constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return kNotANumber;
+  return static_cast<ViInt32>(std::trunc(value));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Power values and standard deviation
+// ---------------------------------------------------------------------------
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
+                                              ViReal64 power[], ViInt32 *returnedValues) {
+  return PowerReals(instrumentHandle, instance, kFetchPwrMeas, resultType, detectorType, 0, arraySize, reliability,
+                    power, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                             ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
+                                             ViReal64 power[], ViInt32 *returnedValues) {
+  return PowerReals(instrumentHandle, instance, kReadPwrMeas, resultType, detectorType, 0, arraySize, reliability,
+                    power, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                      ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                                                      ViInt32 *reliability, ViReal64 *power) {
+  return PowerReals(instrumentHandle, instance, kFetchPwrMeasListMode, resultType, detectorType, stepIndex, 1,
+                    reliability, power, nullptr);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                     ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                                                     ViInt32 *reliability, ViReal64 *power) {
+  return PowerReals(instrumentHandle, instance, kReadPwrMeasListMode, resultType, detectorType, stepIndex, 1,
+                    reliability, power, nullptr);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 arraySize, ViInt32 *reliability,
+                                                               ViReal64 standardDeviation[],
+                                                               ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kFetchStandardDeviation, {QxPointer(standardDeviation)}, arraySize,
+               reliability, standardDeviation, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 arraySize, ViInt32 *reliability,
+                                                              ViReal64 standardDeviation[],
+                                                              ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kReadStandardDeviation, {QxPointer(standardDeviation)}, arraySize,
+               reliability, standardDeviation, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 stepIndex, ViInt32 *reliability,
+                                                                       ViReal64 *standardDeviation) {
+  return Reals(instrumentHandle, instance, kFetchStandardDeviationList,
+               {QxPointer(standardDeviation), QxInt(stepIndex)}, 1, reliability, standardDeviation, nullptr);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 stepIndex, ViInt32 *reliability,
+                                                                      ViReal64 *standardDeviation) {
+  return Reals(instrumentHandle, instance, kReadStandardDeviationList,
+               {QxPointer(standardDeviation), QxInt(stepIndex)}, 1, reliability, standardDeviation, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Error codes
+// ---------------------------------------------------------------------------
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+                                                   ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
+                                                   ViInt32 *returnedValues) {
+  return PowerErrorCodes(instrumentHandle, instance, kPwrMeasErrorCodes, resultType, detectorType, 0, arraySize,
+                         errorCodes, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 stepIndex, ViInt32 resultType,
+                                                                    ViInt32 detectorType, ViInt32 *errorCode) {
+  return PowerErrorCodes(instrumentHandle, instance, kErrorCodesListMode, resultType, detectorType, stepIndex, 1,
+                         errorCode, nullptr);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 arraySize, ViInt32 errorCodes[],
+                                                                    ViInt32 *returnedValues) {
+  return ErrorCodes(instrumentHandle, instance, kStandardDeviationErrorCodes, {QxPointer(errorCodes)}, arraySize,
+                    errorCodes, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
+                                                                           ViInt32 instance, ViInt32 stepIndex,
+                                                                           ViInt32 *errorCode) {
+  return ErrorCodes(instrumentHandle, instance, kStandardDeviationErrorCodeList,
+                    {QxPointer(errorCode), QxInt(stepIndex)}, 1, errorCode, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// IQ data and sample sets
+// ---------------------------------------------------------------------------
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                                    ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kFetchIqData, {QxInt(index), QxPointer(iqdata)}, arraySize, reliability,
+               iqdata, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                   ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                                   ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kReadIqData, {QxInt(index), QxPointer(iqdata)}, arraySize, reliability,
+               iqdata, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 listIndex, ViInt32 resultIndex,
+                                                              ViInt32 arraySize, ViInt32 *reliability,
+                                                              ViReal64 iqdata[], ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kFetchIqDataParticular,
+               {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
+               returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 listIndex, ViInt32 resultIndex,
+                                                             ViInt32 arraySize, ViInt32 *reliability,
+                                                             ViReal64 iqdata[], ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kReadIqDataParticular,
+               {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
+               returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                       ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
+                                                       ViInt32 *returnedValues) {
+  return Ints(instrumentHandle, instance, kFetchIqDataBin, {QxInt(index), QxPointer(iqdata)}, arraySize,
+              reliability, iqdata, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 listIndex, ViInt32 resultIndex,
+                                                                 ViInt32 arraySize, ViInt32 *reliability,
+                                                                 ViInt32 iqdata[], ViInt32 *returnedValues) {
+  return Ints(instrumentHandle, instance, kFetchIqDataBinParticular,
+              {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
+              returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViInt32 index, ViInt32 arraySize,
+                                                                ViInt32 *reliability, ViReal64 results[],
+                                                                ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kSampleSet, {QxInt(index), QxPointer(results)}, arraySize, reliability,
+               results, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
+                                                                          ViInt32 instance, ViInt32 listIndex,
+                                                                          ViInt32 resultIndex, ViInt32 arraySize,
+                                                                          ViInt32 *reliability, ViReal64 results[],
+                                                                          ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kSampleSetParticular,
+               {QxInt(listIndex), QxInt(resultIndex), QxPointer(results)}, arraySize, reliability, results,
+               returnedValues);
+}
+
+// ---------------------------------------------------------------------------
+// Statistics
+// ---------------------------------------------------------------------------
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 resultType, ViInt32 arraySize,
+                                                             ViInt32 *reliability, ViReal64 results[],
+                                                             ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kStatisticsTrace, {QxInt(resultType), QxPointer(results)}, arraySize,
+               reliability, results, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 arraySize, ViInt32 *reliability,
+                                                             ViReal64 percentiles[], ViInt32 *returnedValues) {
+  return Reals(instrumentHandle, instance, kCcdfPercentiles, {QxPointer(percentiles)}, arraySize, reliability,
+               percentiles, returnedValues);
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 *reliability, ViReal64 *average,
+                                                                  ViReal64 *maximum, ViReal64 *par, ViInt32 *index) {
+  ViReal64 values[kRecordValues] = {};
+  const ViStatus status = FourValues(instrumentHandle, instance, kCcdfStatistics, reliability, values);
+  if (status >= 0) {
+    if (average != nullptr) *average = values[0];
+    if (maximum != nullptr) *maximum = values[1];
+    if (par != nullptr) *par = values[2];
+    if (index != nullptr) *index = TruncateToInt32(values[3]);
+  }
+  return status;
+}
+
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 *reliability, ViReal64 *sampleCount,
+                                                                     ViReal64 *sampleTime) {
+  ViReal64 values[kRecordValues] = {};
+  const ViStatus status = FourValues(instrumentHandle, instance, kSampleCounters, reliability, values);
+  if (status >= 0) {
+    if (sampleCount != nullptr) *sampleCount = values[0];
+    if (sampleTime != nullptr) *sampleTime = values[1];
+  }
+  return status;
+}
