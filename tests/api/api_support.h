@@ -1,0 +1,105 @@
+// Helpers of the public-API tests: an in-process emulator on loopback, the
+// resource names that reach it, and readers of the driver's error report.
+#ifndef QUENRIX_TESTS_API_API_SUPPORT_H
+#define QUENRIX_TESTS_API_API_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "emulator/emulator.h"
+#include "quenrix.h"
+#include "visa/visa_ext.h"
+
+namespace qxtest {
+
+// The report of quenrix_GetError (which also clears the error).
+struct ErrorReport {
+  ViStatus status = 0;  // what quenrix_GetError returned
+  ViStatus code = 0;
+  std::string text;
+};
+
+inline ErrorReport GetError(ViSession vi) {
+  ErrorReport report;
+  std::vector<ViChar> text(4096, '\0');
+  report.status = quenrix_GetError(vi, &report.code, static_cast<ViInt32>(text.size()), text.data());
+  report.text = text.data();
+  return report;
+}
+
+inline std::string GetText(ViSession vi, ViAttr id, const char *repCap = "") {
+  std::vector<ViChar> text(4096, '\0');
+  EXPECT_EQ(quenrix_GetAttributeViString(vi, const_cast<ViChar *>(repCap), id, static_cast<ViInt32>(text.size()),
+                                         text.data()),
+            0)
+      << GetError(vi).text;
+  return text.data();
+}
+
+inline ViInt32 GetInt(ViSession vi, ViAttr id) {
+  ViInt32 value = -12345;
+  EXPECT_EQ(quenrix_GetAttributeViInt32(vi, const_cast<ViChar *>(""), id, &value), 0) << GetError(vi).text;
+  return value;
+}
+
+inline ViBoolean GetBool(ViSession vi, ViAttr id) {
+  ViBoolean value = 77;
+  EXPECT_EQ(quenrix_GetAttributeViBoolean(vi, const_cast<ViChar *>(""), id, &value), 0) << GetError(vi).text;
+  return value;
+}
+
+inline ViChar *Str(const std::string &text) { return const_cast<ViChar *>(text.c_str()); }
+inline ViChar *Str(const char *text) { return const_cast<ViChar *>(text); }
+
+// Opens a simulated session; fails the test when that does not work.
+inline ViSession OpenSimulated(const std::string &more = "") {
+  ViSession vi = 0;
+  std::string options = "Simulate=1" + (more.empty() ? std::string() : "," + more);
+  ViStatus status = quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_TRUE, VI_TRUE, Str(options), &vi);
+  EXPECT_EQ(status, 0) << GetError(VI_NULL).text;
+  return vi;
+}
+
+// An emulator for one test: raw SCPI socket and a VXI-11 server whose
+// portmapper listens on an ephemeral port.
+class EmulatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartEmulator(qxemu::Options{}); }
+
+  void StartEmulator(qxemu::Options options) {
+    if (options.portmapperPort == -1) options.portmapperPort = 0;
+    std::string error;
+    emu_ = qxemu::Start(options, &error);
+    ASSERT_NE(emu_, nullptr) << error;
+    qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu_));
+  }
+
+  void TearDown() override {
+    qxvisa_SetPortmapperPort(0);
+    qxemu::Stop(emu_);
+  }
+
+  std::string SocketResource() const {
+    return "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
+  }
+  static std::string InstrResource() { return "TCPIP::127.0.0.1::INSTR"; }
+
+  // Every program message the emulator received, in order.
+  std::vector<std::string> Received() const { return qxemu::ReceivedMessages(emu_); }
+  bool ReceivedMessage(const std::string &text) const {
+    for (const std::string &m : Received()) {
+      std::string trimmed = m;
+      while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) trimmed.pop_back();
+      if (trimmed == text) return true;
+    }
+    return false;
+  }
+
+  qxemu::Emulator *emu_ = nullptr;
+};
+
+}  // namespace qxtest
+
+#endif  // QUENRIX_TESTS_API_API_SUPPORT_H

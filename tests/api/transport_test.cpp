@@ -1,0 +1,26 @@
+// Sessions over the emulator's raw SCPI socket and over VXI-11.
+#include "api_support.h"
+
+namespace {
+
+using namespace qxtest;
+
+class Transport : public EmulatorTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::string Resource() const { return GetParam() ? InstrResource() : SocketResource(); }
+};
+
+TEST_P(Transport, StartIdentifyResetClose) {
+  ViSession vi = 0;
+  ASSERT_EQ(quenrix_init(Str(Resource()), VI_TRUE, VI_TRUE, &vi), 0) << GetError(VI_NULL).text;
+  EXPECT_EQ(GetText(vi, QUENRIX_ATTR_INSTRUMENT_MANUFACTURER), "Velmora");
+  EXPECT_EQ(GetText(vi, QUENRIX_ATTR_INSTRUMENT_MODEL), "ZRM");
+  EXPECT_TRUE(ReceivedMessage("*RST")) << ::testing::PrintToString(Received());
+  EXPECT_TRUE(ReceivedMessage("*ESE 1"));
+  EXPECT_EQ(quenrix_close(vi), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? std::string("Vxi11") : std::string("Socket"); });
+
+}  // namespace
