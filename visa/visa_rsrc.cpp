@@ -138,7 +138,9 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
   if (tokens.empty() || !ParseHost(tokens[0], &r.host)) return VI_ERROR_INV_RSRC_NAME;
   r.hostAsTyped = tokens[0];
   const std::string prefix = r.keyword + std::to_string(r.board) + "::" + r.hostAsTyped + "::";
-  if (r.rsrcClass == RsrcClass::Socket) {
+  if (r.rsrcClass == RsrcClass::Socket && r.keyword == "QXMEM" && tokens.size() == 1) {
+    r.canonical = prefix.substr(0, prefix.size() - 2) + "::SOCKET";  // a script has no port
+  } else if (r.rsrcClass == RsrcClass::Socket) {
     unsigned long port = 0;
     if (tokens.size() != 2 || !ParseDecimal(tokens[1], 65535, &port) || port == 0) return VI_ERROR_INV_RSRC_NAME;
     r.port = static_cast<int>(port);

@@ -1,0 +1,134 @@
+// Resource names: what parses, into what, and what is refused at once.
+#include <gtest/gtest.h>
+
+#include "visa/visa_internal.h"
+#include "visa_fake_peer.h"
+
+namespace {
+
+using qxvisa::ParseResourceName;
+using qxvisa::ResourceName;
+using qxvisa::RsrcClass;
+
+struct ValidName {
+  const char *text;
+  RsrcClass rsrcClass;
+  unsigned board;
+  const char *host;
+  int port;
+  const char *device;
+  const char *canonical;
+};
+
+const ValidName kValidNames[] = {
+    {"TCPIP::127.0.0.1::5025::SOCKET", RsrcClass::Socket, 0, "127.0.0.1", 5025, "", "TCPIP0::127.0.0.1::5025::SOCKET"},
+    {"tcpip0::host.example.com::1::socket", RsrcClass::Socket, 0, "host.example.com", 1, "",
+     "TCPIP0::host.example.com::1::SOCKET"},
+    {"TCPIP3::[::1]::65535::SOCKET", RsrcClass::Socket, 3, "::1", 65535, "", "TCPIP3::[::1]::65535::SOCKET"},
+    {"TCPIP::10.0.0.5::INSTR", RsrcClass::Instr, 0, "10.0.0.5", 0, "inst0", "TCPIP0::10.0.0.5::inst0::INSTR"},
+    {"TCPIP::10.0.0.5", RsrcClass::Instr, 0, "10.0.0.5", 0, "inst0", "TCPIP0::10.0.0.5::inst0::INSTR"},
+    {"TcpIp1::dev-1::inst2::Instr", RsrcClass::Instr, 1, "dev-1", 0, "inst2", "TCPIP1::dev-1::inst2::INSTR"},
+    {"TCPIP::[fe80::1%eth0]::gpib0,5::INSTR", RsrcClass::Instr, 0, "fe80::1%eth0", 0, "gpib0,5",
+     "TCPIP0::[fe80::1%eth0]::gpib0,5::INSTR"},
+    {"TCPIP::host::5025", RsrcClass::Instr, 0, "host", 0, "5025", "TCPIP0::host::5025::INSTR"},
+};
+
+TEST(ResourceNames, ValidNamesParseIntoTheirParts) {
+  for (const ValidName &v : kValidNames) {
+    SCOPED_TRACE(v.text);
+    ResourceName r;
+    ASSERT_EQ(ParseResourceName(v.text, &r), VI_SUCCESS);
+    EXPECT_EQ(r.rsrcClass, v.rsrcClass);
+    EXPECT_EQ(r.board, v.board);
+    EXPECT_EQ(r.host, v.host);
+    EXPECT_EQ(r.port, v.port);
+    EXPECT_EQ(r.device, v.device);
+    EXPECT_EQ(r.canonical, v.canonical);
+  }
+}
+
+struct RefusedName {
+  const char *text;
+  ViStatus status;
+};
+
+const RefusedName kRefusedNames[] = {
+    {"", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP:host::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIPX::host::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::SOCKET", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::0::SOCKET", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::65536::SOCKET", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::50x25::SOCKET", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::5025::extra::SOCKET", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::inst0::extra::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::[::1::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::[]::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::ho st::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP99999999::host::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"QXMEM::abc::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"GPIB0::5::INSTR", VI_ERROR_RSRC_NFOUND},
+    {"ASRL1::INSTR", VI_ERROR_RSRC_NFOUND},
+};
+
+TEST(ResourceNames, MalformedNamesAreRefused) {
+  for (const RefusedName &v : kRefusedNames) {
+    SCOPED_TRACE(v.text);
+    ResourceName r;
+    EXPECT_EQ(ParseResourceName(v.text, &r), v.status);
+  }
+  ResourceName r;
+  EXPECT_EQ(ParseResourceName(nullptr, &r), VI_ERROR_INV_RSRC_NAME);
+  EXPECT_EQ(ParseResourceName(std::string(5000, 'A').c_str(), &r), VI_ERROR_INV_RSRC_NAME);
+}
+
+class OpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(viOpenDefaultRM(&rm_), VI_SUCCESS); }
+  void TearDown() override { viClose(rm_); }
+  ViSession rm_ = 0;
+};
+
+TEST_F(OpenTest, MalformedNameFailsBeforeAnyNetworkAccess) {
+  ViSession vi = 123;
+  EXPECT_EQ(viOpen(rm_, "TCPIP::host::SOCKET", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_RSRC_NAME);
+  EXPECT_EQ(vi, VI_NULL);
+}
+
+// A port with no listener: found refused at once, for both classes.
+TEST_F(OpenTest, RefusedConnectionIsNotFoundAtOnce) {
+  int port = 0;
+  {
+    visatest::FakeServer closed([](int) {});
+    port = closed.port();
+  }
+  const std::string socketName = "TCPIP::127.0.0.1::" + std::to_string(port) + "::SOCKET";
+  qxvisa_SetPortmapperPort(port);
+  for (const std::string &name : {socketName, std::string("TCPIP::127.0.0.1::INSTR")}) {
+    SCOPED_TRACE(name);
+    ViSession vi = 0;
+    EXPECT_EQ(viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  }
+  qxvisa_SetPortmapperPort(0);
+}
+
+TEST_F(OpenTest, HislipAndUnknownScriptsAreNotFound) {
+  ViSession vi = 0;
+  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::hislip0::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  EXPECT_EQ(viOpen(rm_, "QXMEM::999999::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+}
+
+TEST_F(OpenTest, BadManagerAndAccessModeAreRefused) {
+  ViSession vi = 0;
+  EXPECT_EQ(viOpen(0xDEAD, "TCPIP::127.0.0.1::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_OBJECT);
+  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::INSTR", 0x100, 0, &vi), VI_ERROR_INV_ACC_MODE);
+  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::INSTR", VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK, 0, &vi),
+            VI_ERROR_INV_ACC_MODE);
+  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::INSTR", VI_NO_LOCK, 0, nullptr), VI_ERROR_USER_BUF);
+}
+
+}  // namespace
