@@ -1,0 +1,549 @@
+// The power measurement area of the emulator's command tree: its
+// configuration, parameter sets and list mode, its results, and the
+// measurement control shared by every kind of measurement (INIT, ABORt, STOP,
+// the state query and the trigger-source catalog of each kind).
+//
+// The measured power follows the generators: every generator that is on,
+// routed to the connector the analyzer instance measures on and within
+// 10 MHz of its centre frequency adds its level; the rest is a noise floor.
+// Each value carries the seeded noise of the device. The reliability
+// indicator is 0, or 3 (overdriven) / 4 (underdriven) when the power lies far
+// off the analyzer's expected nominal power; results of a measurement that
+// never ran are NAV with error code NAV.
+#include <cmath>
+#include <numbers>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "emulator/tree.h"
+
+namespace qxemu {
+namespace {
+
+constexpr const char *kConnectors =
+    "RF1C|RF2C|RF3C|RF4C|RFAC|RFBC|R11|R12|R13|R14|R15|R16|R17|R18|R21|R22|R23|R24|R25|R26|R27|R28"
+    "|R31|R32|R33|R34|R35|R36|R37|R38|RA1|RA2|RA3|RA4|RA5|RA6|RA7|RA8|RB1|RB2|RB3|RB4|RB5|RB6|RB7"
+    "|RB8|RC1|RC2|RC3|RC4|RC5|RC6|RC7|RC8|RD1|RD2|RD3|RD4|RD5|RD6|RD7|RD8|R41|R42|R43|R44|R45|R46"
+    "|R47|R48";
+constexpr const char *kFilters = "GAUSs|BANDpass|WCDMa|CDMA|TDSCdma";
+
+constexpr int kGenerators = 32;
+constexpr double kNoiseFloorDbm = -100.0;
+constexpr double kCaptureBandwidthHz = 10e6;
+constexpr double kNoiseDb = 0.05;
+constexpr double kCrestFactorDb = 3.0;
+constexpr int kMaxResults = 4000;
+constexpr int kIqPairs = 32;
+constexpr int kTracePoints = 100;
+
+std::string Node(const char *prefix, int instance, const char *rest) {
+    return std::string(prefix) + std::to_string(instance) + rest;
+}
+
+std::string Measurement(const TreeCall &call, const char *rest) {
+    return Node("CONF:MOLV:MEAS", call.Suffix(0), rest);
+}
+
+// The operation that INIT starts for a measurement kind: "MEAS3:POW".
+std::string Operation(int instance, const std::string &kind) { return Node("MEAS", instance, ":") + kind; }
+
+// The kind is the node after MEAS<n>: the fourth node of the expanded key.
+std::string KindOf(const TreeCall &call) {
+    const std::string &key = call.Key();
+    size_t at = 0;
+    for (int colon = 0; colon < 3 && at != std::string::npos; ++colon) {
+        at = key.find(':', at);
+        if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos) return "POW";
+    size_t end = key.find(':', at);
+    return key.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// ---------------------------------------------------------------------------
+// The signal model
+// ---------------------------------------------------------------------------
+double ReceivedPowerDbm(TreeCall &call) {
+    const int instance = call.Suffix(0);
+    std::string connector = call.Setting(Node("ROUT:MOLV:MEAS", instance, ":SCEN:CONN?"));
+    if (connector.empty()) connector = "RF1C";
+    const double centre = call.SettingNumber(Measurement(call, ":RFS:FREQ"), 900e6);
+    const double inputAttenuation = call.SettingNumber(Measurement(call, ":RFS:EATT"), 0.0);
+    double milliwatts = std::pow(10.0, kNoiseFloorDbm / 10.0);
+    for (int g = 1; g <= kGenerators; ++g) {
+        if (call.Setting(Node("SOUR:MOLV:GEN", g, ":STAT")) != "ON") continue;
+        std::string output = call.Setting(Node("ROUT:MOLV:GEN", g, ":SCEN:CONN?"));
+        if (output.empty()) output = "RF1C";
+        if (output != connector) continue;
+        const double frequency = call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:FREQ"), 1.2e9);
+        if (std::fabs(frequency - centre) > kCaptureBandwidthHz) continue;
+        const double level = call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:LEV"), -30.0) -
+                             call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:EATT"), 0.0) - inputAttenuation;
+        milliwatts += std::pow(10.0, level / 10.0);
+    }
+    return 10.0 * std::log10(milliwatts);
+}
+
+bool EverMeasured(TreeCall &call) {
+    const std::string op = Operation(call.Suffix(0), "POW");
+    return call.OperationEverRun(op) || call.OperationRunning(op);
+}
+
+int Reliability(TreeCall &call, double powerDbm) {
+    const double expected = call.SettingNumber(Measurement(call, ":RFS:ENP"), 0.0);
+    const double margin = call.SettingNumber(Measurement(call, ":RFS:UMAR"), 0.0);
+    if (powerDbm > expected + margin + 10.0) return 3;
+    if (powerDbm < expected - 60.0) return 4;
+    return 0;
+}
+
+// Number of results: the steps of the list in list mode, else the statistic count.
+int ResultCount(TreeCall &call) {
+    int count = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:SCO"), 10));
+    if (call.Setting(Measurement(call, ":POW:LIST")) == "ON") {
+        const int start = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:LIST:STAR"), 0));
+        const int stop = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:LIST:STOP"), 19));
+        count = stop - start + 1;
+    }
+    return count < 1 ? 1 : (count > kMaxResults ? kMaxResults : count);
+}
+
+// How a result is derived from the received power.
+enum class Detector { Rms, Min, Max, Average, PeakMin, PeakMax, Deviation };
+
+double Value(TreeCall &call, double power, Detector detector) {
+    const double noise = kNoiseDb * call.Noise();
+    switch (detector) {
+    case Detector::Rms: return power + noise;
+    case Detector::Min: return power - 0.2 + noise;
+    case Detector::Max: return power + 0.2 + noise;
+    case Detector::Average: return power + noise / 10.0;
+    case Detector::PeakMin: return power + kCrestFactorDb - 0.5 + noise;
+    case Detector::PeakMax: return power + kCrestFactorDb + 0.5 + noise;
+    case Detector::Deviation: return std::fabs(kNoiseDb + noise / 2.0);
+    }
+    return power;
+}
+
+// READ starts a measurement and answers when it has ended; FETCh waits for a
+// measurement still running.
+bool MeasureFirst(TreeCall &call) {
+    const std::string op = Operation(call.Suffix(0), "POW");
+    if (call.Resumed()) return false;
+    if (call.Key().rfind("READ", 0) == 0) {
+        call.StartOperation(op);
+        call.WaitForOperation(op);
+        return true;
+    }
+    if (call.OperationRunning(op)) {
+        call.WaitForOperation(op);
+        return true;
+    }
+    return false;
+}
+
+// reliability, then `count` values (NAV before any measurement)
+int AnswerResults(TreeCall &call, Detector detector, int count) {
+    if (MeasureFirst(call)) return kTreeWait;
+    const double power = ReceivedPowerDbm(call);
+    const bool measured = EverMeasured(call);
+    call.AnswerInt(measured ? Reliability(call, power) : 0);
+    for (int i = 0; i < count; ++i) {
+        if (measured) call.AnswerReal(Value(call, power, detector));
+        else call.AnswerWord("NAV");
+    }
+    return 0;
+}
+
+// one error code per value
+int AnswerCodes(TreeCall &call, int count) {
+    const double power = ReceivedPowerDbm(call);
+    const int reliability = Reliability(call, power);
+    const char *code = !EverMeasured(call) ? "NAV" : reliability == 3 ? "OFL" : reliability == 4 ? "UFL" : "OK";
+    for (int i = 0; i < count; ++i) call.AnswerWord(code);
+    return 0;
+}
+
+template <Detector D>
+int WholeResults(TreeCall &call) {
+    return AnswerResults(call, D, ResultCount(call));
+}
+
+template <Detector D>
+int StepResult(TreeCall &call) {
+    return AnswerResults(call, D, 1);
+}
+
+int WholeCodes(TreeCall &call) { return AnswerCodes(call, ResultCount(call)); }
+int StepCode(TreeCall &call) { return AnswerCodes(call, 1); }
+
+// IQ samples of a list step: I and Q alternating, in volts.
+int IqData(TreeCall &call) {
+    if (MeasureFirst(call)) return kTreeWait;
+    const double amplitude = std::sqrt(0.05 * std::pow(10.0, ReceivedPowerDbm(call) / 10.0));
+    call.AnswerInt(0);
+    for (int k = 0; k < kIqPairs; ++k) {
+        const double phase = 2.0 * std::numbers::pi * k / kIqPairs;
+        call.AnswerReal(amplitude * std::cos(phase) * (1.0 + 0.01 * call.Noise()));
+        call.AnswerReal(amplitude * std::sin(phase) * (1.0 + 0.01 * call.Noise()));
+    }
+    return 0;
+}
+
+// The same samples as raw 32-bit integers in a binary block.
+int IqDataBinary(TreeCall &call) {
+    const double scale = std::pow(10.0, ReceivedPowerDbm(call) / 20.0) * (1 << 20);
+    std::vector<int32_t> samples;
+    samples.reserve(2 * kIqPairs);
+    for (int k = 0; k < kIqPairs; ++k) {
+        const double phase = 2.0 * std::numbers::pi * k / kIqPairs;
+        samples.push_back(static_cast<int32_t>(scale * std::cos(phase)));
+        samples.push_back(static_cast<int32_t>(scale * std::sin(phase)));
+    }
+    call.AnswerInt(0);
+    call.AnswerInt32Block(samples.data(), samples.size());
+    return 0;
+}
+
+// The parameters a list step was measured with: power, step length,
+// measurement length, trigger offset.
+int SampleSet(TreeCall &call) {
+    call.AnswerInt(0);
+    call.AnswerReal(Value(call, ReceivedPowerDbm(call), Detector::Rms));
+    call.AnswerReal(call.SettingNumber(Measurement(call, ":POW:SLEN"), 0.000576923077));
+    call.AnswerReal(call.SettingNumber(Measurement(call, ":POW:MLEN"), 0.0003));
+    call.AnswerReal(call.SettingNumber(Node("TRIG:MOLV:MEAS", call.Suffix(0), ":POW:OFFS"), 0.0001));
+    return 0;
+}
+
+// APD (probability density over level) and CCDF (probability over level above average).
+int StatisticsTrace(TreeCall &call) {
+    const bool ccdf = call.Key().size() >= 4 && call.Key().compare(call.Key().size() - 4, 4, "CCDF") == 0;
+    call.AnswerInt(0);
+    for (int i = 0; i < kTracePoints; ++i) {
+        const double x = 0.1 * i;
+        call.AnswerReal(ccdf ? std::exp(-x) : std::exp(-x) / 10.0);
+    }
+    return 0;
+}
+
+int CcdfPercentiles(TreeCall &call) {
+    call.AnswerInt(0);
+    for (double p : {10.0, 1.0, 0.1, 0.01, 0.001, 0.0001}) call.AnswerReal(-std::log(p / 100.0) / 2.3);
+    return 0;
+}
+
+// average, maximum, peak-to-average ratio, index of the maximum
+int CcdfPower(TreeCall &call) {
+    const double power = ReceivedPowerDbm(call);
+    call.AnswerInt(0);
+    call.AnswerReal(Value(call, power, Detector::Average));
+    call.AnswerReal(power + kCrestFactorDb);
+    call.AnswerReal(kCrestFactorDb);
+    call.AnswerInt(ResultCount(call) / 2);
+    return 0;
+}
+
+// sample count, sampling time, and two reserved values
+int SampleCounters(TreeCall &call) {
+    const double count = ResultCount(call) * 1000.0;
+    call.AnswerInt(0);
+    call.AnswerReal(count);
+    call.AnswerReal(count / 10e6);
+    call.AnswerInt(0);
+    call.AnswerInt(0);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Measurement control of every kind
+// ---------------------------------------------------------------------------
+int Initiate(TreeCall &call) {
+    call.StartOperation(Operation(call.Suffix(0), KindOf(call)));
+    return 0;
+}
+
+int Halt(TreeCall &call) {
+    call.StopOperation(Operation(call.Suffix(0), KindOf(call)));
+    return 0;
+}
+
+// main state, sync state, resources state
+int MeasurementState(TreeCall &call) {
+    const std::string op = Operation(call.Suffix(0), KindOf(call));
+    if (call.OperationRunning(op)) {
+        call.AnswerWord("RUN");
+        call.AnswerWord("ADJ");
+        call.AnswerWord("ACT");
+    } else {
+        call.AnswerWord(call.OperationEverRun(op) ? "RDY" : "OFF");
+        call.AnswerWord("ADJ");
+        call.AnswerWord("INV");
+    }
+    return 0;
+}
+
+int TriggerSources(TreeCall &call) {
+    for (const char *source : {"IF Power", "Free Run", "GEN1: Restart Marker", "GEN1: Marker 1", "Base1: External TRIG A"})
+        call.AnswerString(source);
+    return 0;
+}
+
+int PredefinedSets(TreeCall &call) {
+    for (const char *set : {"Customized", "GSM", "WCDMA", "LTE", "TDSCDMA"}) call.AnswerString(set);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// List steps: one value per step, also set as a whole list
+// ---------------------------------------------------------------------------
+std::string StepKey(TreeCall &call, const char *leaf, long step) {
+    return Measurement(call, leaf) + "#" + std::to_string(step);
+}
+
+// "<leaf> <step>,<value>" stores, "<leaf>? <step>" answers.
+template <const char *Leaf, double Default>
+int StepValue(TreeCall &call) {
+    const long step = std::lround(call.Number(0));
+    if (call.IsQuery()) {
+        call.AnswerReal(call.SettingNumber(StepKey(call, Leaf, step), Default));
+    } else {
+        call.SetSetting(StepKey(call, Leaf, step), call.Param(1));
+    }
+    return 0;
+}
+
+template <const char *Leaf>
+int StepList(TreeCall &call) {
+    for (size_t i = 0; i < call.ParamCount(); ++i)
+        call.SetSetting(StepKey(call, Leaf, static_cast<long>(i)), call.Param(i));
+    call.SetSetting(Measurement(call, ":POW:LIST#COUNT"), std::to_string(call.ParamCount()));
+    return kTreeDefault;
+}
+
+int ListLength(TreeCall &call) {
+    call.AnswerInt(static_cast<long long>(call.SettingNumber(Measurement(call, ":POW:LIST#COUNT"), 0)));
+    return 0;
+}
+
+constexpr char kFrequencyLeaf[] = ":POW:LIST:FREQ";
+constexpr char kPowerLeaf[] = ":POW:LIST:ENP";
+
+// ---------------------------------------------------------------------------
+// Rows
+// ---------------------------------------------------------------------------
+constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
+constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
+constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
+constexpr TreeParam kBool = {.kind = TreeKind::Bool};
+constexpr TreeParam kRealAny = {.kind = TreeKind::Real};
+constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
+constexpr TreeParam kString = {.kind = TreeKind::String};
+constexpr TreeParam kText = {.kind = TreeKind::Text};
+constexpr TreeParam kStep = Int(0, 3999);
+constexpr TreeParam kSet = Int(0, 31);
+
+#define QX_POWER "MOLV:MEASurement<1..32>:POWer"
+
+constexpr TreeRow kRows[] = {
+    // Measurement parameters, filter, statistics
+    {.header = "CONFigure:" QX_POWER ":SLENgth", .params = {Real(5e-5, 1)}, .rst = "0.000576923077"},
+    {.header = "CONFigure:" QX_POWER ":MLENgth", .params = {Real(1e-6, 1)}, .rst = "0.0003"},
+    {.header = "CONFigure:" QX_POWER ":REPetition", .params = {Choice("SINGleshot|CONTinuous")}, .rst = "SING"},
+    {.header = "CONFigure:" QX_POWER ":SCOunt", .params = {Int(1, 1000)}, .rst = "10"},
+    {.header = "CONFigure:" QX_POWER ":PDEFset", .params = {kString}, .rst = "\"Customized\""},
+    {.header = "CONFigure:" QX_POWER ":CATalog:PDEFset", .form = TreeForm::Query, .handler = PredefinedSets},
+    {.header = "CONFigure:" QX_POWER ":FILTer:TYPE", .params = {Choice(kFilters)}, .rst = "GAUS"},
+    {.header = "CONFigure:" QX_POWER ":FILTer:GAUSs:BWIDth", .params = {Real(1000, 10e6)}, .rst = "100000"},
+    {.header = "CONFigure:" QX_POWER ":FILTer:BANDpass:BWIDth", .params = {Real(1000, 40e6)}, .rst = "300000"},
+    {.header = "CONFigure:" QX_POWER ":TOUT", .params = {kIntAny}, .rst = "1"},
+    {.header = "CONFigure:" QX_POWER ":MODE", .params = {Choice("POWer|STATistic")}, .rst = "POW"},
+    // Trigger
+    {.header = "TRIGger:" QX_POWER ":SOURce", .params = {kString}, .rst = "\"IF Power\""},
+    {.header = "TRIGger:" QX_POWER ":SLOPe", .params = {Choice("REDGe|FEDGe")}, .rst = "REDG"},
+    {.header = "TRIGger:" QX_POWER ":THReshold", .params = {Real(-50, 0)}, .rst = "-30"},
+    {.header = "TRIGger:" QX_POWER ":OFFSet", .params = {Real(0, 1)}, .rst = "0.0001"},
+    // a time or ON/OFF
+    {.header = "TRIGger:" QX_POWER ":TOUT", .params = {kText}, .rst = "1"},
+    {.header = "TRIGger:" QX_POWER ":MODE", .params = {Choice("ONCE|SWEep|ALL|PRESelect")}, .rst = "ONCE"},
+    {.header = "TRIGger:" QX_POWER ":MGAP", .params = {Real(0, 0.01)}, .rst = "0"},
+    {.header = "TRIGger:" QX_POWER ":CATalog:SOURce", .form = TreeForm::Query, .handler = TriggerSources},
+    // Parameter sets
+    {.header = "CONFigure:" QX_POWER ":PSET", .params = {Choice("GLOBal|LIST")}, .rst = "GLOB"},
+    {.header = "CONFigure:" QX_POWER ":PSET:CATalog:PDEFset", .form = TreeForm::Query, .handler = PredefinedSets},
+    {.header = "CONFigure:" QX_POWER ":PSET:PDEFset", .form = TreeForm::Set, .params = {kSet, kString}},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:TYPE", .form = TreeForm::Set, .params = {kSet, Choice(kFilters)}},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:TYPE:ALL", .form = TreeForm::Set, .params = {Choice(kFilters)},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:GAUSs:BWIDth", .form = TreeForm::Set, .params = {kSet, kRealAny}},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:GAUSs:BWIDth:ALL", .form = TreeForm::Set, .params = {kRealAny},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:BANDpass:BWIDth", .form = TreeForm::Set,
+     .params = {kSet, kRealAny}},
+    {.header = "CONFigure:" QX_POWER ":PSET:FILTer:BANDpass:BWIDth:ALL", .form = TreeForm::Set,
+     .params = {kRealAny}, .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":PSET:SLENgth", .form = TreeForm::Set, .params = {kSet, Real(5e-5, 1)}},
+    {.header = "CONFigure:" QX_POWER ":PSET:SLENgth:ALL", .form = TreeForm::Set, .params = {kRealAny},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":PSET:MLENgth", .form = TreeForm::Set, .params = {kSet, Real(1e-5, 1)}},
+    {.header = "CONFigure:" QX_POWER ":PSET:MLENgth:ALL", .form = TreeForm::Set, .params = {kRealAny},
+     .repeatLast = true},
+    {.header = "TRIGger:" QX_POWER ":PSET:OFFSet", .form = TreeForm::Set, .params = {kSet, Real(0, 1)}},
+    {.header = "TRIGger:" QX_POWER ":PSET:OFFSet:ALL", .form = TreeForm::Set, .params = {kRealAny},
+     .repeatLast = true},
+    // List mode
+    {.header = "CONFigure:" QX_POWER ":LIST", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},
+    {.header = "CONFigure:" QX_POWER ":LIST:COUNt", .form = TreeForm::Query, .handler = ListLength},
+    {.header = "CONFigure:" QX_POWER ":LIST:STARt", .params = {Int(0, 1999)}, .rst = "0"},
+    {.header = "CONFigure:" QX_POWER ":LIST:STOP", .params = {Int(0, 3999)}, .rst = "19"},
+    {.header = "CONFigure:" QX_POWER ":LIST:TXITiming", .params = {Choice("STEP|CENTer")}, .rst = "STEP"},
+    {.header = "CONFigure:" QX_POWER ":LIST:IQData:CAPTure", .params = {kBool}, .rst = "OFF",
+     .boolStyle = TreeBool::OnOff},
+    {.header = "CONFigure:" QX_POWER ":LIST:MUNit", .params = {Choice("VOLT|RAW")}, .rst = "VOLT"},
+    {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CMODe", .params = {Choice("GLOBal|LIST")}, .rst = "GLOB"},
+    {.header = "CONFigure:" QX_POWER ":LIST:FREQuency", .params = {Int(0, 1999), Real(70e6, 6e9)},
+     .handler = StepValue<kFrequencyLeaf, 70e6>},
+    {.header = "CONFigure:" QX_POWER ":LIST:FREQuency:ALL", .form = TreeForm::Set, .params = {Real(70e6, 6e9)},
+     .repeatLast = true, .handler = StepList<kFrequencyLeaf>},
+    {.header = "CONFigure:" QX_POWER ":LIST:ENPower", .params = {Int(0, 1999), Real(-55, 55)},
+     .handler = StepValue<kPowerLeaf, 0.0>},
+    {.header = "CONFigure:" QX_POWER ":LIST:ENPower:ALL", .form = TreeForm::Set, .params = {Real(-55, 55)},
+     .repeatLast = true, .handler = StepList<kPowerLeaf>},
+    {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector", .form = TreeForm::Set,
+     .params = {kStep, Choice(kConnectors)}},
+    {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector:ALL", .form = TreeForm::Set,
+     .params = {Choice(kConnectors)}, .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":LIST:IQData", .form = TreeForm::Set, .params = {kStep, kBool}},
+    {.header = "CONFigure:" QX_POWER ":LIST:IQData:ALL", .form = TreeForm::Set, .params = {kBool},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":LIST:IREPetition", .form = TreeForm::Set, .params = {kStep, Int(1, 10000)}},
+    {.header = "CONFigure:" QX_POWER ":LIST:IREPetition:ALL", .form = TreeForm::Set, .params = {Int(1, 10000)},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":LIST:RETRigger", .form = TreeForm::Set, .params = {kStep, kBool}},
+    {.header = "CONFigure:" QX_POWER ":LIST:RETRigger:ALL", .form = TreeForm::Set, .params = {kBool},
+     .repeatLast = true},
+    {.header = "CONFigure:" QX_POWER ":LIST:PSET", .form = TreeForm::Set, .params = {kStep, kSet}},
+    {.header = "CONFigure:" QX_POWER ":LIST:PSET:ALL", .form = TreeForm::Set, .params = {kSet}, .repeatLast = true},
+
+    // Results of the whole measurement
+    {.header = "FETCh:" QX_POWER ":RMS:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Rms>},
+    {.header = "FETCh:" QX_POWER ":MINimum:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Min>},
+    {.header = "FETCh:" QX_POWER ":MAXimum:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Max>},
+    {.header = "FETCh:" QX_POWER ":AVERage:RMS", .form = TreeForm::Query, .handler = WholeResults<Detector::Average>},
+    {.header = "FETCh:" QX_POWER ":PEAK:MINimum", .form = TreeForm::Query,
+     .handler = WholeResults<Detector::PeakMin>},
+    {.header = "FETCh:" QX_POWER ":PEAK:MAXimum", .form = TreeForm::Query,
+     .handler = WholeResults<Detector::PeakMax>},
+    {.header = "FETCh:" QX_POWER ":SDEViation:CURRent", .form = TreeForm::Query,
+     .handler = WholeResults<Detector::Deviation>},
+    {.header = "READ:" QX_POWER ":RMS:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Rms>},
+    {.header = "READ:" QX_POWER ":MINimum:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Min>},
+    {.header = "READ:" QX_POWER ":MAXimum:CURRent", .form = TreeForm::Query, .handler = WholeResults<Detector::Max>},
+    {.header = "READ:" QX_POWER ":AVERage:RMS", .form = TreeForm::Query, .handler = WholeResults<Detector::Average>},
+    {.header = "READ:" QX_POWER ":PEAK:MINimum", .form = TreeForm::Query, .handler = WholeResults<Detector::PeakMin>},
+    {.header = "READ:" QX_POWER ":PEAK:MAXimum", .form = TreeForm::Query, .handler = WholeResults<Detector::PeakMax>},
+    {.header = "READ:" QX_POWER ":SDEViation:CURRent", .form = TreeForm::Query,
+     .handler = WholeResults<Detector::Deviation>},
+    // Results of one list step
+    {.header = "FETCh:" QX_POWER ":LIST:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Rms>},
+    {.header = "FETCh:" QX_POWER ":LIST:MINimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Min>},
+    {.header = "FETCh:" QX_POWER ":LIST:MAXimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Max>},
+    {.header = "FETCh:" QX_POWER ":LIST:AVERage", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Average>},
+    {.header = "FETCh:" QX_POWER ":LIST:PEAK:MINimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::PeakMin>},
+    {.header = "FETCh:" QX_POWER ":LIST:PEAK:MAXimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::PeakMax>},
+    {.header = "FETCh:" QX_POWER ":LIST:SDEViation", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Deviation>},
+    {.header = "READ:" QX_POWER ":LIST:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Rms>},
+    {.header = "READ:" QX_POWER ":LIST:MINimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Min>},
+    {.header = "READ:" QX_POWER ":LIST:MAXimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Max>},
+    {.header = "READ:" QX_POWER ":LIST:AVERage", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Average>},
+    {.header = "READ:" QX_POWER ":LIST:PEAK:MINimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::PeakMin>},
+    {.header = "READ:" QX_POWER ":LIST:PEAK:MAXimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::PeakMax>},
+    {.header = "READ:" QX_POWER ":LIST:SDEViation", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepResult<Detector::Deviation>},
+    // Error codes, one per value
+    {.header = "CALCulate:" QX_POWER ":RMS:CURRent", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":MINimum:CURRent", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":MAXimum:CURRent", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":AVERage", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":PEAK:MINimum", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":PEAK:MAXimum", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":SDEViation", .form = TreeForm::Query, .handler = WholeCodes},
+    {.header = "CALCulate:" QX_POWER ":LIST:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:MINimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:MAXimum:CURRent", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:AVERage", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:PEAK:MINimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:PEAK:MAXimum", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    {.header = "CALCulate:" QX_POWER ":LIST:SDEViation", .form = TreeForm::Query, .params = {kIntAny},
+     .handler = StepCode},
+    // IQ data, sample sets and statistics
+    {.header = "FETCh:" QX_POWER ":IQData", .form = TreeForm::Query, .params = {kStep, kStep}, .repeatLast = true,
+     .handler = IqData},
+    {.header = "READ:" QX_POWER ":IQData", .form = TreeForm::Query, .params = {kStep, kStep}, .repeatLast = true,
+     .handler = IqData},
+    {.header = "FETCh:" QX_POWER ":IQData:BINary", .form = TreeForm::Query, .params = {kStep, kStep},
+     .repeatLast = true, .handler = IqDataBinary},
+    {.header = "FETCh:" QX_POWER ":IQIN", .form = TreeForm::Query, .params = {kStep, kStep}, .repeatLast = true,
+     .handler = SampleSet},
+    {.header = "FETCh:" QX_POWER ":APD", .form = TreeForm::Query, .handler = StatisticsTrace},
+    {.header = "FETCh:" QX_POWER ":CCDF", .form = TreeForm::Query, .handler = StatisticsTrace},
+    {.header = "FETCh:" QX_POWER ":CCDF:PROBability", .form = TreeForm::Query, .handler = CcdfPercentiles},
+    {.header = "FETCh:" QX_POWER ":CCDF:POWer", .form = TreeForm::Query, .handler = CcdfPower},
+    {.header = "FETCh:" QX_POWER ":CCDF:SAMPles", .form = TreeForm::Query, .handler = SampleCounters},
+
+    // Measurement control of every kind: start, abort, stop, state, trigger sources
+#define QX_CONTROL(kind)                                                                                      \
+    {.header = "INITiate:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Initiate},        \
+        {.header = "ABORt:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},           \
+        {.header = "STOP:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},            \
+        {.header = "FETCh:MOLV:MEASurement<1..32>:" kind ":STATe:ALL", .form = TreeForm::Query,                \
+         .handler = MeasurementState}
+    QX_CONTROL("POWer"),
+    QX_CONTROL("SPECtrum"),
+    QX_CONTROL("FFTSanalyzer"),
+    QX_CONTROL("IQVSlot"),
+    QX_CONTROL("IQRecorder"),
+    QX_CONTROL("EPSensor"),
+    {.header = "ABORt:MOLV:MEASurement<1..32>:PLOSs", .form = TreeForm::Event, .handler = Halt},
+    {.header = "STOP:MOLV:MEASurement<1..32>:PLOSs", .form = TreeForm::Event, .handler = Halt},
+    {.header = "INITiate:MOLV:MEASurement<1..32>:PLOSs:CLEar", .form = TreeForm::Event},
+    {.header = "FETCh:MOLV:MEASurement<1..32>:PLOSs:STATe:ALL", .form = TreeForm::Query, .handler = MeasurementState},
+#undef QX_CONTROL
+    {.header = "TRIGger:MOLV:MEASurement<1..32>:SPECtrum:CATalog:SOURce", .form = TreeForm::Query,
+     .handler = TriggerSources},
+    {.header = "TRIGger:MOLV:MEASurement<1..32>:FFTSanalyzer:CATalog:SOURce", .form = TreeForm::Query,
+     .handler = TriggerSources},
+    {.header = "TRIGger:MOLV:MEASurement<1..32>:IQVSlot:CATalog:SOURce", .form = TreeForm::Query,
+     .handler = TriggerSources},
+    {.header = "TRIGger:MOLV:MEASurement<1..32>:IQRecorder:CATalog:SOURce", .form = TreeForm::Query,
+     .handler = TriggerSources},
+};
+#undef QX_POWER
+static_assert(TreeRowsValid(kRows));
+
+}  // namespace
+
+extern const TreeArea kTreePower = {"power", kRows, std::size(kRows)};
+
+}  // namespace qxemu
