@@ -11,6 +11,8 @@
 
 namespace qxemu {
 
+struct TreeArea;  // emulator/tree.h
+
 struct Options {
     std::string bindAddress = "127.0.0.1";  // loopback unless asked otherwise
     int rawPort = 0;              // raw SCPI over TCP: 0 ephemeral, -1 off (program default 5025)
@@ -27,6 +29,8 @@ struct Options {
     size_t errorQueueSize = 10;   // entries before -350 "Queue overflow"
     uint32_t noiseSeed = 1;       // seed of the synthesised measurement noise
     int verbosity = 0;            // 0 quiet, 1 connections, 2 every message (stderr)
+    // Additional command rows (tests), searched before the built-in tree.
+    std::vector<const TreeArea *> extraAreas;
 };
 
 struct Emulator;

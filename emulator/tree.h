@@ -162,8 +162,11 @@ public:
     bool OperationRunning(std::string_view name) const;
     bool OperationEverRun(std::string_view name) const;
     // Makes the engine call the handler again once `name` has ended; the
-    // handler then returns kTreeWait.
+    // handler then returns kTreeWait. On that later call Resumed() is true.
+    // READ-style queries: start, wait, then answer as FETC does:
+    //   if (!call.Resumed()) { call.StartOperation(op); call.WaitForOperation(op); return kTreeWait; }
     void WaitForOperation(std::string_view name);
+    bool Resumed() const;
 
     // Response building (queries). Several values are joined with ",".
     void AnswerReal(double value);       // instrument number format; NaN -> "NAN"
@@ -175,6 +178,8 @@ public:
     void AnswerInt32Block(const int32_t *values, size_t count);
     void AnswerBlock(std::string_view bytes);
     void AnswerRaw(std::string_view text);    // appended without separator
+
+    CallContext &Internal() { return context_; }  // for the engine's own system area
 
 private:
     CallContext &context_;

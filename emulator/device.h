@@ -1,0 +1,245 @@
+// The emulated instrument without any sockets: bytes in, responses out.
+// One Device holds the shared state (settings, status registers, error
+// queue, mass memory, timed operations, log, faults); every connection is a
+// Client with its own splitter, pending input, path and output queue. One
+// mutex guards it all; a scheduler thread finishes timed operations and
+// resumes clients that wait for them (*OPC?, *WAI, READ, scripted delays).
+#pragma once
+
+#include "emulator/emulator.h"
+#include "emulator/mass_memory.h"
+#include "emulator/scpi_lexer.h"
+#include "emulator/tree_index.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qxemu {
+
+using Clock = std::chrono::steady_clock;
+
+struct DeviceConfig {
+    std::string identity;
+    std::string options;
+    int operationMs = 200;
+    int resetMs = 50;
+    size_t errorQueueSize = 10;
+    size_t maxMessageBytes = 64u << 20;
+    size_t maxOutputBytes = 64u << 20;
+    uint32_t noiseSeed = 1;
+    int verbosity = 0;
+    std::string storageDir;
+    std::vector<const TreeArea *> extraAreas;  // searched before the built-in tree
+};
+
+struct ResponseMessage {
+    std::string bytes;
+    size_t sent = 0;          // bytes already taken by the transport
+    bool end = true;          // the last byte carries END
+    bool dropAfter = false;   // close the connection once it is sent
+};
+
+struct PendingMessage {
+    std::string bytes;
+    bool overrun = false;
+    size_t position = 0;      // next unit to read
+    bool started = false;
+    std::string response;     // query responses so far, joined by ';'
+    bool hasResponse = false;
+    bool truncated = false;   // a fault cut the response: no terminator
+    bool dropAfter = false;
+};
+
+enum class WaitKind : uint8_t { None, AllOperations, Operation, Until };
+
+struct UnitFaults {
+    bool evaluated = false;
+    std::vector<Fault> actions;
+};
+
+struct Client {
+    int id = 0;
+    std::string transport;
+    bool interruptsQueries = false;   // -410 when a new message meets unread output
+    MessageSplitter splitter;
+    std::deque<PendingMessage> input;
+    size_t inputBytes = 0;
+    std::deque<ResponseMessage> output;
+    size_t outputBytes = 0;
+    std::string path;                 // current header path, e.g. "SOUR:MOLV:GEN1:RFS:"
+    WaitKind wait = WaitKind::None;
+    std::string waitOperation;
+    Clock::time_point wakeAt{};
+    bool resumed = false;
+    UnitFaults unitFaults;
+    bool srqEnabled = false;
+    bool rqsLatched = false;
+    bool lastSummary = false;
+    bool srqPending = false;          // an SRQ edge the transport has not delivered yet
+    bool dropRequested = false;
+    bool closed = false;
+
+    Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
+};
+
+struct ActiveFault {
+    int id;
+    Fault fault;
+    uint64_t exchangeBase;
+    int remaining;
+};
+
+class Device {
+public:
+    explicit Device(DeviceConfig config);
+    ~Device();
+    Device(const Device &) = delete;
+    Device &operator=(const Device &) = delete;
+
+    // Builds the tree and starts the scheduler; "" or what is wrong.
+    std::string Start();
+
+    // Connections. `hasEnd`: the transport marks message ends (VXI-11).
+    Client *Connect(const std::string &transport, bool hasEnd, bool interruptsQueries);
+    void Disconnect(Client *client);
+
+    // Input: queues complete messages and runs what can run now.
+    void Input(Client *client, const char *data, size_t size, bool end);
+    // Waits until the client's queued input fits the limit again; false on timeout.
+    bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
+    // Waits until output is ready, the client is idle without output (when
+    // `untilIdle`), or `stop` says so; true when output is ready.
+    bool WaitOutput(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
+    // Takes up to `max` bytes of the first ready response; *end is set when
+    // they complete it (the last byte carries END), *drop when the connection
+    // is to be closed afterwards.
+    // With `stopAfter` >= 0 the take ends after the first byte of that value.
+    size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
+    bool Idle(Client *client);        // no input waiting and none running
+    bool WaitIdle(Client *client, Clock::time_point deadline);
+    bool HasOutput(Client *client);
+    bool DropRequested(Client *client);
+    void NoteUnterminatedRead(Client *client);  // -420 for a read with nothing to answer
+
+    uint8_t SerialPoll(Client *client);   // status byte with RQS, clears RQS
+    uint8_t StatusByte(Client *client);   // as *STB? would report (MSS)
+    void Clear(Client *client);           // device clear
+    void Trigger(Client *client);
+    void EnableSrq(Client *client, bool enable);
+    bool TakeSrq(Client *client);          // an SRQ edge to deliver
+
+    // Observation and faults.
+    std::vector<LogEntry> Log() const;
+    void ClearLog();
+    int AddFault(const Fault &fault);
+    void RemoveFault(int id);
+    void ClearFaults();
+    std::string SettingValue(const std::string &key);
+    std::vector<std::string> MassMemoryNames();
+
+    std::mutex &Mutex() { return mu_; }
+    std::condition_variable &Changed() { return changed_; }
+    const DeviceConfig &Config() const { return config_; }
+
+    // --- used by CallContext and the system area (device lock held) ---
+    void PushError(int code, std::string_view info = {});
+    std::string PopError();
+    std::string AllErrors();
+    size_t ErrorCount() const { return errors_.size(); }
+    uint8_t BaseStatus(const Client *client) const;
+    void Reset();                          // *RST / SYST:PRES
+    void ClearStatus();                    // *CLS
+    void ArmOpc();                         // *OPC
+    bool OperationsRunning() const { return !running_.empty(); }
+    void StartOperation(std::string_view name, int durationMs);
+    void StopOperation(std::string_view name);
+    bool OperationRunning(std::string_view name) const;
+    bool OperationEverRun(std::string_view name) const;
+    std::string Setting(std::string_view key) const;
+    void SetSetting(std::string_view key, std::string value);
+    double Noise();
+    const std::string &Identity() const { return identity_; }
+    const std::string &OptionList() const { return optionList_; }
+    MassMemory &Memory() { return memory_; }
+    const TreeIndex &Tree() const { return tree_; }
+
+    uint8_t esr = 0;
+    uint8_t ese = 0;
+    uint8_t sre = 0;
+    bool displayUpdate = true;
+    long long triggers = 0;
+
+private:
+    friend struct CallContext;
+    void RunClient(Client *client);
+    int RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit);
+    void FinishMessage(Client *client, PendingMessage &message);
+    void QueueResponse(Client *client, ResponseMessage response);
+    void UpdateOperations(Clock::time_point now);
+    void UpdateServiceRequests();
+    bool WaitSatisfied(Client *client, Clock::time_point now) const;
+    void SchedulerLoop();
+    void LogMessage(LogDirection direction, int client, std::string_view bytes);
+    void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
+    uint8_t StuckBits() const;
+    void AfterChange();
+
+    DeviceConfig config_;
+    std::string identity_;
+    std::string optionList_;
+    TreeIndex tree_;
+    MassMemory memory_;
+
+    mutable std::mutex mu_;
+    std::condition_variable changed_;
+    std::thread scheduler_;
+    bool stopping_ = false;
+
+    std::vector<std::unique_ptr<Client>> clients_;
+    int nextClientId_ = 1;
+
+    std::map<std::string, std::string, std::less<>> settings_;
+    std::deque<std::pair<int, std::string>> errors_;
+    std::map<std::string, Clock::time_point, std::less<>> running_;
+    std::set<std::string, std::less<>> finished_;
+    bool opcArmed_ = false;
+    std::mt19937 noise_;
+
+    std::deque<LogEntry> log_;
+    std::vector<ActiveFault> faults_;
+    int nextFaultId_ = 1;
+    uint64_t exchanges_ = 0;
+};
+
+// The engine's side of a handler call (TreeCall forwards to it).
+struct CallContext {
+    CallContext(Device &d, Client &c, const HeaderMatch &m, bool q, std::vector<ParamValue> &p, std::string &a)
+        : device(d), client(c), match(m), query(q), params(p), answer(a) {}
+
+    Device &device;
+    Client &client;
+    const HeaderMatch &match;
+    bool query;
+    std::vector<ParamValue> &params;
+    std::string &answer;      // this unit's response so far
+    bool answered = false;    // at least one value written
+    bool resumed = false;
+    std::string waitFor;      // set by WaitForOperation
+    bool waitAll = false;     // set by the system area (*OPC?, *WAI)
+
+    void Separate();
+};
+
+}  // namespace qxemu

@@ -1,0 +1,115 @@
+// quenrix-emulator: the instrument emulator as a program.
+#include "emulator/emulator.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+constexpr const char *kHelp =
+    "Usage: quenrix-emulator [options]\n"
+    "An IEEE 488.2 / SCPI instrument with the ZRM radio tester's command tree,\n"
+    "served over raw TCP (SCPI socket) and VXI-11.\n"
+    "\n"
+    "  --bind ADDRESS        IPv4 address to listen on (default 127.0.0.1;\n"
+    "                        use 0.0.0.0 to serve other hosts)\n"
+    "  --raw-port N          raw SCPI port (default 5025; 0 any free port, -1 off)\n"
+    "  --portmapper-port N   VXI-11 portmapper port (default 111; 0 any, -1 off)\n"
+    "  --vxi-port N          VXI-11 core channel port (default 0: any; -1 off)\n"
+    "  --abort-port N        VXI-11 abort channel port (default 0: any)\n"
+    "  --identity TEXT       *IDN? answer (default \"Velmora,ZRM80,101234/042,4.0.200.12\")\n"
+    "  --options TEXT        *OPT? answer (default \"K22,B1,ZRM80-K10,K0,B12,K22,K102:2,KB36\")\n"
+    "  --operation-ms N      duration of a measurement (INIT ... until *OPC) (default 200)\n"
+    "  --reset-ms N          duration of *RST and SYST:PRES (default 50)\n"
+    "  --storage DIR         folder for MMEM files (default: kept in memory);\n"
+    "                        names resolve strictly inside it\n"
+    "  --error-queue N       error queue entries before -350 Queue overflow (default 10)\n"
+    "  --max-message BYTES   longest accepted program message (default 67108864)\n"
+    "  --max-output BYTES    most queued response bytes per client (default 67108864)\n"
+    "  --seed N              seed of the synthesised measurement noise (default 1)\n"
+    "  -v, --verbose         log connections; twice: every message and error\n"
+    "  -h, --help            show this text\n"
+    "\n"
+    "Port 111 usually needs root and must not be taken by rpcbind; use\n"
+    "--portmapper-port 0 (and tell the client the port) otherwise.\n";
+
+bool ParseInt(const char *text, long long *value) {
+    std::string_view s(text);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), *value);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+int Fail(const std::string &message) {
+    std::fprintf(stderr, "quenrix-emulator: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qxemu::Options options;
+    options.rawPort = 5025;
+    options.portmapperPort = 111;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg == "-v" || arg == "--verbose") {
+            ++options.verbosity;
+            continue;
+        }
+        if (arg == "-vv") {
+            options.verbosity += 2;
+            continue;
+        }
+        if (i + 1 >= argc) return Fail("option " + arg + " needs a value (see --help)");
+        const char *value = argv[++i];
+        long long n = 0;
+        bool numeric = ParseInt(value, &n);
+        auto needNumber = [&](long long low, long long high) {
+            return numeric && n >= low && n <= high;
+        };
+        if (arg == "--bind") options.bindAddress = value;
+        else if (arg == "--identity") options.identity = value;
+        else if (arg == "--options") options.options = value;
+        else if (arg == "--storage") options.storageDir = value;
+        else if (arg == "--raw-port" && needNumber(-1, 65535)) options.rawPort = static_cast<int>(n);
+        else if (arg == "--portmapper-port" && needNumber(-1, 65535)) options.portmapperPort = static_cast<int>(n);
+        else if (arg == "--vxi-port" && needNumber(-1, 65535)) options.vxiCorePort = static_cast<int>(n);
+        else if (arg == "--abort-port" && needNumber(0, 65535)) options.vxiAbortPort = static_cast<int>(n);
+        else if (arg == "--operation-ms" && needNumber(0, 86400000)) options.operationMs = static_cast<int>(n);
+        else if (arg == "--reset-ms" && needNumber(0, 86400000)) options.resetMs = static_cast<int>(n);
+        else if (arg == "--error-queue" && needNumber(1, 100000)) options.errorQueueSize = static_cast<size_t>(n);
+        else if (arg == "--max-message" && needNumber(1024, 1ll << 40)) options.maxMessageBytes = static_cast<size_t>(n);
+        else if (arg == "--max-output" && needNumber(1024, 1ll << 40)) options.maxOutputBytes = static_cast<size_t>(n);
+        else if (arg == "--seed" && needNumber(0, 0xFFFFFFFFll)) options.noiseSeed = static_cast<uint32_t>(n);
+        else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
+    }
+    if (options.vxiCorePort < 0) options.portmapperPort = -1;
+
+    std::string error;
+    qxemu::Emulator *emulator = qxemu::Start(options, &error);
+    if (emulator == nullptr) return Fail(error);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("quenrix-emulator on %s:", options.bindAddress.c_str());
+    if (qxemu::RawPort(emulator) >= 0) std::printf(" raw SCPI %d", qxemu::RawPort(emulator));
+    if (qxemu::VxiCorePort(emulator) >= 0)
+        std::printf(", VXI-11 core %d, abort %d", qxemu::VxiCorePort(emulator), qxemu::VxiAbortPort(emulator));
+    if (qxemu::PortmapperPort(emulator) >= 0) std::printf(", portmapper %d", qxemu::PortmapperPort(emulator));
+    std::printf("\n");
+    std::fflush(stdout);
+    while (!gStop) ::pause();
+    qxemu::Stop(emulator);
+    return 0;
+}
