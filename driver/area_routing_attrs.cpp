@@ -85,8 +85,6 @@ constexpr VkCoreCoercedTable kSampleRateValues = {static_cast<ViInt32>(std::size
 // ---------------------------------------------------------------------------
 // Fields a row does not name are zero: no callbacks, no model or option
 // expression, no flags.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 constexpr VkCoreAttribute kRows[] = {
     {.id = 1150001, .name = "Generator State", .access = VK_ATTR_WRITE_ONLY, .type = VK_VAL_BOOLEAN, .command = "SOUR:MOLV:GEN{instance}:STAT", .usercaps = 1},
     {.id = 1150002, .name = "Query Generator State", .access = VK_ATTR_READ_ONLY, .type = VK_VAL_INT32, .discrete = &kQueryGeneratorStateValues, .command = "SOUR:MOLV:GEN{instance}:STAT?", .usercaps = 1},
@@ -115,7 +113,6 @@ constexpr VkCoreAttribute kRows[] = {
     {.id = 1150058, .name = "Analyzer Combined Signal Path Scenario", .access = VK_ATTR_READ_WRITE, .type = VK_VAL_STRING, .command = "ROUT:MOLV:MEAS{instance}:SCEN:CSP", .defString = "", .usercaps = 1},
     {.id = 1150059, .name = "Measure Protocol Scenario", .access = VK_ATTR_WRITE_ONLY, .type = VK_VAL_EVENT, .command = "ROUT:MOLV:MEAS{instance}:SCEN:MAPR", .usercaps = 1},
 };
-#pragma GCC diagnostic pop
 
 // Identifiers unique, every placeholder template marked as such, discrete
 // values unique within their table.
