@@ -195,6 +195,7 @@ int UnitReader::Next(ProgramUnit &unit) {
         return 1;
     }
     for (;;) {
+        SkipSpace();
         unit.params.emplace_back();
         rc = ReadParam(unit.params.back());
         if (rc < 0) return rc;
