@@ -13,21 +13,21 @@ struct VkCoreAttrIndex {
     ViInt32 position;  // in the session's table; -1: free slot
     bool used;         // already in the used-attribute lists
   };
-  ViUInt32 mask;  // slot count - 1, a power of two
-  Slot *slots;    // mask + 1 entries, in the same allocation after the header
+  ViUInt32 mask;   // slot count - 1, a power of two
+  ViUInt32 shift;  // 32 - log2(slot count): the hash keeps the top bits
+  Slot *slots;     // mask + 1 entries, in the same allocation after the header
 };
 
 namespace {
 
 constexpr ViInt32 kCacheStep = 64;
 
-ViUInt32 Hash(ViUInt32 id) {
-  // Identifiers are dense decimal ranges; a multiplicative hash spreads them.
-  return (id * 2654435761u) >> 7;
-}
+// Identifiers are dense decimal ranges; a multiplicative (Fibonacci) hash
+// spreads them, its top bits being the well-mixed ones.
+ViUInt32 Hash(ViUInt32 id, ViUInt32 shift) { return (id * 2654435761u) >> shift; }
 
 VkCoreAttrIndex::Slot *Probe(VkCoreAttrIndex *index, ViUInt32 id) {
-  for (ViUInt32 i = Hash(id) & index->mask;; i = (i + 1) & index->mask) {
+  for (ViUInt32 i = Hash(id, index->shift);; i = (i + 1) & index->mask) {
     VkCoreAttrIndex::Slot &slot = index->slots[i];
     if (slot.position < 0 || slot.id == id) return &slot;
   }
@@ -113,12 +113,13 @@ ViStatus FindByIndex(ViSession vi, VkCoreSession *s, ViUInt32 id, VkCoreAttribut
 
 VkCoreAttrIndex *VkCoreInt_BuildAttrIndex(const VkCoreAttribute *attrs, ViInt32 count) {
   if (!attrs || count <= 0) return nullptr;
-  ViUInt32 slots = 16;
-  while (slots < 2u * static_cast<ViUInt32>(count)) slots *= 2;  // at most half full
+  ViUInt32 slots = 16, shift = 28;
+  for (; slots < 2u * static_cast<ViUInt32>(count); slots *= 2) --shift;  // at most half full
   size_t bytes = sizeof(VkCoreAttrIndex) + slots * sizeof(VkCoreAttrIndex::Slot);
   auto *index = static_cast<VkCoreAttrIndex *>(std::malloc(bytes));
   if (!index) return nullptr;
   index->mask = slots - 1;
+  index->shift = shift;
   index->slots = reinterpret_cast<VkCoreAttrIndex::Slot *>(index + 1);
   for (ViUInt32 i = 0; i < slots; ++i) index->slots[i] = {0, -1, false};
   for (ViInt32 i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr ViUInt32 kSimulatedHandleBits = 0xF0000000u;
+constexpr ViUInt32 kHandleMapSize = 128;  // a power of two, over twice the slots
 
 constexpr char kMaxSessionsText[] =
     "Maximum number of sessions (50) reached. Make sure you are closing the opened sessions. Alternatively, use the "
@@ -31,9 +32,11 @@ struct SlotLock {
 struct Registry {
   std::recursive_mutex lock;
   VkCoreSession *slots[VK_MAX_SESSIONS] = {};
-  // Shadow of each occupied slot's handle (0 when empty): the lookup scans this
-  // small array instead of touching every record.
+  // Shadow of each occupied slot's handle (0 when empty).
   ViUInt32 handles[VK_MAX_SESSIONS] = {};
+  // Handle -> lowest slot holding it (slot + 1, 0 free), rebuilt whenever a
+  // handle changes, so the lookup on every call's path needs no scan.
+  ViUInt8 handleMap[kHandleMapSize] = {};
   ViInt32 count = -1;  // -1: the slots have never been cleared
   SlotLock slotLocks[VK_MAX_SESSIONS];
 };
@@ -45,11 +48,30 @@ Registry &TheRegistry() {
 
 using RegistryGuard = std::scoped_lock<std::recursive_mutex>;
 
+ViUInt32 MapStart(ViUInt32 handle) { return (handle * 2654435761u) >> 25; }  // top 7 bits: 0..127
+
+// The lowest occupied slot holding the handle, -1 if none.
 ViInt32 FindSlot(const Registry &r, ViUInt32 handle) {
-  for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i)
-    if (r.handles[i] == handle) return i;
-  return -1;
+  if (handle == 0) return -1;
+  for (ViUInt32 b = MapStart(handle);; b = (b + 1) & (kHandleMapSize - 1)) {
+    ViUInt8 entry = r.handleMap[b];
+    if (entry == 0) return -1;
+    if (r.handles[entry - 1] == handle) return entry - 1;
+  }
 }
+
+// Slots are entered in index order, so the first slot of a handle is the one mapped.
+void RebuildHandleMap(Registry &r) {
+  std::memset(r.handleMap, 0, sizeof r.handleMap);
+  for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i) {
+    if (r.handles[i] == 0 || FindSlot(r, r.handles[i]) >= 0) continue;
+    ViUInt32 b = MapStart(r.handles[i]);
+    while (r.handleMap[b] != 0) b = (b + 1) & (kHandleMapSize - 1);
+    r.handleMap[b] = static_cast<ViUInt8>(i + 1);
+  }
+}
+
+static_assert(kHandleMapSize >= 2 * VK_MAX_SESSIONS && (kHandleMapSize & (kHandleMapSize - 1)) == 0);
 
 bool HandleInUse(const Registry &r, ViUInt32 handle) { return FindSlot(r, handle) >= 0; }
 
@@ -85,6 +107,7 @@ ViStatus ReuseSession(Registry &r, VkCoreSession *s, ViBoolean simulate, ViBoole
     s->handle = caller;
     s->rmSession = rm;
     r.handles[s->slot] = caller;
+    RebuildHandleMap(r);
   }
   *handle = s->handle;
   return VI_SUCCESS;
@@ -98,6 +121,7 @@ ViInt32 CountSlots(Registry &r) {
       r.slots[i] = nullptr;
       r.handles[i] = 0;
     }
+    RebuildHandleMap(r);
   }
   ViInt32 count = 0;
   ViInt32 empty = -1;
@@ -325,6 +349,7 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   ++r.count;
   r.slots[empty] = s;
   r.handles[empty] = vi;
+  RebuildHandleMap(r);
   s->slot = empty;
   s->handle = vi;
   s->rmSession = rm;
@@ -344,6 +369,7 @@ ViStatus VkCore_FreeSession(ViSession vi) {
   if (slot < 0 || r.slots[slot] != s) return VI_SUCCESS;
   r.slots[slot] = nullptr;
   r.handles[slot] = 0;
+  RebuildHandleMap(r);
   if (r.count > 0) --r.count;
   if (s->lock) ReleaseHeldLock(r.slotLocks[slot]);
   FreeRecord(s);
