@@ -165,7 +165,7 @@ struct Session {
   std::atomic<ViAttrState> values[kAttrStoredCount];
   std::atomic<bool> closing{false};
 
-  std::timed_mutex io;  // one I/O call at a time per session
+  std::mutex io;  // one I/O call at a time per session
   Conn conn;
   Vxi11State vxi;
 

@@ -67,7 +67,16 @@ SessionPtr FindInstrument(ViObject vi) {
   return s != nullptr && s->kind == SessionKind::Instrument ? s : nullptr;
 }
 
-constexpr auto kCloseWait = std::chrono::milliseconds(2000);
+constexpr int64_t kCloseWaitMs = 2000;
+
+bool TryLockFor(std::unique_lock<std::mutex> &lock, int64_t ms) {
+  const int64_t deadline = qxplat::MonotonicMs() + ms;
+  while (!lock.try_lock()) {
+    if (qxplat::MonotonicMs() >= deadline) return false;
+    qxplat::SleepMs(2);
+  }
+  return true;
+}
 
 // Waits for a call in progress on another thread to give up, asking the
 // transport to end it and, failing that, cutting the connection.
@@ -76,7 +85,7 @@ void CloseInstrument(Session &s) {
   std::unique_lock io(s.io, std::try_to_lock);
   if (!io.owns_lock()) {
     s.ops->interrupt(s);
-    if (!io.try_lock_for(kCloseWait)) {
+    if (!TryLockFor(io, kCloseWaitMs)) {
       qxplat::ShutdownSocket(s.conn.sock);
       io.lock();
     }
