@@ -1,0 +1,162 @@
+// The shape building blocks on their own: the response walker, the quoted
+// names, the bounded copies, the mnemonic lookup, command formatting and the
+// compile-time checks of rows.
+#include <string>
+#include <vector>
+
+#include "driver/area_routing_tables.h"
+#include "driver/shapes.h"
+#include "driver_gen/gen_support.h"
+
+namespace gentest {
+namespace {
+
+std::vector<std::string> Fields(std::string_view text) {
+  std::vector<std::string> out;
+  QxFields fields(text);
+  std::string_view field;
+  while (fields.Next(&field)) out.emplace_back(field);
+  return out;
+}
+
+TEST(QxFieldsTest, SplitsAtCommasOutsideQuotes) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Fields(""), V{});
+  EXPECT_EQ(Fields("a"), V{"a"});
+  EXPECT_EQ(Fields("a,,b,"), (V{"a", "", "b", ""}));
+  EXPECT_EQ(Fields(","), (V{"", ""}));
+  EXPECT_EQ(Fields("0,\"x, y\",\"\""), (V{"0", "\"x, y\"", "\"\""}));
+  EXPECT_EQ(Fields("\"open, never closed"), (V{"\"open, never closed"}));
+}
+
+TEST(QxFieldsTest, NeverReadsPastTheGivenLength) {
+  const char text[] = {'S', 'A', 'L', ',', 'X'};  // no terminator
+  EXPECT_EQ(Fields(std::string_view(text, 4)), (std::vector<std::string>{"SAL", ""}));
+}
+
+TEST(QxQuotedNameTest, TakesTheTextBetweenTheQuotes) {
+  EXPECT_EQ(QxQuotedName("\"Master1\""), "Master1");
+  EXPECT_EQ(QxQuotedName("\"Master1"), "Master1");
+  EXPECT_EQ(QxQuotedName("\"a\"b\""), "a");
+  EXPECT_EQ(QxQuotedName("\"\""), "");
+  EXPECT_EQ(QxQuotedName("\""), "");
+  EXPECT_EQ(QxQuotedName("Master1"), "");
+  EXPECT_EQ(QxQuotedName(""), "");
+}
+
+TEST(QxFirstLineTest, StopsAtCarriageReturnOrLineFeed) {
+  EXPECT_EQ(QxFirstLine("SAL,\"\",RF1C,TX1\nrest"), "SAL,\"\",RF1C,TX1");
+  EXPECT_EQ(QxFirstLine("a\r\n"), "a");
+  EXPECT_EQ(QxFirstLine(""), "");
+  EXPECT_EQ(QxFirstLine(nullptr), "");
+}
+
+TEST(QxCopyOutTest, CutsAndTerminatesWithinTheSize) {
+  ViChar buffer[8] = "xxxxxxx";
+  QxCopyOut(buffer, 4, "abcdef");
+  EXPECT_STREQ(buffer, "abc");
+  QxCopyOut(buffer, 1, "abcdef");
+  EXPECT_STREQ(buffer, "");
+  ViChar untouched[4] = "zz";
+  QxCopyOut(untouched, 0, "abc");
+  QxCopyOut(untouched, -3, "abc");
+  EXPECT_STREQ(untouched, "zz");
+  QxCopyOut(nullptr, 10, "abc");
+}
+
+TEST(QxFindMnemonicTest, ExactWholeTextAndTableBase) {
+  EXPECT_EQ(QxFindMnemonic(kQxTxConnectors, "RF1O"), 6);
+  EXPECT_EQ(QxFindMnemonic(kQxTxConnectors, "rf1o"), -1);
+  EXPECT_EQ(QxFindMnemonic(kQxTxConnectors, "RF1"), -1);
+  EXPECT_EQ(QxFindMnemonic(kQxTxConnectors, "RF1OO"), -1);
+  EXPECT_EQ(QxFindMnemonic(kQxIqInConverters, "IRX1"), 1);
+  EXPECT_EQ(QxFindMnemonic(kQxIqInConverters, "IRX34"), 40);
+  EXPECT_EQ(QxFindMnemonic(kQxScenarioRxConnectors, "RB4"), 41);
+  EXPECT_EQ(QxFindMnemonic(kQxScenarioRxConnectors, "RB5"), -1);
+  EXPECT_EQ(QxFindMnemonic(kQxRxConnectors, "RB5"), 42);
+}
+
+TEST(QxTablesTest, HoldTheDocumentedEntries) {
+  EXPECT_STREQ(kQxTxConnectorNames[6], "RF1O");
+  EXPECT_STREQ(kQxTxConverterNames[4], "ITX1");
+  EXPECT_STREQ(kQxRxConnectorNames[6], "R11");
+  EXPECT_STREQ(kQxRxConnectorNames[69], "R48");
+  EXPECT_STREQ(kQxIqInConnectorNames[0], "IQ1I");  // index 1
+  EXPECT_STREQ(kQxIqInConnectorNames[1], "");      // index 2 has no mnemonic
+  EXPECT_STREQ(kQxIqInConnectorNames[101], "RB8");  // index 102
+  EXPECT_STREQ(kQxIqInConverterNames[28], "IRX31");  // index 29
+}
+
+// Rows the compile-time checks refuse.
+constexpr const char *kTwo[] = {"A", "B"};
+constexpr QxMnemonics kTwoTable = QxMnemonicTable(kTwo);
+constexpr QxCommandRow kGood = {
+    .function = "f",
+    .format = "X%ld:Y %s,%ld",
+    .args = {{.kind = QxArgKind::Index, .position = 3, .displayName = "A", .check = QxCheck::Range, .min = 0, .max = 1,
+              .table = &kTwoTable},
+             {.kind = QxArgKind::Int, .position = 4, .displayName = "B"}}};
+static_assert(QxRowValid(kGood));
+constexpr QxCommandRow kMissingConversion = {
+    .function = "f", .format = "X%ld:Y %s", .args = {{.kind = QxArgKind::Bool, .position = 3, .displayName = "A"},
+                                                     {.kind = QxArgKind::Bool, .position = 4, .displayName = "B"}}};
+static_assert(!QxRowValid(kMissingConversion));
+constexpr QxCommandRow kWrongConversion = {
+    .function = "f", .format = "X%ld:Y %ld", .args = {{.kind = QxArgKind::Bool, .position = 3, .displayName = "A"}}};
+static_assert(!QxRowValid(kWrongConversion));
+constexpr QxCommandRow kRangeBeyondTable = {
+    .function = "f",
+    .format = "X%ld:Y %s",
+    .args = {{.kind = QxArgKind::Index, .position = 3, .displayName = "A", .check = QxCheck::Range, .min = 0, .max = 2,
+              .table = &kTwoTable}}};
+static_assert(!QxRowValid(kRangeBeyondTable));
+constexpr QxCommandRow kNoInstance = {.function = "f", .format = "X:Y"};
+static_assert(!QxRowValid(kNoInstance));
+constexpr QxSetRow kGap = {.function = "f", .values = {{1150001, 3, "A"}, {}, {1150002, 5, "C"}}};
+static_assert(!QxRowValid(kGap));
+
+// Formatting through a session: quoting, reals, the command size.
+class QxFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0);
+  }
+  void TearDown() override { quenrix_close(vi_); }
+  ViSession vi_ = 0;
+};
+
+constexpr QxCommandRow kQuoted = {
+    .function = "f",
+    .format = "MMEM:X%ld %s,%s,%%",
+    .args = {{.kind = QxArgKind::QuotedText, .position = 3, .displayName = "Name", .check = QxCheck::NotNull},
+             {.kind = QxArgKind::Real, .position = 4, .displayName = "Value"}}};
+static_assert(QxRowValid(kQuoted));
+
+TEST_F(QxFormatTest, QuotesDoubledRealsPlainPercent) {
+  ViChar command[QX_COMMAND_SIZE];
+  ASSERT_EQ(QxFormatCommand(vi_, 7, kQuoted, {QxText("it's"), QxReal(0.1)}, command), 0);
+  EXPECT_STREQ(command, "MMEM:X7 'it''s',0.1,%");
+  ASSERT_EQ(QxFormatCommand(vi_, 7, kQuoted, {QxText(""), QxReal(1.23456789012345e14)}, command), 0);
+  EXPECT_STREQ(command, "MMEM:X7 '',1.23456789012E+14,%");
+}
+
+TEST_F(QxFormatTest, RefusesACommandThatDoesNotFit) {
+  const std::string huge(QX_COMMAND_SIZE, 'a');
+  ViChar command[QX_COMMAND_SIZE];
+  EXPECT_EQ(QxFormatCommand(vi_, 1, kQuoted, {QxText(huge.c_str()), QxReal(1.0)}, command),
+            static_cast<ViStatus>(0xBFFC0010));
+  EXPECT_STREQ(command, "");
+  EXPECT_EQ(QxCheckCommand(vi_, 1, kQuoted, {QxText(nullptr), QxReal(1.0)}), static_cast<ViStatus>(0xBFFC000F));
+}
+
+TEST_F(QxFormatTest, InstanceSelector) {
+  ViChar selector[QX_SELECTOR_SIZE] = {};
+  EXPECT_EQ(BuildInstanceRepCap(vi_, 32, selector), 0);
+  EXPECT_STREQ(selector, "i32");
+  EXPECT_EQ(BuildInstanceRepCap(vi_, 33, selector), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_STREQ(selector, "i32");
+  EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gentest
