@@ -227,6 +227,10 @@ QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViCh
    selfTestMessage must hold 48 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
                                            ViChar selfTestMessage[]);
+/* The text of a measurement's reliability indicator; 0 means the results are valid.
+   reliabilityMessage must hold 128 bytes. */
+QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
+                                                      ViChar reliabilityMessage[]);
 
 /* Raw SCPI. */
 /* Sends one command as it is; no status check follows. */
