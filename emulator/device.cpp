@@ -165,6 +165,11 @@ bool Device::WaitOutput(Client *client, Clock::time_point deadline, const std::f
     }
 }
 
+void Device::Wake() {
+    std::lock_guard<std::mutex> lock(mu_);
+    changed_.notify_all();
+}
+
 void Device::WaitForChange(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mu_);
     changed_.wait_until(lock, deadline);

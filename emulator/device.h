@@ -127,6 +127,7 @@ public:
     // With `stopAfter` >= 0 the take ends after the first byte of that value.
     size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
+    void Wake();                                     // wakes every waiter
     bool Idle(Client *client);        // no input waiting and none running
     bool WaitIdle(Client *client, Clock::time_point deadline);
     bool HasOutput(Client *client);

@@ -49,6 +49,7 @@ void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
         }
     }
     ended = true;
+    device_.Wake();
     writer.join();
     device_.Disconnect(client);
 }

@@ -543,6 +543,7 @@ std::string Vxi11Server::Start(const std::string &address, int portmapperPort, i
 
 void Vxi11Server::Stop() {
     stopping_ = true;
+    net::Shutdown(udpFd_);
     if (udpThread_.joinable()) udpThread_.join();
     net::Close(udpFd_);
     udpFd_ = -1;

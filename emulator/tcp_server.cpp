@@ -61,6 +61,7 @@ void TcpServer::Reap(bool all) {
 void TcpServer::Stop() {
     if (listenFd_ < 0) return;
     stopping_ = true;
+    net::Shutdown(listenFd_);  // wakes the accept loop at once
     if (acceptThread_.joinable()) acceptThread_.join();
     Reap(true);
     net::Close(listenFd_);
