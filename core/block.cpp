@@ -302,7 +302,7 @@ ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer) {
   }
   if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
   if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCoreInt_ReadDataKnownLength", nullptr);
-  return vkio::CountTermCharAsSuccess(status);
+  return status >= VI_SUCCESS ? VI_SUCCESS : status;
 }
 
 ViStatus RefuseLength(ViSession vi, ViInt64 length) {
@@ -729,6 +729,13 @@ ViInt64 AnnouncedSize(const char *response, ViInt32 length) {
   return size;
 }
 
+// A block header that announces more data than the response holds.
+ViStatus ClaimsMoreThanSent(ViSession vi, const char *operation, const char *response, ViInt32 length) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INV_RESPONSE, 0,
+                                "%s: The binary data header announces %lld bytes, but only %ld bytes follow it",
+                                operation, (long long)AnnouncedSize(response, length), (long)(length - 3));
+}
+
 }  // namespace
 
 ViStatus Convert_BinData_To_ScalarFloat(ViSession vi, ViInt32 format, const char *bytes, ViInt32 count,
@@ -794,8 +801,10 @@ ViStatus Convert_BinOrAsciiData_To_ScalarFloat(ViSession vi, const char *respons
                                     "Convert_BinOrAsciiData_To_ScalarFloat: DataSize for a scalar float number cannot "
                                     "be bigger than 8 bytes: Actual size: %ld bytes",
                                     (long)AnnouncedSize(response, length));
+  } else if (AnnouncedSize(response, length) > length - 3) {
+    status = ClaimsMoreThanSent(vi, "Convert_BinOrAsciiData_To_ScalarFloat", response, length);
   } else {
-    const ViInt64 size = std::min<ViInt64>(AnnouncedSize(response, length), length - 3);
+    const ViInt64 size = AnnouncedSize(response, length);
     status = Convert_BinData_To_ScalarFloat(vi, s->binaryRealFormat, response + 3, static_cast<ViInt32>(size), &v);
   }
   if (status >= VI_SUCCESS && value) *value = v;
@@ -830,8 +839,10 @@ ViStatus Convert_BinOrAsciiData_To_ScalarInteger(ViSession vi, const char *respo
                                     "Convert_BinOrAsciiData_To_ScalarInteger: DataSize for a scalar integer number "
                                     "cannot be bigger than 8 bytes: Actual size: %ld bytes",
                                     (long)AnnouncedSize(response, length));
+  } else if (AnnouncedSize(response, length) > length - 3) {
+    status = ClaimsMoreThanSent(vi, "Convert_BinOrAsciiData_To_ScalarInteger", response, length);
   } else {
-    const ViInt64 size = std::min<ViInt64>(AnnouncedSize(response, length), length - 3);
+    const ViInt64 size = AnnouncedSize(response, length);
     status = Convert_BinData_To_ScalarInteger(vi, s->binaryIntegerFormat, response + 3, static_cast<ViInt32>(size),
                                               &v);
   }
@@ -936,14 +947,14 @@ ViStatus IntegersFromBlock(ViSession vi, const VkCoreSession *s, MallocPtr *data
 
 ViStatus RealsFromText(ViSession vi, char *text, ViInt64 length, ViReal64 **array, ViInt32 *count) {
   ViInt64 begin = 0;
-  ViInt64 end = length;
+  ViInt64 end = text ? length : 0;
   if (text) TrimWindow(text, &begin, &end);
   return Vk_ConvertCsvToViReal64Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
 }
 
 ViStatus IntegersFromText(ViSession vi, char *text, ViInt64 length, ViInt32 **array, ViInt32 *count) {
   ViInt64 begin = 0;
-  ViInt64 end = length;
+  ViInt64 end = text ? length : 0;
   if (text) TrimWindow(text, &begin, &end);
   return VkCore_ConvertCsvToViInt32Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
 }

@@ -214,14 +214,23 @@ ViStatus ClearStatusByte(ViSession vi, const VkCoreSession *s, ViUInt16 *stb) {
   return status;
 }
 
-// Without message ends from the interface: *CLS, then *OPC? to know it was done.
+constexpr int kMaxStaleResponses = 50;
+
+bool IsOpcAnswer(const vkio::Response &r) {
+  return r.length >= 1 && r.text.get()[0] == '1' && (r.length == 1 || r.text.get()[1] == '\n');
+}
+
+// Without message ends from the interface: *CLS, then *OPC? to know it was
+// done. Responses left over from earlier queries come first on the stream and
+// are read past, so that the status byte query after this one reads its own answer.
 ViStatus ClearBySocket(ViSession vi, const VkCoreSession *s) {
   ViStatus status = VkCore_Write(vi, "*CLS");
   if (status >= VI_SUCCESS) status = VkCore_Write(vi, "*OPC?");
   if (status >= VI_SUCCESS && !VkCore_Simulating(vi)) {
     vkio::Response answer;
     vkio::ReadDelay(s);
-    status = vkio::ReadUnknownLength(vi, s, VI_TRUE, nullptr, 0, &answer);
+    for (int i = 0; i < kMaxStaleResponses && status >= VI_SUCCESS && !IsOpcAnswer(answer); ++i)
+      status = vkio::ReadUnknownLength(vi, s, VI_TRUE, nullptr, 0, &answer);
     if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", "*OPC?");
   }
   return status;
@@ -238,7 +247,10 @@ ViStatus ClearBits(ViSession vi, ViUInt16 stb) {
     status = VkCore_Write(vi, "*CLS");
     if (status >= VI_SUCCESS) status = VkCoreInt_ReadEsr(vi);
   }
-  if (status >= VI_SUCCESS && (stb & vkio::kStbMessageAvailable)) status = FlushJunkData(vi, VI_TRUE);
+  if (status >= VI_SUCCESS && (stb & vkio::kStbMessageAvailable)) {
+    status = FlushJunkData(vi, VI_TRUE);
+    if (status == VI_ERROR_TMO) status = VI_SUCCESS;  // nothing (more) to send: the bit is checked again
+  }
   return status;
 }
 
