@@ -317,7 +317,8 @@ consteval bool QxCommandRowValid(const QxCommandRow &row) {
     }
     if (ended || arg.displayName == nullptr || arg.position <= 0) return false;
     if (arg.kind == QxArgKind::Index) {
-      if (arg.table == nullptr || arg.table->count <= 0) return false;
+      // (an index argument without a table fails to compile right here)
+      if (arg.table->count <= 0) return false;
       if (arg.check == QxCheck::Range &&
           (arg.min < arg.table->first || arg.max > arg.table->first + arg.table->count - 1))
         return false;
