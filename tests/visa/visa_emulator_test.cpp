@@ -43,6 +43,7 @@ class Session {
  public:
   explicit Session(bool socket) {
     viOpenDefaultRM(&rm_);
+    qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu));  // other suites move it
     const std::string name = socket ? SocketName() : kInstrName;
     status_ = viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi_);
     if (socket) viSetAttribute(vi_, VI_ATTR_TERMCHAR_EN, VI_TRUE);  // as the core does on sockets
@@ -264,6 +265,7 @@ TEST(Vxi11, ServiceRequestArrivesAsAnEvent) {
 TEST(Vxi11, UnknownDeviceNameIsNotFound) {
   ViSession rm = 0, vi = 0;
   ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
+  qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu));
   EXPECT_EQ(viOpen(rm, "TCPIP::127.0.0.1::nosuchdevice::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   viClose(rm);
 }
