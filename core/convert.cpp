@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/numfmt.h"
 #include "core/vkcore.h"
 
@@ -143,21 +147,59 @@ ViReal64 Real64N(const char *p, size_t n) {
   return vknum::Atof(p, p + n);
 }
 
-// Exact count of commas, eight bytes at a time: the sizing pass of the array
-// parsers must cost far less than the numbers themselves.
-size_t CountCommas(const char *p, const char *end) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  size_t commas = 0;
+// One pass over the text, a block of bytes at a time: where it ends (its length,
+// or a zero byte within it) and how many commas it holds. The sizing pass of
+// the array parsers must cost far less than the numbers themselves.
+#if defined(__SSE2__)
+// Sixteen bytes at a time: per-byte comma counters summed every 255 blocks.
+const char *ScanBlocks(const char *p, const char *end, size_t *count) {
+  const __m128i comma = _mm_set1_epi8(','), zero = _mm_setzero_si128();
+  bool nul = false;
+  while (!nul && end - p >= 16) {
+    __m128i counters = zero;
+    for (int blocks = 0; blocks < 255 && end - p >= 16; ++blocks, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) {
+        nul = true;
+        break;
+      }
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, comma));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, zero);
+    *count += static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+  }
+  return p;
+}
+#else
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+
+// 0x80 in each byte of `word` that equals `c`, exactly (no borrow effects).
+uint64_t BytesEqual(uint64_t word, char c) {
+  const uint64_t y = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((y & kLow7) + kLow7) | y | kLow7);
+}
+
+size_t CountMarks(uint64_t marks) { return static_cast<size_t>(((marks >> 7) * kOnes) >> 56); }
+
+const char *ScanBlocks(const char *p, const char *end, size_t *count) {
   for (; end - p >= 8; p += 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    const uint64_t y = word ^ (kOnes * ',');
-    const uint64_t zeroBytes = ~(((y & kLow7) + kLow7) | y | kLow7);
-    commas += static_cast<size_t>(__builtin_popcountll(zeroBytes));
+    if (BytesEqual(word, '\0')) break;
+    *count += CountMarks(BytesEqual(word, ','));
   }
-  for (; p < end; ++p) commas += *p == ',';
-  return commas;
+  return p;
+}
+#endif
+
+const char *ScanText(const char *p, size_t length, size_t *commas) {
+  const char *end = p + length;
+  size_t count = 0;
+  p = ScanBlocks(p, end, &count);
+  for (; p < end && *p; ++p) count += *p == ',';
+  *commas = count;
+  return p;
 }
 
 struct CsvTexts {
@@ -201,16 +243,19 @@ ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViIn
                   Fill fill) {
   if (!text || !array) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", texts.nullInput);
   // Trimming by bounds instead of on a copy: the text is never modified, so
-  // no copy (and no copy failure) is needed.
-  const char *end = text + BoundedLength(text, length);
+  // no copy (and no copy failure) is needed. White space holds no comma.
+  size_t commas = 0;
+  const char *end = ScanText(text, length, &commas);
   const char *begin = vknum::SkipSpace(text, end);
   while (end > begin && vknum::IsSpace(end[-1])) --end;
-  const size_t items = begin == end ? 0 : CountCommas(begin, end) + 1;
+  const size_t items = begin == end ? 0 : commas + 1;
   if (items > static_cast<size_t>(kInt32Max)) {
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(kInt32Max));
   }
-  T *result = static_cast<T *>(std::calloc(items ? items : 1, sizeof(T)));
+  // Every element is written below: no zero-filling of a large array.
+  T *result = static_cast<T *>(std::malloc((items ? items : 1) * sizeof(T)));
   if (!result) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(items));
+  result[0] = T{};
   fill(begin, end, result, items);
   *array = result;
   if (count) *count = static_cast<ViInt32>(items);
