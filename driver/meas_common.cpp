@@ -178,6 +178,15 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
   ViInt32 n = 0;
   ViStatus status = QueryArray<T>(vi, command, field, &raw, &n);
   Owned<T> array(raw);
+  // A response of the reliability field alone ends before any comma: the
+  // whole line has been read as the field, and the result holds no value.
+  const size_t fieldLength = std::strlen(field);
+  if (status == VK_ERROR_UNEXPECTED_RESPONSE && fieldLength > 0 && field[fieldLength - 1] == '\n') {
+    field[fieldLength - 1] = '\0';
+    array.reset();
+    n = 0;
+    status = VI_SUCCESS;
+  }
   if (status >= 0) {
     if (n < 0 || array == nullptr) n = 0;
     if (reliability != nullptr) *reliability = VkCore_ParseInt32(field);
