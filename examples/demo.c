@@ -79,6 +79,8 @@ static ViStatus Fetch(ViSession vi, const struct Row *row) {
                                          power, &count);
   if (status < VI_SUCCESS) return Report(vi, "quenrix_FetchPwrMeas", status);
   text[0] = '\0';
+  /* A non-zero indicator is reported as an error status; its text is what we show. */
+  quenrix_ReliabilityIndicator(vi, reliability, text);
   if (count > 0)
     printf("  %-14s %12.2f %7ld   %3ld %s\n", row->name, power[0], (long)count, (long)reliability, text);
   else
