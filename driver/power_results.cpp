@@ -22,7 +22,6 @@ constexpr QxMnemonics kListDetectors = QxMnemonicTable(kListDetectorPrefixes);
 constexpr QxMnemonics kTraces = QxMnemonicTable(kTraceNames);
 
 constexpr ViInt32 kResultTypes = 3;  // 0 current, 1 average, 2 peak
-constexpr ViInt32 kCurrent = 0;
 constexpr ViInt32 kPeak = 2;
 
 // ---------------------------------------------------------------------------

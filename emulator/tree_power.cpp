@@ -303,22 +303,29 @@ std::string StepKey(TreeCall &call, const char *leaf, long step) {
     return Measurement(call, leaf) + "#" + std::to_string(step);
 }
 
+struct StepLeaf {
+    const char *leaf;
+    double fallback;  // answer for a step never set
+};
+constexpr StepLeaf kFrequencyStep = {":POW:LIST:FREQ", 70e6};
+constexpr StepLeaf kPowerStep = {":POW:LIST:ENP", 0.0};
+
 // "<leaf> <step>,<value>" stores, "<leaf>? <step>" answers.
-template <const char *Leaf, double Default>
+template <const StepLeaf &Step>
 int StepValue(TreeCall &call) {
     const long step = std::lround(call.Number(0));
     if (call.IsQuery()) {
-        call.AnswerReal(call.SettingNumber(StepKey(call, Leaf, step), Default));
+        call.AnswerReal(call.SettingNumber(StepKey(call, Step.leaf, step), Step.fallback));
     } else {
-        call.SetSetting(StepKey(call, Leaf, step), call.Param(1));
+        call.SetSetting(StepKey(call, Step.leaf, step), call.Param(1));
     }
     return 0;
 }
 
-template <const char *Leaf>
+template <const StepLeaf &Step>
 int StepList(TreeCall &call) {
     for (size_t i = 0; i < call.ParamCount(); ++i)
-        call.SetSetting(StepKey(call, Leaf, static_cast<long>(i)), call.Param(i));
+        call.SetSetting(StepKey(call, Step.leaf, static_cast<long>(i)), call.Param(i));
     call.SetSetting(Measurement(call, ":POW:LIST#COUNT"), std::to_string(call.ParamCount()));
     return kTreeDefault;
 }
@@ -328,8 +335,6 @@ int ListLength(TreeCall &call) {
     return 0;
 }
 
-constexpr char kFrequencyLeaf[] = ":POW:LIST:FREQ";
-constexpr char kPowerLeaf[] = ":POW:LIST:ENP";
 
 // ---------------------------------------------------------------------------
 // Rows
@@ -404,13 +409,13 @@ constexpr TreeRow kRows[] = {
     {.header = "CONFigure:" QX_POWER ":LIST:MUNit", .params = {Choice("VOLT|RAW")}, .rst = "VOLT"},
     {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CMODe", .params = {Choice("GLOBal|LIST")}, .rst = "GLOB"},
     {.header = "CONFigure:" QX_POWER ":LIST:FREQuency", .params = {Int(0, 1999), Real(70e6, 6e9)},
-     .handler = StepValue<kFrequencyLeaf, 70e6>},
+     .handler = StepValue<kFrequencyStep>},
     {.header = "CONFigure:" QX_POWER ":LIST:FREQuency:ALL", .form = TreeForm::Set, .params = {Real(70e6, 6e9)},
-     .repeatLast = true, .handler = StepList<kFrequencyLeaf>},
+     .repeatLast = true, .handler = StepList<kFrequencyStep>},
     {.header = "CONFigure:" QX_POWER ":LIST:ENPower", .params = {Int(0, 1999), Real(-55, 55)},
-     .handler = StepValue<kPowerLeaf, 0.0>},
+     .handler = StepValue<kPowerStep>},
     {.header = "CONFigure:" QX_POWER ":LIST:ENPower:ALL", .form = TreeForm::Set, .params = {Real(-55, 55)},
-     .repeatLast = true, .handler = StepList<kPowerLeaf>},
+     .repeatLast = true, .handler = StepList<kPowerStep>},
     {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector", .form = TreeForm::Set,
      .params = {kStep, Choice(kConnectors)}},
     {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector:ALL", .form = TreeForm::Set,
