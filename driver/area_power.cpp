@@ -476,23 +476,14 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrum
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 arraySize, ViChar catalog[]) {
   ViChar command[QX_COMMAND_SIZE];
-  char *response = nullptr;
   const QxValues values = {QxInt(arraySize), QxPointer(catalog)};
   VkSessionLock lock(instrumentHandle);
   ViStatus status = lock.status();
   if (status >= 0) status = QxCheckCommand(instrumentHandle, instance, kPredefinedSetsCatalog, values);
   if (status == VI_SUCCESS)
     status = QxFormatCommand(instrumentHandle, instance, kPredefinedSetsCatalog, values, command);
-  if (status == VI_SUCCESS) status = VkCore_QueryViStringUnknownLength(instrumentHandle, command, &response);
-  if (status >= 0 && response != nullptr) status = VkCore_CheckStatus(instrumentHandle);
-  if (status >= 0 && response != nullptr) {
-    // 0 when the text fitted, else the size it needs, terminator included.
-    const size_t length = std::strlen(response);
-    QxCopyOut(catalog, arraySize, response);
-    status = (arraySize > 0 && length < static_cast<size_t>(arraySize)) ? VI_SUCCESS
-                                                                        : static_cast<ViStatus>(length + 1);
-  }
-  std::free(response);
+  // 0 when the text fitted, else the size it needs, terminator included.
+  if (status == VI_SUCCESS) status = quenrix_QueryViString(instrumentHandle, command, arraySize, catalog);
   return status;
 }
 
