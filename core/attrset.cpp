@@ -213,8 +213,28 @@ bool IsIoStatusToExplain(ViStatus status) {
   return status == VK_ERROR_INSTRUMENT_STATUS || status == VI_ERROR_TMO;
 }
 
-ViStatus StatusCheck(ViSession vi, const VkCoreAttribute *attr, bool statusChecking, bool direct, ViStatus status) {
-  if (!statusChecking || !direct || (attr->flags & VK_ATTR_FLAG_NO_STATUS_CHECK)) return status;
+struct Settings {
+  bool simulating;
+  bool statusChecking;
+  bool rangeChecking;
+};
+
+// The session's three settings, read once per operation from the records the
+// session keeps by reference (as VkCore_Simulating and its siblings read them,
+// without a session look-up each): a record not looked up yet counts as on.
+bool SettingOn(const VkCoreAttribute *attr) { return !attr || !attr->value || *static_cast<const ViBoolean *>(attr->value); }
+
+Settings ReadSettings(const VkCoreSession *session) {
+  return {SettingOn(session->simulateAttr), SettingOn(session->queryInstrStatusAttr),
+          SettingOn(session->rangeCheckAttr)};
+}
+
+// In simulation the check reads a clean status byte without I/O and returns
+// the status it was given, which is 0 there (no I/O, no warnings): skipped.
+ViStatus StatusCheck(ViSession vi, const VkCoreAttribute *attr, const Settings &settings, bool direct,
+                     ViStatus status) {
+  if (!settings.statusChecking || !direct || (attr->flags & VK_ATTR_FLAG_NO_STATUS_CHECK)) return status;
+  if (settings.simulating && status == VI_SUCCESS) return status;
   if (attr->flags & VK_ATTR_FLAG_OPC) return VkCoreInt_CheckStatusAfterOpc(vi, status);
   return VkCoreInt_CheckStatus(vi, status);
 }
@@ -235,11 +255,15 @@ ViStatus Finish(ViSession vi, const VkCoreAttribute *attr, ViStatus status, cons
   return status;
 }
 
-struct Settings {
-  bool simulating;
-  bool statusChecking;
-  bool rangeChecking;
-};
+ViStatus CheckModelAndOptions(ViSession vi, const VkCoreSession *session, const VkCoreAttribute *attr) {
+  if (!session->optionChecking) return VI_SUCCESS;
+  const bool models = attr->models && *attr->models, options = attr->options && *attr->options;
+  if (!models && !options) return VI_SUCCESS;
+  ViBoolean supported = VI_TRUE;
+  ViStatus status = VkCoreInt_CheckInstrumentModel(vi, attr->models, VI_TRUE, &supported);
+  if (status < 0) return status;
+  return VkCoreInt_CheckInstrumentOptions(vi, attr->options, VI_TRUE, &supported);
+}
 
 ViStatus SetSteps(ViSession vi, const VkCoreSession *session, const char *repCap, VkCoreAttribute *attr, bool direct,
                   ViUInt32 type, const void *value, const Settings &settings) {
@@ -254,17 +278,17 @@ ViStatus SetSteps(ViSession vi, const VkCoreSession *session, const char *repCap
   }
   // An event takes any value type and ignores the value.
   const ViUInt32 valueType = attr->type == VK_VAL_EVENT ? type : attr->type;
-  ViStatus status = direct ? VkCore_CheckAttrModelAndOptions(vi, attr) : VI_SUCCESS;
+  ViStatus status = direct ? CheckModelAndOptions(vi, session, attr) : VI_SUCCESS;
   if (status < 0) return status;
   if ((status = CoerceScalar(vi, attr, &v)) < 0) return status;
   if (settings.rangeChecking && (status = CheckRange(vi, attr, v)) < 0) return status;
   if (attr->writeCallback) {
     status = settings.simulating ? VI_SUCCESS : attr->writeCallback(vi, repCap, attr, const_cast<void *>(Ref(valueType, v)));
   } else {
-    status = VkCore_WriteCallback(vi, repCap, attr, nullptr, Ref(valueType, v));
+    status = VkCoreInt_WriteCallback(vi, repCap, attr, nullptr, Ref(valueType, v), settings.simulating);
   }
   if (status < 0 && !IsIoStatusToExplain(status)) return status;
-  status = StatusCheck(vi, attr, settings.statusChecking, direct, status);
+  status = StatusCheck(vi, attr, settings, direct, status);
   if (status < 0) return status;
   if (status == VI_SUCCESS && (attr->flags & VK_ATTR_FLAG_OPC) && session->opcWaitMode != VK_OPC_QUERY) {
     status = VkCoreInt_ReadEsr(vi);
@@ -291,15 +315,15 @@ ViStatus GetSteps(ViSession vi, const VkCoreSession *session, const char *repCap
   if (type != attr->type && session->reportAttrDataTypeMismatch) {
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_TYPE, 0, "%s", "");
   }
-  ViStatus status = direct ? VkCore_CheckAttrModelAndOptions(vi, attr) : VI_SUCCESS;
+  ViStatus status = direct ? CheckModelAndOptions(vi, session, attr) : VI_SUCCESS;
   if (status < 0) return status;
   if (attr->readCallback) {
     status = settings.simulating ? VI_SUCCESS : attr->readCallback(vi, repCap, attr);
   } else {
-    status = VkCore_ReadCallback(vi, repCap, attr, nullptr);
+    status = VkCoreInt_ReadCallback(vi, repCap, attr, nullptr, settings.simulating);
   }
   if (status < 0 && !IsIoStatusToExplain(status)) return status;
-  status = StatusCheck(vi, attr, settings.statusChecking, direct, status);
+  status = StatusCheck(vi, attr, settings, direct, status);
   if (status != VI_SUCCESS) return status;
   if ((attr->flags & VK_ATTR_FLAG_OPC) && session->hardwareMessageEnd) {
     status = VkCoreInt_ReadEsr(vi);
@@ -315,10 +339,9 @@ ViStatus GetSteps(ViSession vi, const VkCoreSession *session, const char *repCap
 // ---------------------------------------------------------------------------
 ViStatus VkCoreInt_SetAttribute(ViSession vi, const char *repCap, ViUInt32 id, ViInt32 optionFlags, ViUInt32 type,
                                 const void *value) {
-  const Settings settings{VkCore_Simulating(vi) != VI_FALSE, VkCore_StatusChecking(vi) != VI_FALSE,
-                          VkCore_RangeChecking(vi) != VI_FALSE};
   VkCoreSession *session = nullptr;
   if (VkCore_GetSession(vi, &session) < 0 || !session) return VK_ERROR_INVALID_SESSION;
+  const Settings settings = ReadSettings(session);
   VkCoreAttribute *attr = nullptr;
   ViStatus status = VkCore_FindAttribute(vi, id, &attr);
   if (status >= 0 && attr) {
@@ -332,9 +355,9 @@ ViStatus VkCoreInt_SetAttribute(ViSession vi, const char *repCap, ViUInt32 id, V
 
 ViStatus GetAttribute(ViSession vi, const char *repCap, ViUInt32 id, ViInt32 optionFlags, ViUInt32 type,
                       ViInt32 bufferSize, void *value) {
-  const Settings settings{VkCore_Simulating(vi) != VI_FALSE, VkCore_StatusChecking(vi) != VI_FALSE, false};
   VkCoreSession *session = nullptr;
   if (VkCore_GetSession(vi, &session) < 0 || !session) return VK_ERROR_INVALID_SESSION;
+  const Settings settings = ReadSettings(session);
   VkCoreAttribute *attr = nullptr;
   ViStatus status = VkCore_FindAttribute(vi, id, &attr);
   if (status >= 0 && attr) {
@@ -420,13 +443,8 @@ ViStatus VkCore_CheckAttrRange(ViSession vi, const VkCoreAttribute *attr, const 
 
 ViStatus VkCore_CheckAttrModelAndOptions(ViSession vi, const VkCoreAttribute *attr) {
   VkCoreSession *session = nullptr;
-  if (!attr || VkCore_GetSession(vi, &session) < 0 || !session || !session->optionChecking) return VI_SUCCESS;
-  const bool models = attr->models && *attr->models, options = attr->options && *attr->options;
-  if (!models && !options) return VI_SUCCESS;
-  ViBoolean supported = VI_TRUE;
-  ViStatus status = VkCoreInt_CheckInstrumentModel(vi, attr->models, VI_TRUE, &supported);
-  if (status < 0) return status;
-  return VkCoreInt_CheckInstrumentOptions(vi, attr->options, VI_TRUE, &supported);
+  if (!attr || VkCore_GetSession(vi, &session) < 0 || !session) return VI_SUCCESS;
+  return CheckModelAndOptions(vi, session, attr);
 }
 
 void VkCore_DecorateAttrError(ViSession vi, const VkCoreAttribute *attr, ViStatus primary, ViStatus secondary,

@@ -146,10 +146,11 @@ ViStatus SendCommand(ViSession vi, const VkCoreAttribute *attr, const char *comm
 }
 
 // Builds the command behind the expanded template, on the stack when it fits.
-ViStatus WriteExpanded(ViSession vi, const VkCoreAttribute *attr, const char *expanded, const void *value) {
+ViStatus WriteExpanded(ViSession vi, const VkCoreAttribute *attr, const char *expanded, const void *value,
+                       bool simulating) {
   ValueText text;
   ViStatus status = ValueTextOf(vi, attr, value, &text);
-  if (status < 0) return status;
+  if (status < 0 || simulating) return status;
   const size_t size = std::strlen(expanded) + std::strlen(text.lead) + BodyLength(text) + std::strlen(text.trail) + 1;
   char local[kCommandBufferSize];
   char *command = size <= sizeof local ? local : static_cast<char *>(std::malloc(size));
@@ -309,21 +310,31 @@ bool Equals(const char *a, size_t an, const char *b, size_t bn) { return an == b
 // ---------------------------------------------------------------------------
 ViStatus VkCore_WriteCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
                               const void *value) {
+  return VkCoreInt_WriteCallback(vi, repCap, attr, command, value, VkCore_Simulating(vi));
+}
+
+ViStatus VkCoreInt_WriteCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
+                                 const void *value, ViBoolean simulating) {
   if (!attr || !HasCommand(attr, command)) return VI_SUCCESS;
   char *expanded = nullptr;
   ViStatus status = Vk_BuildAttrCommandString(vi, attr, repCap, command, &expanded);
-  if (status >= 0 && expanded) status = WriteExpanded(vi, attr, expanded, value);
+  if (status >= 0 && expanded) status = WriteExpanded(vi, attr, expanded, value, simulating != VI_FALSE);
   std::free(expanded);
   return status;
 }
 
 ViStatus VkCore_ReadCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command) {
+  return VkCoreInt_ReadCallback(vi, repCap, attr, command, VkCore_Simulating(vi));
+}
+
+ViStatus VkCoreInt_ReadCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
+                                ViBoolean simulating) {
   if (!attr || !HasCommand(attr, command)) return VI_SUCCESS;
   char *expanded = nullptr;
   ViStatus status = Vk_BuildAttrCommandString(vi, attr, repCap, command, &expanded);
   // In simulation the storage keeps its value; the expansion still ran so that
   // a bad selector fails there too.
-  if (status >= 0 && expanded && !VkCore_Simulating(vi)) status = ReadExpanded(vi, attr, expanded);
+  if (status >= 0 && expanded && !simulating) status = ReadExpanded(vi, attr, expanded);
   std::free(expanded);
   return status;
 }

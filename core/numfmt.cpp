@@ -129,6 +129,11 @@ int FormatG12(char *buffer, double value) {
     buffer[0] = 'N', buffer[1] = 'A', buffer[2] = 'N', buffer[3] = '\0';
     return 3;
   }
+  // Whole numbers of at most twelve digits print as integers under %.12G; the
+  // integer conversion is several times faster than the precision form.
+  if (value != 0 && std::fabs(value) < 1e12 && std::trunc(value) == value) {
+    return FormatInt(buffer, static_cast<int64_t>(value));
+  }
   // to_chars in general form with a precision is printf's %g; %G differs
   // only in the case of the exponent mark and of "inf".
   const auto r = std::to_chars(buffer, buffer + kReal64TextSize - 1, value, std::chars_format::general, 12);

@@ -513,6 +513,13 @@ ViStatus VkCoreInt_ReportOpcTimeout(ViSession vi, ViStatus status, ViInt32 timeo
 ViStatus VkCore_WriteCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
                               const void *value);
 ViStatus VkCore_ReadCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command);
+// The write callback with the session's "Simulate" as the caller already read
+// it: in simulation the command is built (its errors still found) and not
+// handed to the I/O layer, which would send nothing anyway.
+ViStatus VkCoreInt_WriteCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
+                                 const void *value, ViBoolean simulating);
+ViStatus VkCoreInt_ReadCallback(ViSession vi, const char *repCap, VkCoreAttribute *attr, const char *command,
+                                ViBoolean simulating);
 ViStatus VkCore_DiscreteValueToMnemonic(ViSession vi, const VkCoreDiscreteTable *table, ViInt32 value,
                                         const char **mnemonic);
 ViStatus VkCore_DiscreteResponseToValue(ViSession vi, const VkCoreDiscreteTable *table, const char *response,
