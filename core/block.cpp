@@ -198,6 +198,54 @@ class MemorySink {
   ViInt64 pos_ = 0;
 };
 
+// The block's own buffer, length + 1 bytes in the end. A header may claim far
+// more than is sent, so past the first stretch the buffer grows with the data
+// that actually arrives (large blocks grow by remapping, not copying).
+class GrowingSink {
+ public:
+  GrowingSink(ViInt64 length, const char *first, ViInt64 firstCount) : length_(length) {
+    if (reserve(std::min(length_, kEagerBytes)) && firstCount > 0) {
+      std::memcpy(buffer_.get(), first, static_cast<size_t>(firstCount));
+      pos_ = firstCount;
+    }
+  }
+  char *space(ViUInt32 n) { return reserve(pos_ + n) ? buffer_.get() + pos_ : nullptr; }
+  bool commit(ViUInt32 n, ViInt64 *taken) {
+    pos_ += n;
+    *taken = n;
+    return true;
+  }
+  bool ok() const { return buffer_.get() != nullptr; }
+  ViInt64 received() const { return pos_; }
+  // Terminates the data and hands the buffer on.
+  char *release() {
+    if (buffer_.get()) buffer_.get()[pos_] = '\0';
+    return static_cast<char *>(buffer_.release());
+  }
+  static constexpr bool kToFile = false;
+
+ private:
+  static constexpr ViInt64 kEagerBytes = 64 << 20;
+  bool reserve(ViInt64 bytes) {
+    bool ok = true;
+    if (bytes > capacity_ || !buffer_.get()) {
+      const ViInt64 grown = std::min(std::max(bytes, capacity_ * 2), length_);
+      void *p = std::realloc(buffer_.get(), static_cast<size_t>(grown) + 1);
+      ok = p != nullptr;
+      if (ok) {
+        buffer_.release();
+        buffer_.reset(p);
+        capacity_ = grown;
+      }
+    }
+    return ok;
+  }
+  vkio::MallocPtr buffer_;
+  ViInt64 length_;
+  ViInt64 capacity_ = 0;
+  ViInt64 pos_ = 0;
+};
+
 class FileSink {
  public:
   FileSink(FILE *file, char *chunk) : file_(file), chunk_(chunk) {}
@@ -254,7 +302,11 @@ template <typename Sink>
 ViStatus ReadPiece(ViSession vi, Sink *sink, ViUInt32 size, ViUInt32 *got, ViInt64 *taken, bool *ended) {
   *got = 0;
   *taken = 0;
-  ViStatus status = viRead(vi, reinterpret_cast<ViBuf>(sink->space(size)), size, got);
+  char *space = sink->space(size);
+  ViStatus status = space ? viRead(vi, reinterpret_cast<ViBuf>(space), size, got)
+                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+                                                   "ReadBinaryDataBlock: Allocation of buffer for binary data of "
+                                                   "known size.");
   *got = std::min(*got, size);
   if (!sink->commit(*got, taken)) status = ShortFileWrite(vi, *got, *taken);
   *ended = status != VI_SUCCESS_MAX_CNT;
@@ -412,17 +464,16 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
                                                   "ReadBinaryDataBlock: Allocation of buffer for empty binary data.");
   } else {
-    data->reset(std::malloc(static_cast<size_t>(h.length) + 1));
     const ViInt64 first = std::min(have, h.length);
-    if (!data->get()) {
+    GrowingSink sink(h.length, h.bytes + h.start, first);
+    if (!sink.ok()) {
       status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
                                       "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
-    } else {
-      std::memcpy(data->get(), h.bytes + h.start, static_cast<size_t>(first));
-      if (first < h.length) status = VkCoreInt_ReadDataKnownLength(vi, h.length - first, data->get() + first);
-      data->get()[h.length] = '\0';
-      if (status >= VI_SUCCESS) *length = h.length;
+    } else if (first < h.length) {
+      status = ReadKnownLength(vi, s, h.length - first, &sink, "VkCoreInt_ReadDataKnownLength");
     }
+    if (status >= VI_SUCCESS) *length = h.length;
+    data->reset(sink.release());
   }
   return status;
 }

@@ -312,6 +312,7 @@ TEST_P(ScriptTest, BlockCutShort) {
       {"lying length", {{"#15hel", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
       {"header cut", {{"#51", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
       {"hash only", {{"#", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
+      {"claims far more than sent", {{"#9900000000abc", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
       {"dropped mid-block", {{"#210abc", false}, {"", false, VI_ERROR_CONN_LOST}}, VI_ERROR_CONN_LOST},
   };
   for (const Row &row : rows) {
