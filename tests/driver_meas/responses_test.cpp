@@ -489,3 +489,72 @@ TEST(ConnectorTable, IndexOrder) {
 
 }  // namespace
 }  // namespace meastest
+
+namespace meastest {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The sensor record reader (used by the external power sensor exports)
+// ---------------------------------------------------------------------------
+constexpr const char *kSensorQuery = "FETC:MOLV:MEAS1:EPS?";
+constexpr ViStatus kInvalidResponse = static_cast<ViStatus>(0xBFFC0012);
+
+class SensorRecord : public MeasSession {
+ protected:
+  ViStatus Fetch(ViInt32 timeout, ViInt32 arraySize) {
+    return FetchSensorResults(vi_, kSensorQuery, timeout, arraySize, &reliability_, power_, &elapsed_, &count_);
+  }
+  ViInt32 reliability_ = kUntouched;
+  ViReal64 power_[4] = {-1, -1, -1, -1};
+  ViInt32 elapsed_ = kUntouched;
+  ViInt32 count_ = kUntouched;
+};
+
+TEST_F(SensorRecord, FourPowersAndTheElapsedCount) {
+  ScriptAnswer(kSensorQuery, "0,1.5,2.5,NAV,4.5,7");
+  EXPECT_EQ(Fetch(0, 4), 0);
+  EXPECT_EQ(reliability_, 0);
+  EXPECT_EQ(power_[0], 1.5);
+  EXPECT_EQ(power_[2], 9.91e37);
+  EXPECT_EQ(power_[3], 4.5);
+  EXPECT_EQ(count_, 4);
+  EXPECT_EQ(elapsed_, 7);
+}
+
+TEST_F(SensorRecord, ShortArrayDropsTheLaterPowers) {
+  ScriptAnswer(kSensorQuery, "27,1,2,3,4,5");
+  EXPECT_EQ(Fetch(0, 2), 0);
+  EXPECT_EQ(reliability_, 27);
+  EXPECT_EQ(power_[1], 2.0);
+  EXPECT_EQ(power_[2], -1.0);
+  EXPECT_EQ(count_, 4);
+}
+
+TEST_F(SensorRecord, MissingValuesOrCount) {
+  ScriptAnswer(kSensorQuery, "0,1,2");
+  EXPECT_EQ(Fetch(0, 4), kInvalidResponse);
+  ScriptAnswer(kSensorQuery, "0,1,2,3,4");
+  EXPECT_EQ(Fetch(0, 4), kInvalidResponse);
+  EXPECT_EQ(elapsed_, kUntouched);
+}
+
+TEST_F(SensorRecord, EmptyResponse) {
+  ScriptAnswer(kSensorQuery, "");
+  EXPECT_EQ(Fetch(0, 4), kIncorrectResponse);
+}
+
+TEST_F(SensorRecord, QueryWithOperationCompleteWait) {
+  ScriptAnswer(kSensorQuery, "0,1,2,3,4,5");
+  EXPECT_EQ(Fetch(2000, 4), 0);
+  EXPECT_EQ(elapsed_, 5);
+}
+
+class SimulatedSensor : public SensorRecord {
+ protected:
+  void SetUp() override { Open("Simulate=1"); }
+};
+
+TEST_F(SimulatedSensor, SimulatedAnswerHasTooFewValues) { EXPECT_EQ(Fetch(0, 4), kInvalidResponse); }
+
+}  // namespace
+}  // namespace meastest
