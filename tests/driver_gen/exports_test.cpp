@@ -479,6 +479,43 @@ TEST_F(GenSession, RoutingStatusCheckRunsAfterTheScenarioField) {
   EXPECT_STREQ(out.text, "keep");
 }
 
+// Arbitrary responses: the parsers never write past the caller's sizes and
+// always leave the session usable.
+TEST_F(GenSession, ArbitraryResponsesStayWithinTheBuffers) {
+  unsigned seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  const std::string alphabet = "SALCPMRNVF1234O\",IQTX ";
+  for (int round = 0; round < 60; ++round) {
+    std::string response;
+    const size_t length = (round % 10 == 9) ? 20000 + next() : next() % 64;
+    for (size_t i = 0; i < length; ++i) {
+      const unsigned pick = next();
+      response.push_back(pick % 7 == 0 ? static_cast<char>(1 + pick % 126) : alphabet[pick % alphabet.size()]);
+      if (response.back() == '\n') response.back() = ',';
+    }
+    Out out;
+    std::memset(out.text, 'Z', sizeof out.text);
+    std::memset(out.text2, 'Z', sizeof out.text2);
+    ScriptAnswer("ROUT:MOLV:GEN1?", response);
+    Routing(vi_, out);
+    for (size_t i = 4096; i < sizeof out.text; ++i) ASSERT_EQ(out.text[i], 'Z') << "routing, round " << round;
+    ScriptAnswer("ROUT:MOLV:MEAS1?", response);
+    Scenario(vi_, out);
+    for (size_t i = 4096; i < sizeof out.text; ++i) ASSERT_EQ(out.text[i], 'Z') << "scenario, round " << round;
+    std::memset(out.text, 'Z', sizeof out.text);
+    ScriptAnswer("SOUR:MOLV:GEN1:REL:ALL?", response);
+    Reliability16(vi_, out);
+    for (size_t i = 16; i < sizeof out.text2; ++i) ASSERT_EQ(out.text2[i], 'Z') << "reliability, round " << round;
+    for (size_t i = 16; i < sizeof out.text; ++i) ASSERT_EQ(out.text[i], 'Z') << "reliability, round " << round;
+    GetError(vi_);
+  }
+  qxemu::ClearFaults(emu_);
+  EXPECT_EQ(quenrix_ConfigureGeneratorState(vi_, 1, VI_FALSE), 0) << GetError(vi_).text;
+}
+
 TEST_F(GenSession, UnknownHandleSendsNothing) {
   Out out;
   EXPECT_NE(quenrix_ConfigureGeneratorStandAloneScenario(vi_ + 1000, 1, 0, 0), 0);
