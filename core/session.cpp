@@ -95,6 +95,14 @@ VkCoreSession *FindReusable(const Registry &r, const char *resourceName) {
   return nullptr;
 }
 
+// An external session of handle 0 could never be looked up again; in
+// simulation VISA is not there to refuse it, so the table does.
+ViStatus RefuseNullExternal(ViSession *handle) {
+  *handle = 0;
+  return VkCoreInt_RecordErrorF(VI_NULL, VI_ERROR_INV_OBJECT, 0,
+                                "The externally entered VISA session is invalid. Session value: %ld (0x%lx).", 0L, 0UL);
+}
+
 ViStatus ReuseSession(Registry &r, VkCoreSession *s, ViBoolean simulate, ViBoolean external, ViSession *handle) {
   if (external) {
     ViSession rm = 0;
@@ -104,6 +112,7 @@ ViStatus ReuseSession(Registry &r, VkCoreSession *s, ViBoolean simulate, ViBoole
       *handle = 0;
       return status;
     }
+    if (caller == 0) return RefuseNullExternal(handle);
     s->handle = caller;
     s->rmSession = rm;
     r.handles[s->slot] = caller;
@@ -326,13 +335,7 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
       return status;
     }
   }
-  // An external session of handle 0 could never be looked up again.
-  if (external && vi == 0) {
-    *handle = 0;
-    return VkCoreInt_RecordErrorF(VI_NULL, VI_ERROR_INV_OBJECT, 0,
-                                  "The externally entered VISA session is invalid. Session value: %ld (0x%lx).", 0L,
-                                  0UL);
-  }
+  if (external && vi == 0) return RefuseNullExternal(handle);
   ViInt32 empty = CountSlots(r);
   if (r.count >= VK_MAX_SESSIONS || empty < 0) {
     VkCoreInt_RecordError(VI_NULL, VK_ERROR_MAX_SESSIONS, 0, kMaxSessionsText);

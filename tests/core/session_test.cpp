@@ -236,5 +236,30 @@ TEST_F(SessionTest, EmptyOrMissingAttributeListGivesAnEmptyTable) {
   EXPECT_EQ(VkCore_CreateSession("x", nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, nullptr), VK_ERROR_NULL_OR_EMPTY);
 }
 
+TEST_F(SessionTest, SimulatedExternalSessionKeepsTheCallersHandle) {
+  std::vector<const VkCoreAttribute *> list = AttributeList();
+  ViSession vi = 0x1234;
+  ASSERT_EQ(VkCore_CreateSession("EXT::1", list.data(), (ViInt32)list.size(), VI_TRUE, VI_TRUE, VI_TRUE, &vi),
+            VI_SUCCESS);
+  EXPECT_EQ(vi, 0x1234u);
+  EXPECT_EQ(SessionOf(vi)->rmSession, 0x1234u) << "in simulation the handle is its own resource manager";
+  EXPECT_TRUE(SessionOf(vi)->useExternalSession);
+  ViSession again = 0x5678;
+  ASSERT_EQ(VkCore_CreateSession("EXT::1", list.data(), (ViInt32)list.size(), VI_TRUE, VI_TRUE, VI_TRUE, &again),
+            VI_SUCCESS);
+  EXPECT_EQ(again, 0x5678u) << "a reused record takes the caller's new session";
+  EXPECT_EQ(VkCore_GetSession(0x1234, nullptr), VK_ERROR_INVALID_SESSION);
+  EXPECT_EQ(VkCore_GetSession(0x5678, nullptr), VI_SUCCESS);
+  ViSession zero = 0;
+  EXPECT_EQ(VkCore_CreateSession("EXT::1", list.data(), (ViInt32)list.size(), VI_TRUE, VI_TRUE, VI_TRUE, &zero),
+            VI_ERROR_INV_OBJECT);
+  EXPECT_EQ(zero, 0u);
+  EXPECT_EQ(TakeError(VI_NULL).elaboration, "The externally entered VISA session is invalid. Session value: 0 (0x0).");
+  EXPECT_EQ(VkCore_GetSession(0x5678, nullptr), VI_SUCCESS) << "a refused reuse leaves the record alone";
+  EXPECT_EQ(VkCore_CreateSession("EXT::2", list.data(), (ViInt32)list.size(), VI_TRUE, VI_FALSE, VI_TRUE, &zero),
+            VI_ERROR_INV_OBJECT);
+  VkCore_FreeSession(0x5678);
+}
+
 }  // namespace
 }  // namespace frametest
