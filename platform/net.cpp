@@ -295,7 +295,12 @@ NetResult RecvNow(SocketHandle s, void *buffer, size_t size, size_t *got) {
   }
 }
 
-NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got) {
+NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got, bool waitFirst) {
+  *got = 0;
+  if (waitFirst && size > 0) {
+    const NetResult waited = WaitFor(s, POLLIN, deadline);
+    if (waited != NetResult::Ok) return waited;
+  }
   for (;;) {
     const NetResult r = RecvNow(s, buffer, size, got);
     if (r != NetResult::Ok || *got > 0 || size == 0) return r;

@@ -42,8 +42,9 @@ struct ConstSpan {
 // Sends every byte of the parts in order (one gathered write where the system
 // allows); *sent counts what went out, also on failure.
 NetResult SendAll(SocketHandle s, const ConstSpan *parts, int partCount, int64_t deadline, size_t *sent);
-// Receives at least one and at most `size` bytes.
-NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got);
+// Receives at least one and at most `size` bytes. With waitFirst the socket
+// is polled before the first receive: cheaper when the answer is not there yet.
+NetResult RecvSome(SocketHandle s, void *buffer, size_t size, int64_t deadline, size_t *got, bool waitFirst = false);
 // Receives what is available now without waiting (*got 0 when nothing).
 NetResult RecvNow(SocketHandle s, void *buffer, size_t size, size_t *got);
 // Waits until one of the sockets is readable (or closed); *which is its index.

@@ -46,7 +46,9 @@ ViStatus RecvFromPeer(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size
     return ScriptRecv(*c.script, dst, size, got, &end);
   }
   if (c.sock == qxplat::kNoSocket) return VI_ERROR_CONN_LOST;
-  return StatusOfNet(qxplat::RecvSome(c.sock, dst, size, deadline, got));
+  const ViStatus status = StatusOfNet(qxplat::RecvSome(c.sock, dst, size, deadline, got, c.drained));
+  c.drained = *got < size;
+  return status;
 }
 
 size_t TakeBuffered(Conn &c, uint8_t *dst, size_t size) {

@@ -62,6 +62,7 @@ struct Conn {
   std::vector<uint8_t> stage;  // read-ahead bytes stage[head, tail)
   size_t head = 0;
   size_t tail = 0;
+  bool drained = true;  // the last receive took all there was: expect to wait
 };
 
 constexpr size_t kStageSize = 64 * 1024;
