@@ -2,6 +2,8 @@
 // against the emulator with scripted identities.
 #include <regex>
 
+#include <ostream>
+
 #include "api_support.h"
 
 namespace {
@@ -53,6 +55,10 @@ struct IdentityCase {
   const char *firmware;
   const char *optionsList;
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const IdentityCase &c, std::ostream *out) { *out << c.name; }
+
 
 const IdentityCase kIdentityCases[] = {
     {"SortWithK0", "Velmora,ZRM80,100001/001,3.2.1", "K22,B1,ZRM80-K10,K0,XYZ,K22", "Velmora", "ZRM", "3.2.1",

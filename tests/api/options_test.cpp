@@ -2,6 +2,8 @@
 // values, the driver-setup text, wait modes.
 #include <optional>
 
+#include <ostream>
+
 #include "api_support.h"
 
 namespace {
@@ -21,6 +23,10 @@ struct OptionCase {
   std::optional<std::string> driverSetup = std::nullopt;
   std::optional<ViInt32> opcTimeout = std::nullopt;
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const OptionCase &c, std::ostream *out) { *out << c.name; }
+
 
 const OptionCase kOptionCases[] = {
     {"TrueAndZero", "simulate=True,rangecheck=0", true, VI_FALSE, VI_TRUE, ""},

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <functional>
 
+#include <ostream>
+
 #include "api_support.h"
 
 namespace {
@@ -19,6 +21,10 @@ struct ReportCase {
   const char *elaboration;  // the first line of the elaboration
   const char *cause;        // what the refusing check recorded, or nullptr
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const ReportCase &c, std::ostream *out) { *out << c.name; }
+
 
 ViChar gText[1024];
 ViInt32 gInt;
