@@ -3,7 +3,6 @@
 // shape's routine; the attribute accessors and file transfer are in
 // utility_attr.cpp.
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,7 +97,8 @@ ViStatus SelfTest(ViSession vi, ViInt16 *result, ViChar message[]) {
                                     &count);
     if (status < VI_SUCCESS) return status;
     answer[sizeof answer - 1] = '\0';
-    std::sscanf(answer, "%hd", &outcome);
+    // The answer read as a 16-bit integer; a number beyond 16 bits keeps its low bits.
+    outcome = static_cast<ViInt16>(std::strtol(answer, nullptr, 10));
   }
   *result = outcome;
   VkCore_CopyString(message, kSelfTestMessageSize, outcome != 0 ? "Self-Test Failed." : "Self-Test Passed.");

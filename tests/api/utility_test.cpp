@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <thread>
 #include <functional>
 
 #include <ostream>
@@ -224,6 +225,27 @@ TEST(Utility, CheckingSwitches) {
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
+// With multi-thread locking on, calls that lock once and twice from several
+// threads all come back and leave the lock free.
+TEST(Utility, MultiThreadLockingSerialisesCalls) {
+  ViSession vi = OpenSimulated("MultiThreadLocking=1");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([vi, t] {
+      for (int i = 0; i < 200; ++i) {
+        ViChar text[64];
+        ViInt32 value = 0;
+        EXPECT_EQ(quenrix_SetTimeout(vi, 1000 + t), 0);
+        EXPECT_EQ(quenrix_GetTimeout(vi, &value), 0);
+        EXPECT_EQ(quenrix_ErrorList(vi, sizeof text, text), 0);
+        EXPECT_EQ(quenrix_QueryOPC(vi, &value), 0);
+      }
+    });
+  }
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_EQ(quenrix_close(vi), 0);
+}
+
 TEST(Utility, ErrorMessagesWithoutSession) {
   ViChar message[256] = {};
   EXPECT_EQ(quenrix_error_message(VI_NULL, (ViStatus)0xBFFC2001, message), 0);
@@ -353,6 +375,19 @@ TEST_F(RawScpi, SelfTest) {
   EXPECT_EQ(result, 0);
   EXPECT_STREQ(message, "Self-Test Passed.");
   EXPECT_TRUE(ReceivedMessage("*TST?;*OPC") || ReceivedMessage("*TST?")) << ::testing::PrintToString(Received());
+}
+
+TEST_F(RawScpi, SelfTestFailure) {
+  qxemu::Fault fault;
+  fault.kind = qxemu::FaultKind::AnswerText;
+  fault.header = "*TST?";
+  fault.text = "  3 ";
+  qxemu::AddFault(emu_, fault);
+  ViInt16 result = 0;
+  ViChar message[48] = {};
+  EXPECT_EQ(quenrix_self_test(vi_, &result, message), 0) << GetError(vi_).text;
+  EXPECT_EQ(result, 3);
+  EXPECT_STREQ(message, "Self-Test Failed.");
 }
 
 TEST_F(RawScpi, SystemVersionTimeoutIsReportedAtPositionTwo) {
