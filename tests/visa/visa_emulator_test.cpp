@@ -3,6 +3,9 @@
 // requests, lost connections and silence.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -278,6 +281,44 @@ TEST(Vxi11, MechanismsAndEventTypesAreChecked) {
   EXPECT_EQ(viDiscardEvents(s.vi(), VI_EVENT_SERVICE_REQ, 0x40), VI_ERROR_INV_MECH);
   ViEventType type = 0;
   EXPECT_EQ(viWaitOnEvent(s.vi(), VI_EVENT_IO_COMPLETION, 0, &type, nullptr), VI_ERROR_INV_EVENT);
+}
+
+// Closing a session whose read waits forever on a silent device ends that
+// read through the abort channel.
+TEST(Vxi11, CloseAbortsABlockedRead) {
+  auto s = std::make_unique<Session>(false);
+  qxemu::Fault fault;
+  fault.kind = qxemu::FaultKind::NeverAnswer;
+  fault.header = "*IDN?";
+  fault.count = 1;
+  qxemu::AddFault(emu, fault);
+  ASSERT_EQ(viSetAttribute(s->vi(), VI_ATTR_TMO_VALUE, VI_TMO_INFINITE), VI_SUCCESS);
+  ASSERT_EQ(s->Write("*IDN?\n"), VI_SUCCESS);
+  const ViSession vi = s->vi();
+  auto reader = std::async(std::launch::async, [vi] {
+    ViByte buf[64];
+    ViUInt32 n = 0;
+    return viRead(vi, buf, sizeof buf, &n);
+  });
+  // Give the read time to get under way (if it has not, it finds the
+  // session closed, which is also a clean end).
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(viClose(vi), VI_SUCCESS);
+  const ViStatus status = reader.get();
+  EXPECT_TRUE(status == VI_ERROR_ABORT || status == VI_ERROR_INV_OBJECT) << status;
+  qxemu::ClearFaults(emu);
+}
+
+TEST(Vxi11, CloseEndsAWaitForAServiceRequest) {
+  auto s = std::make_unique<Session>(false);
+  ASSERT_EQ(viEnableEvent(s->vi(), VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
+  const ViSession vi = s->vi();
+  auto waiter = std::async(std::launch::async, [vi] {
+    ViEventType type = 0;
+    return viWaitOnEvent(vi, VI_EVENT_SERVICE_REQ, VI_TMO_INFINITE, &type, nullptr);
+  });
+  EXPECT_EQ(viClose(vi), VI_SUCCESS);
+  EXPECT_EQ(waiter.get(), VI_ERROR_INV_OBJECT);
 }
 
 }  // namespace
