@@ -200,7 +200,8 @@ bool TakeSrqCalls(std::vector<uint8_t> &bytes, const std::string &handle, int *m
     while (bytes.size() - at >= 4) {
       const uint32_t mark = GetU32(bytes.data() + at);
       const size_t length = mark & ~kLastFragment;
-      if (record.size() + length > kMaxInterruptRecord) return false;
+      // Contents and fragment headers together stay small in a real call.
+      if (record.size() + length > kMaxInterruptRecord || at - consumed > 2 * kMaxInterruptRecord) return false;
       if (bytes.size() - at - 4 < length) break;
       record.insert(record.end(), bytes.begin() + static_cast<long>(at + 4),
                     bytes.begin() + static_cast<long>(at + 4 + length));
@@ -209,7 +210,6 @@ bool TakeSrqCalls(std::vector<uint8_t> &bytes, const std::string &handle, int *m
         complete = true;
         break;
       }
-      if (length == 0 && record.empty() && at - consumed > 4 * kMaxEmptyFragments) return false;
     }
     if (!complete) break;
     if (IsSrqCallFor(record.data(), record.size(), handle)) ++*matches;

@@ -319,9 +319,13 @@ extern "C" ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16
     if (!s->srqQueueEnabled) return VI_SUCCESS_EVENT_DIS;
   }
   CollectNow(*s);  // what arrived while enabled stays queued
-  std::scoped_lock events(s->eventLock);
-  s->srqQueueEnabled = false;
-  return VI_SUCCESS;
+  {
+    std::scoped_lock events(s->eventLock);
+    s->srqQueueEnabled = false;
+  }
+  // The device stops calling us too, so that nothing piles up unread.
+  s->srqTransportOn = false;
+  return s->ops->enableSrq(*s, false);
 }
 
 extern "C" ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism) {

@@ -55,6 +55,10 @@ TEST(InterruptRecords, WrongProcedureOrHostileLengthsDoNotMatch) {
   EXPECT_EQ(matches, 0);
   std::vector<uint8_t> huge = Bytes(U32(0x80000000u | 0x7FFFFFFF) + "xxxx");
   EXPECT_FALSE(qxvisa::TakeSrqCalls(huge, "h1", &matches));
+  std::string empties = U32(4) + "abcd";
+  for (int i = 0; i < 2000; ++i) empties += U32(0);
+  std::vector<uint8_t> flood = Bytes(empties);
+  EXPECT_FALSE(qxvisa::TakeSrqCalls(flood, "h1", &matches));
 }
 
 TEST(InterruptRecords, RandomBytesNeverCrash) {
