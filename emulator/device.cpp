@@ -96,10 +96,27 @@ Device::~Device() {
     if (scheduler_.joinable()) scheduler_.join();
 }
 
+// The built-in tree is compiled once per process; a device with extra rows
+// (tests) compiles its own.
+static std::shared_ptr<const TreeIndex> CompileTree(const std::vector<const TreeArea *> &extra,
+                                                    std::vector<std::string> *problems) {
+    auto build = [](const std::vector<const TreeArea *> &first, std::vector<std::string> *found) {
+        std::vector<const TreeArea *> areas = first;
+        for (size_t i = 0; i < kTreeAreaCount; ++i) areas.push_back(kTreeAreas[i]);
+        auto index = std::make_shared<TreeIndex>();
+        *found = index->Build(areas);
+        return std::shared_ptr<const TreeIndex>(std::move(index));
+    };
+    if (!extra.empty()) return build(extra, problems);
+    static std::vector<std::string> builtinProblems;
+    static const std::shared_ptr<const TreeIndex> builtin = build({}, &builtinProblems);
+    *problems = builtinProblems;
+    return builtin;
+}
+
 std::string Device::Start() {
-    std::vector<const TreeArea *> areas = config_.extraAreas;
-    for (size_t i = 0; i < kTreeAreaCount; ++i) areas.push_back(kTreeAreas[i]);
-    std::vector<std::string> problems = tree_.Build(areas);
+    std::vector<std::string> problems;
+    tree_ = CompileTree(config_.extraAreas, &problems);
     if (!problems.empty()) {
         std::string all = "command tree:";
         for (const std::string &p : problems) all += " " + p + ";";
@@ -445,7 +462,7 @@ std::string Device::Setting(std::string_view key) const {
     bool common = !key.empty() && key[0] == '*';
     std::string normal(key);
     const CompiledRow *row = nullptr;
-    if (tree_.Find(key, common, &match) == 0) {
+    if (tree_->Find(key, common, &match) == 0) {
         normal = match.key;
         row = match.row;
     }
@@ -457,7 +474,7 @@ std::string Device::Setting(std::string_view key) const {
 void Device::SetSetting(std::string_view key, std::string value) {
     HeaderMatch match;
     bool common = !key.empty() && key[0] == '*';
-    std::string normal = tree_.Find(key, common, &match) == 0 ? match.key : std::string(key);
+    std::string normal = tree_->Find(key, common, &match) == 0 ? match.key : std::string(key);
     settings_.insert_or_assign(std::move(normal), std::move(value));
 }
 
@@ -508,7 +525,7 @@ int Device::AddFault(const Fault &fault) {
     bool query = !header.empty() && header.back() == '?';
     if (query) header.pop_back();
     HeaderMatch match;
-    if (!header.empty() && header.back() != '*' && tree_.Find(header, header[0] == '*', &match) == 0)
+    if (!header.empty() && header.back() != '*' && tree_->Find(header, header[0] == '*', &match) == 0)
         header = match.key;
     else
         header = UpperCopy(header);
@@ -607,17 +624,17 @@ int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) 
     std::string resolved(unit.header);
     int rc;
     if (unit.common) {
-        rc = tree_.Find(unit.header, true, &match);
+        rc = tree_->Find(unit.header, true, &match);
     } else if (!unit.rooted && !client->path.empty()) {
         std::string relative = client->path + std::string(unit.header);
-        rc = tree_.Find(relative, false, &match);
+        rc = tree_->Find(relative, false, &match);
         if (rc == 0) {
             resolved = std::move(relative);
-        } else if (tree_.Find(unit.header, false, &match) == 0) {
+        } else if (tree_->Find(unit.header, false, &match) == 0) {
             rc = 0;
         }
     } else {
-        rc = tree_.Find(unit.header, false, &match);
+        rc = tree_->Find(unit.header, false, &match);
     }
 
     UnitFaults &faults = client->unitFaults;
@@ -687,7 +704,7 @@ int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) 
         for (size_t i = 0; i < given && !unitError; ++i) {
             ParamValue v;
             size_t index = declared == 0 ? i : std::min(i, declared - 1);
-            int err = tree_.Convert(row, index, unit.params[i], &v);
+            int err = tree_->Convert(row, index, unit.params[i], &v);
             if (err) {
                 unitError = err;
                 abortMessage = err > -200;

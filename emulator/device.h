@@ -174,7 +174,7 @@ public:
     const std::string &Identity() const { return identity_; }
     const std::string &OptionList() const { return optionList_; }
     MassMemory &Memory() { return memory_; }
-    const TreeIndex &Tree() const { return tree_; }
+    const TreeIndex &Tree() const { return *tree_; }
 
     uint8_t esr = 0;
     uint8_t ese = 0;
@@ -200,7 +200,7 @@ private:
     DeviceConfig config_;
     std::string identity_;
     std::string optionList_;
-    TreeIndex tree_;
+    std::shared_ptr<const TreeIndex> tree_;  // shared by every device of the built-in tree
     MassMemory memory_;
 
     mutable std::mutex mu_;
