@@ -439,6 +439,31 @@ ViStatus QxShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValue
   return status;
 }
 
+ViStatus QxShapeG(ViSession vi, ViInt32 instance, const QxParseRow &row, QxValues values, void *outputs) noexcept {
+  ViChar command[QX_COMMAND_SIZE];
+  ViChar buffer[QX_COMMAND_SIZE] = {};
+  char *text = nullptr;
+  const char *response = buffer;
+  VkSessionLock lock(vi);
+  ViStatus status = lock.status();
+  if (status >= 0) status = QxCheckCommand(vi, instance, row.query, values);
+  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.query, values, command);
+  if (status == VI_SUCCESS) {
+    if (row.read == QxReadKind::Buffer) {
+      ViInt32 length = 0;
+      status = VkCore_Query(vi, command, VI_TRUE, QX_COMMAND_SIZE, buffer, &length);
+      buffer[QX_COMMAND_SIZE - 1] = '\0';
+    } else {
+      status = VkCore_Write(vi, command);
+      if (status >= 0) status = VkCore_ReadViString(vi, &text);
+      response = text ? text : "";
+    }
+  }
+  if (status >= 0 && row.parse) status = row.parse(vi, row.query.function, response, outputs);
+  std::free(text);
+  return status;
+}
+
 // ---------------------------------------------------------------------------
 // Response walking
 // ---------------------------------------------------------------------------

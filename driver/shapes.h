@@ -8,13 +8,12 @@
 //   D  direct command     lock, check the parameters, format one command, write
 //   E  direct array       shape D's prefix followed by an array, write
 //   F  direct query       lock, check, format the query, read a scalar/array/text
-//   G  query and parse    shape F with a response the export takes apart itself
+//   G  query and parse    shape F with a response the export's parser takes apart
 //
 // An export of a known shape is a constant row (the export's name, attribute
 // identifiers or command format, positions and display names, checks) handed
-// to the shape's routine together with the caller's values. Shape G has no
-// routine of its own; its exports use the building blocks below and the
-// response walker.
+// to the shape's routine together with the caller's values. A shape-G row
+// names the parser of its response, written with the response walker below.
 //
 // Every routine locks the session once for its whole run (and once more around
 // each attribute access), checks parameters only after the lock is taken, and
@@ -242,6 +241,25 @@ ViStatus QxShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValue
 ViStatus QxShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values,
                   const QxReply &reply) noexcept;
 
+// Shape G: the query of `query` is sent and its response handed to `parse`,
+// which takes it apart into the export's outputs (`outputs`, the export's own
+// record) and returns the export's result, status check included where the
+// export has one. The response is read whole (UnknownLength: write, then read
+// of any length, final line feed removed) or into a 4096-byte buffer with
+// white space trimmed (Buffer). A failed write or read ends the export with
+// its status; the parser then is not called.
+enum class QxReadKind : uint8_t { UnknownLength, Buffer };
+
+using QxParser = ViStatus (*)(ViSession vi, const char *function, const char *response, void *outputs);
+
+struct QxParseRow {
+  QxCommandRow query = {};
+  QxReadKind read = QxReadKind::UnknownLength;
+  QxParser parse = nullptr;
+};
+
+ViStatus QxShapeG(ViSession vi, ViInt32 instance, const QxParseRow &row, QxValues values, void *outputs) noexcept;
+
 // Building blocks of D to G, for exports that send several commands or parse
 // a response. The caller holds the session lock.
 //
@@ -375,6 +393,7 @@ consteval bool QxRowValid(const QxCommandRow &row) { return QxCommandRowValid(ro
 consteval bool QxRowValid(const QxArrayRow &row) {
   return QxCommandRowValid(row.prefix) && row.position > 0 && row.displayName != nullptr;
 }
+consteval bool QxRowValid(const QxParseRow &row) { return QxCommandRowValid(row.query); }
 consteval bool QxRowValid(const QxQueryRow &row) {
   return QxCommandRowValid(row.query) && (!row.checkNull || (row.position > 0 && row.displayName != nullptr));
 }
