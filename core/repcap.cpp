@@ -42,6 +42,15 @@ constexpr size_t kPlaceholderNameMax = 4095;
 constexpr ViInt32 kNamesSize = 4096;
 constexpr size_t kMinCommandBuffer = 64;
 
+// strchr for the short texts of templates and selectors, where the library's
+// vectorised search costs more than it saves.
+inline const char *FindChar(const char *p, char c) {
+  for (; *p; ++p)
+    if (*p == c) return p;
+  return nullptr;
+}
+inline char *FindChar(char *p, char c) { return const_cast<char *>(FindChar(static_cast<const char *>(p), c)); }
+
 ViInt32 CountItems(const char *list) {
   ViInt32 count = 1;
   for (const char *p = list; *p; ++p) count += (*p == ',');
@@ -117,7 +126,7 @@ ViInt32 SelectorPosition(const VkCoreRepCap *entry, const char *text, size_t len
 ViInt32 ChoosePosition(const VkCoreRepCap *entry, const char *selector) {
   if (!selector || !selector[0] || !entry->selectors) return 0;
   for (const char *item = selector;;) {
-    const char *comma = std::strchr(item, ',');
+    const char *comma = FindChar(item, ',');
     size_t length = comma ? static_cast<size_t>(comma - item) : std::strlen(item);
     ViInt32 position = SelectorPosition(entry, item, length < kSelectorItemMax ? length : kSelectorItemMax);
     if (position >= 0) return position;
@@ -159,8 +168,8 @@ void PlaceholderNames(const char *command, ViInt32 size, ViChar *out) {
   out[0] = '\0';
   size_t used = 0;
   for (const char *p = command ? command : "";;) {
-    const char *open = std::strchr(p, '{');
-    const char *close = open ? std::strchr(open + 1, '}') : nullptr;
+    const char *open = FindChar(p, '{');
+    const char *close = open ? FindChar(open + 1, '}') : nullptr;
     if (!close) break;
     size_t length = static_cast<size_t>(close - open - 1);
     if (used + length + 1 > static_cast<size_t>(size)) break;
@@ -174,13 +183,14 @@ void PlaceholderNames(const char *command, ViInt32 size, ViChar *out) {
 
 struct CommandBuffer {
   char *text;
-  size_t size;
+  size_t size;    // bytes allocated
+  size_t length;  // of the text, without its terminator
 };
 
 // Replaces the placeholder [open, close] by the replacement, growing the buffer
 // when the text would no longer fit.
 ViStatus Replace(ViSession vi, CommandBuffer *buffer, size_t open, size_t close, const char *replacement) {
-  size_t length = std::strlen(buffer->text);
+  size_t length = buffer->length;
   size_t nameLength = close - open - 1;
   size_t replacementLength = std::strlen(replacement);
   if (replacementLength > nameLength + 2) {
@@ -195,14 +205,15 @@ ViStatus Replace(ViSession vi, CommandBuffer *buffer, size_t open, size_t close,
   }
   std::memmove(buffer->text + open + replacementLength, buffer->text + close + 1, length - close);
   std::memcpy(buffer->text + open, replacement, replacementLength);
+  buffer->length = length - (nameLength + 2) + replacementLength;
   return VI_SUCCESS;
 }
 
 // Fills up to ten placeholders, left to right.
 ViStatus Expand(ViSession vi, CommandBuffer *buffer, const char *selector) {
   for (ViInt32 round = 0; round < kExpansionRounds; ++round) {
-    char *open = std::strchr(buffer->text, '{');
-    char *close = open ? std::strchr(open + 1, '}') : nullptr;
+    char *open = FindChar(buffer->text, '{');
+    char *close = open ? FindChar(open + 1, '}') : nullptr;
     if (!close) break;
     char name[kPlaceholderNameMax + 1];
     size_t nameLength = static_cast<size_t>(close - open - 1);
@@ -304,7 +315,7 @@ ViStatus Vk_BuildAttrCommandString(ViSession vi, const VkCoreAttribute *attr, co
   *newText = nullptr;
   if (!command) command = attr && attr->command ? attr->command : "";
   size_t length = std::strlen(command);
-  CommandBuffer buffer{nullptr, length + 1 > kMinCommandBuffer ? length + 1 : kMinCommandBuffer};
+  CommandBuffer buffer{nullptr, length + 1 > kMinCommandBuffer ? length + 1 : kMinCommandBuffer, length};
   buffer.text = static_cast<char *>(std::malloc(buffer.size));
   if (!buffer.text)
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Vk_BuildAttrCommandString command malloc");
