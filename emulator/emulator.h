@@ -52,7 +52,7 @@ enum class LogDirection { Received, Sent };
 
 struct LogEntry {
     LogDirection direction;
-    int client;          // connection number, 0 for direct in-process access
+    int client;          // connection number; 1 is the in-process client of Feed()
     std::string bytes;   // exact bytes
 };
 
@@ -62,28 +62,35 @@ void ClearLog(Emulator *emulator);
 std::vector<std::string> ReceivedMessages(const Emulator *emulator);
 
 // ---------------------------------------------------------------------------
-// Fault scripting. A fault matches a program message unit by its header
-// (pattern in SCPI notation, matched like the command tree, e.g. "*IDN?",
-// "SYSTem:ERRor?", "SOURce:MOLV:GEN<n>:RFSettings:FREQuency"; "" matches every
-// unit) or by exchange number (the n-th query answered, counted from 1 after
-// the fault is added; 0 means any). It fires `count` times (-1 forever).
-// ---------------------------------------------------------------------------
+// Fault scripting. A fault matches a program message unit by its header or
+// by exchange number, and fires `count` times (-1: until removed).
+// header: "" matches every unit. Otherwise it is compared, ignoring case,
+//   with the unit's expanded key: short forms, suffixes written out,
+//   optional nodes dropped, "?" for the query form (e.g. "*IDN?",
+//   "SYST:ERR?", "SOUR:MOLV:GEN1:RFS:FREQ"). A header naming a command of the
+//   tree in any accepted spelling is normalised to that key when the fault is
+//   added ("SYSTem:ERRor:NEXT?" -> "SYST:ERR?"); a trailing "*" matches any
+//   rest ("SOUR:MOLV:GEN*").
+// exchange: n > 0 fires on the n-th query unit executed after the fault was
+//   added (counted over all clients); 0 means any unit.
+// StuckStatusBit ignores header and exchange: while it exists the status
+// byte (*STB?, device_readstb) shows the bits `amount`.
 enum class FaultKind {
-    Delay,             // answer after delayMs more
+    Delay,             // the unit runs delayMs later (and so answers later)
     NeverAnswer,       // the query produces no response
     AnswerThenDrop,    // send the response, then close the connection
-    TruncateBlock,     // send only the first `amount` bytes of the response
+    TruncateBlock,     // send only the first `amount` bytes of the answer, no terminator
     LyingBlockLength,  // rewrite the block header to claim `amount` more bytes
     PrependJunk,       // put `text` before the response
     QueueError,        // after the command, queue error `errorCode` with `text`
     StuckStatusBit,    // status byte always shows bits `amount` (e.g. 0x04)
-    AnswerText,        // answer with `text` (terminated by LF) instead
+    AnswerText,        // answer `text` instead; the unit is not executed
 };
 
 struct Fault {
     FaultKind kind = FaultKind::Delay;
     std::string header;  // pattern, "" = any
-    int exchange = 0;    // n-th response after adding, 0 = any
+    int exchange = 0;    // n-th query unit after adding, 0 = any
     int count = -1;      // how often it fires, -1 forever
     int delayMs = 0;
     long amount = 0;
