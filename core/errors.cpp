@@ -2,7 +2,6 @@
 // checks, status texts and the error report, and the two text helpers every
 // option and identification step uses.
 #include <charconv>
-#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
