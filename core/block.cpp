@@ -380,7 +380,7 @@ ViStatus VkCore_ReadBlockHeader(ViSession vi, ViInt32 bytesFirst, ViBoolean bina
   // Text hands out what was read; a block the data bytes beyond its header.
   const bool text = h.kind == VK_BLOCK_TEXT || h.kind == VK_BLOCK_EMPTY;
   const ViInt32 from = text ? 0 : h.start;
-  const ViInt32 n = std::max<ViInt32>(h.count - from, 0);
+  const ViInt32 n = std::clamp<ViInt32>(h.count - from, 0, std::clamp<ViInt32>(bytesFirst, 1, kMaxBytesFirst) + 1);
   if (buffer) {
     std::memcpy(buffer, h.bytes + from, static_cast<size_t>(n));
     buffer[n] = '\0';
@@ -539,7 +539,9 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
       status = ReadTextRest(vi, s, h, &out, &lengthOut);
     } else if (h.kind == VK_BLOCK_EMPTY) {
       out.reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
-      std::memcpy(out.get(), h.bytes, static_cast<size_t>(h.count));
+      if (out.get()) std::memcpy(out.get(), h.bytes, static_cast<size_t>(h.count));
+      else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "ReadBinaryDataBlock: Allocation of buffer for "
+                                                                 "empty binary data.");
       lengthOut = h.count;
     } else {
       vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);

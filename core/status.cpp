@@ -18,6 +18,7 @@ constexpr size_t kMaxErrorMessage = 254;
 constexpr size_t kQuotedResponse = 60;
 constexpr ViUInt32 kTimeoutReportReadMs = 500;
 constexpr ViStatus VK_ERROR_UNRECOVERABLE = (ViStatus)0xBFFC0000;
+constexpr int kMaxClearRounds = 50;
 
 const char *Prefix(const VkCoreSession *s) { return s ? s->driverPrefix : ""; }
 
@@ -319,11 +320,13 @@ ViStatus VkCoreInt_ClearStatus(ViSession vi) {
   ViUInt16 stb = 1;
   if (status >= VI_SUCCESS && !s->hardwareMessageEnd) status = ClearBySocket(vi, s);
   if (status >= VI_SUCCESS) status = ClearStatusByte(vi, s, &stb);
+  // A status byte that keeps changing without ever clearing counts as stuck too.
+  int rounds = 0;
   while (status >= VI_SUCCESS && (stb & (vkio::kStbErrorQueue | vkio::kStbEventSummary | vkio::kStbMessageAvailable))) {
     const ViUInt16 previous = stb;
     status = ClearBits(vi, stb);
     if (status >= VI_SUCCESS) status = ClearStatusByte(vi, s, &stb);
-    if (status >= VI_SUCCESS && stb == previous) {
+    if (status >= VI_SUCCESS && (stb == previous || ++rounds >= kMaxClearRounds)) {
       status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNRECOVERABLE, 0, "Cannot clear the instrument status. Last STB value: %ld",
                                       (long)stb);
     }

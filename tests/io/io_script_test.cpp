@@ -647,3 +647,23 @@ TEST(CopyOut, NeverPastTheStatedSize) {
 
 }  // namespace
 }  // namespace iotest
+
+namespace iotest {
+namespace {
+
+TEST_P(ScriptTest, HeaderReaderNeverWritesPastTheCallerBuffer) {
+  ScriptedSession session(GetParam(), {{"this is a long text answer\n", true}});
+  char buffer[4] = {'a', 'b', 'c', 'd'};
+  char guard = 'g';
+  ViInt32 kind = 0;
+  ViInt64 length = 0;
+  ViInt32 count = 0;
+  EXPECT_EQ(VkCore_ReadBlockHeader(session.vi(), 1, VI_TRUE, &kind, &length, buffer, &count),
+            VK_ERROR_UNEXPECTED_RESPONSE);
+  EXPECT_LE(count, 2);
+  EXPECT_EQ(buffer[3], 'd');
+  EXPECT_EQ(guard, 'g');
+}
+
+}  // namespace
+}  // namespace iotest

@@ -169,3 +169,128 @@ TEST(StatusScriptSocket, TimeoutReportAddsTheErrorQueue) {
 
 }  // namespace
 }  // namespace iotest
+
+namespace iotest {
+namespace {
+
+TEST(StatusScriptInstr, LongCommandWithOpcGoesOutWhole) {
+  ScriptedSession session(Kind::Instr, {{"0\n", true}, {"1\n", true}}, {0x00, 0x20});
+  session.s()->fastSweep = 1;
+  const std::string command = "SYST:DISP:UPD " + std::string(5000, ' ') + "ON";
+  EXPECT_EQ(VkCoreInt_WriteWithOpc(session.vi(), command.c_str(), VI_TRUE, 1000), VI_SUCCESS)
+      << TakeError(session.vi()).text;
+  // The status check reads "*STB?" by query; the event is cleared with "*ESR?".
+  EXPECT_EQ(session.Written().substr(0, command.size() + 5), command + ";*OPC");
+}
+
+TEST(StatusScriptInstr, CommandEndingWithLineFeedLosesItsWhiteSpace) {
+  ScriptedSession session(Kind::Instr, {}, {0x00, 0x20});
+  session.s()->fastSweep = 1;
+  EXPECT_EQ(VkCoreInt_WriteWithOpc(session.vi(), "  INIT \n", VI_FALSE, 1000), VI_SUCCESS);
+  EXPECT_EQ(session.Written(), "INIT;*OPC");
+  EXPECT_EQ(VkCoreInt_WriteWithOpc(session.vi(), "", VI_FALSE, 1000), VK_ERROR_INVALID_VALUE);
+  EXPECT_EQ(TakeError(session.vi()).text, "VkCoreInt_WriteWithOpc: input parameter command string is empty");
+  EXPECT_EQ(VkCoreInt_WriteWithOpc(session.vi(), nullptr, VI_FALSE, 1000), VK_ERROR_INVALID_VALUE);
+  EXPECT_EQ(TakeError(session.vi()).text, "VkCoreInt_WriteWithOpc: input parameter command is NULL");
+}
+
+TEST(StatusScriptInstr, UnknownWaitModeIsRefused) {
+  ScriptedSession session(Kind::Instr, {}, {0x00});
+  session.s()->fastSweep = 1;
+  session.s()->opcWaitMode = 9;
+  EXPECT_EQ(VkCoreInt_WriteWithOpc(session.vi(), "INIT", VI_FALSE, 1000), VK_ERROR_INVALID_VALUE);
+}
+
+TEST(StatusScriptInstr, StatusByteThatNeverSettlesEndsTheClear) {
+  std::vector<Chunk> answers;
+  for (int i = 0; i < 200; ++i) answers.push_back({"0,\"No error\"\n", true});
+  std::vector<ViUInt16> stb;
+  for (int i = 0; i < 200; ++i) stb.push_back(i % 2 ? 0x20 : 0x24);
+  ScriptedSession session(Kind::Instr, answers, stb);
+  session.s()->fastSweep = 1;
+  EXPECT_EQ(VkCoreInt_ClearStatus(session.vi()), (ViStatus)0xBFFC0000);
+}
+
+TEST(StatusScriptInstr, ResetStatusClearsTheDevice) {
+  ScriptedSession session(Kind::Instr, {}, {0x00});
+  session.s()->fastSweep = 1;
+  EXPECT_EQ(VkCore_ResetStatus(session.vi()), VI_SUCCESS);
+  session.s()->clearDeviceAtStart = VI_FALSE;
+  EXPECT_EQ(VkCore_ResetStatus(session.vi()), VI_SUCCESS);
+}
+
+TEST(StatusScriptSocket, ServiceRequestNeedsAnInterfaceThatHasOne) {
+  ScriptedSession session(Kind::Socket, {{"1\n", false}, {"0\n", false}});
+  session.s()->opcWaitMode = VK_OPC_SERVICE_REQUEST;
+  EXPECT_LT(VkCoreInt_WriteWithOpc(session.vi(), "INIT", VI_FALSE, 1000), VI_SUCCESS);
+}
+
+TEST(StatusScriptSocket, OpcQueryInTheStatusCheck) {
+  ScriptedSession session(Kind::Socket, {{"1\n", false}, {"0\n", false}});
+  session.s()->sendOpcQueryInCheckStatus = VI_TRUE;
+  EXPECT_EQ(VkCore_CheckStatus(session.vi()), VI_SUCCESS);
+  EXPECT_EQ(session.Written(), "*OPC?\n*STB?\n");
+}
+
+TEST(StatusScriptSocket, QueryWithOpcReadsFirstThenAsksForCompletion) {
+  ScriptedSession session(Kind::Socket, {{"1\n", false}, {"0\n", false}, {"  7 \n", false}, {"1\n", false},
+                                         {"0\n", false}});
+  char buffer[16];
+  ViInt32 count = 0;
+  EXPECT_EQ(VkCoreInt_QueryWithOpc(session.vi(), "X?", VI_TRUE, 500, VI_TRUE, sizeof buffer, buffer, &count),
+            VI_SUCCESS)
+      << TakeError(session.vi()).text;
+  EXPECT_STREQ(buffer, "7");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(session.Written(), "*CLS\n*OPC?\n*STB?\nX?\n*OPC?\n*STB?\n");
+}
+
+TEST(StatusScriptInstr, BinaryQueryWithOpcAndLeadingField) {
+  ScriptedSession session(Kind::Instr, {{"0,#13abc\n", true}}, {0x00, 0x20});
+  session.s()->fastSweep = 1;
+  char field[8];
+  char *data = nullptr;
+  ViInt64 length = 0;
+  EXPECT_EQ(VkCoreInt_QueryBinaryWithOpc(session.vi(), "FETC?", 1, VI_FALSE, sizeof field, ',', field, 1000, &data,
+                                         &length),
+            VI_SUCCESS)
+      << TakeError(session.vi()).text;
+  EXPECT_STREQ(field, "0");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(data, static_cast<size_t>(length)), "abc");
+  std::free(data);
+  EXPECT_EQ(session.Written(), "FETC?;*OPC");
+}
+
+TEST(Simulation, FixedAnswers) {
+  ScriptedSession session(Kind::Socket, {});
+  *static_cast<ViBoolean *>(session.s()->simulateAttr->value) = VI_TRUE;
+  char buffer[8] = "xxxxxxx";
+  ViInt32 count = -1;
+  EXPECT_EQ(VkCoreInt_Read(session.vi(), VI_TRUE, 8, buffer, &count), VI_SUCCESS);
+  EXPECT_STREQ(buffer, "0");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(VkCoreInt_Read(session.vi(), VI_TRUE, 1, buffer, &count), VI_SUCCESS);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(VkCore_Query(session.vi(), "Q?", VI_TRUE, 1, buffer, &count), VI_SUCCESS);
+  EXPECT_EQ(count, 0);
+  EXPECT_STREQ(buffer, "");
+  ViReal64 r = 0;
+  ViBoolean b = 7;
+  EXPECT_EQ(VkCore_QueryViReal64(session.vi(), "R?", &r), VI_SUCCESS);
+  EXPECT_EQ(r, 1.0);
+  EXPECT_EQ(VkCore_QueryViBoolean(session.vi(), "B?", &b), VI_SUCCESS);
+  EXPECT_EQ(b, VI_FALSE);
+  ViUInt32 tmo = 1234;
+  EXPECT_EQ(VkCore_GetVisaTimeout(session.vi(), &tmo), VI_SUCCESS);
+  EXPECT_EQ(tmo, 1234u);
+  ViReal64 *array = nullptr;
+  EXPECT_EQ(QueryFloatArray(session.vi(), "A?", 0, ',', nullptr, &array, &count), VI_SUCCESS);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(array[0], 0.0);
+  std::free(array);
+  EXPECT_EQ(session.Written(), "");
+}
+
+}  // namespace
+}  // namespace iotest
