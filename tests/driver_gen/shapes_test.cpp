@@ -158,5 +158,54 @@ TEST_F(QxFormatTest, InstanceSelector) {
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
 }
 
+// Shape F's replies and shape B's size check, in simulation (scalar integer
+// queries answer 1, reals 1.0, booleans false, real arrays one 0.0).
+constexpr QxQueryRow kIntQuery = {.query = {.function = "f", .format = "X%ld?"}, .reply = QxReplyKind::Int};
+constexpr QxQueryRow kRealQuery = {.query = {.function = "f", .format = "X%ld?"}, .reply = QxReplyKind::Real};
+constexpr QxQueryRow kBoolQuery = {.query = {.function = "f", .format = "X%ld?"}, .reply = QxReplyKind::Bool};
+constexpr QxQueryRow kArrayQuery = {.query = {.function = "f", .format = "X%ld?"},
+                                    .reply = QxReplyKind::RealArray,
+                                    .checkNull = true,
+                                    .position = 4,
+                                    .displayName = "Values"};
+constexpr QxGetRow kSizedGetter = {.function = "f",
+                                   .values = {{1150058, 4, "Master"}},
+                                   .sizeCheck = {.position = 3, .displayName = "Buffer Size", .minimum = 1}};
+static_assert(QxRowValid(kIntQuery) && QxRowValid(kArrayQuery) && QxRowValid(kSizedGetter));
+
+TEST_F(QxFormatTest, QueryRepliesInSimulation) {
+  ViInt32 integer = 0;
+  EXPECT_EQ(QxShapeF(vi_, 1, kIntQuery, {}, {.pointer = &integer}), 0);
+  EXPECT_EQ(integer, 1);
+  ViReal64 real = 0.0;
+  EXPECT_EQ(QxShapeF(vi_, 1, kRealQuery, {}, {.pointer = &real}), 0);
+  EXPECT_EQ(real, 1.0);
+  ViBoolean boolean = VI_TRUE;
+  EXPECT_EQ(QxShapeF(vi_, 1, kBoolQuery, {}, {.pointer = &boolean}), 0);
+  EXPECT_EQ(boolean, VI_FALSE);
+  ViReal64 values[2] = {5.0, 5.0};
+  ViInt32 count = -1;
+  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = values, .size = 2, .count = &count}), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(values[0], 0.0);
+  EXPECT_EQ(values[1], 5.0);
+  // A zero-sized array receives nothing but the count; a null one is refused.
+  count = -1;
+  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = values, .size = 0, .count = &count}), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = nullptr, .size = 2}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_NE(GetError(vi_).text.find("parameter no. 4 - 'Values'"), std::string::npos);
+}
+
+TEST_F(QxFormatTest, GetterChecksItsSizeBeforeTheInstance) {
+  ViChar text[16] = "x";
+  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(0, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'Buffer Size'"), std::string::npos);
+  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(sizeof text, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
+  EXPECT_EQ(QxShapeB(vi_, 1, kSizedGetter, {QxOutText(sizeof text, text)}), 0) << GetError(vi_).text;
+  EXPECT_STREQ(text, "");
+}
+
 }  // namespace
 }  // namespace gentest
