@@ -50,6 +50,36 @@ inline ViBoolean GetBool(ViSession vi, ViAttr id) {
   return value;
 }
 
+// "<digits>.<two digits>" at `at`; moves `at` past it.
+inline bool ReadFixed2(const std::string &text, size_t &at) {
+  size_t start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  if (at == start || at + 3 > text.size() || text[at] != '.') return false;
+  if (text[at + 1] < '0' || text[at + 1] > '9' || text[at + 2] < '0' || text[at + 2] > '9') return false;
+  at += 3;
+  return true;
+}
+
+// The driver revision text: "Driver: QUENRIX 4.0.200, Compiler: <name> <n.nn>,
+// Components: VkCore Component 4.30, VISA-Spec <VISA text>"; the VISA text is
+// the simulated one, or "<name> VISA <n.nn>" of the VISA library.
+inline bool IsDriverRevision(const std::string &text, bool simulated) {
+  const std::string head = "Driver: QUENRIX 4.0.200, Compiler: ";
+  if (text.compare(0, head.size(), head) != 0) return false;
+  size_t at = text.find(' ', head.size());
+  if (at == std::string::npos || at == head.size()) return false;
+  ++at;
+  if (!ReadFixed2(text, at)) return false;
+  const std::string middle = ", Components: VkCore Component 4.30, VISA-Spec ";
+  if (text.compare(at, middle.size(), middle) != 0) return false;
+  std::string visa = text.substr(at + middle.size());
+  if (simulated) return visa == "Velmora Visa 5.8.5";
+  size_t mark = visa.rfind(" VISA ");
+  if (mark == std::string::npos) return false;
+  size_t number = mark + 6;
+  return ReadFixed2(visa, number) && number == visa.size();
+}
+
 inline ViChar *Str(const std::string &text) { return const_cast<ViChar *>(text.c_str()); }
 inline ViChar *Str(const char *text) { return const_cast<ViChar *>(text); }
 

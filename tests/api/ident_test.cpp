@@ -1,6 +1,5 @@
 // Identification, the options list and the driver revision, in simulation and
 // against the emulator with scripted identities.
-#include <regex>
 
 #include <ostream>
 
@@ -34,11 +33,8 @@ TEST(Identification, Simulated) {
 
 TEST(Identification, SimulatedDriverRevision) {
   ViSession vi = OpenSimulated();
-  const std::regex form(
-      "Driver: QUENRIX 4\\.0\\.200, Compiler: \\S+ [0-9]+\\.[0-9]{2}, Components: VkCore Component 4\\.30, "
-      "VISA-Spec Velmora Visa 5\\.8\\.5");
   std::string revision = GetText(vi, QUENRIX_ATTR_DRIVER_REVISION);
-  EXPECT_TRUE(std::regex_match(revision, form)) << revision;
+  EXPECT_TRUE(IsDriverRevision(revision, true)) << revision;
   ViChar driver[256] = {}, firmware[256] = {};
   EXPECT_EQ(quenrix_revision_query(vi, driver, firmware), 0);
   EXPECT_EQ(std::string(driver), revision);
@@ -132,11 +128,8 @@ TEST_F(IdentityCheck, LongIdentificationIsCut) {
 TEST_F(IdentityCheck, RealDriverRevisionNamesTheVisaLibrary) {
   ViSession vi = 0;
   ASSERT_EQ(quenrix_init(Str(SocketResource()), VI_FALSE, VI_FALSE, &vi), 0) << GetError(VI_NULL).text;
-  const std::regex form(
-      "Driver: QUENRIX 4\\.0\\.200, Compiler: \\S+ [0-9]+\\.[0-9]{2}, Components: VkCore Component 4\\.30, "
-      "VISA-Spec .* VISA [0-9]+\\.[0-9]{2}");
   std::string revision = GetText(vi, QUENRIX_ATTR_DRIVER_REVISION);
-  EXPECT_TRUE(std::regex_match(revision, form)) << revision;
+  EXPECT_TRUE(IsDriverRevision(revision, false)) << revision;
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 

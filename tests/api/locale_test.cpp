@@ -5,7 +5,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "api_support.h"
 
@@ -59,8 +58,7 @@ class DecimalComma : public EmulatorTest {
 TEST_F(DecimalComma, SimulatedStartKeepsPointsAndTheLocale) {
   ViSession vi = OpenSimulated("OpcTimeout=99.9");
   std::string revision = GetText(vi, QUENRIX_ATTR_DRIVER_REVISION);
-  EXPECT_NE(revision.find("VkCore Component 4.30"), std::string::npos) << revision;
-  EXPECT_TRUE(std::regex_search(revision, std::regex("Compiler: \\S+ [0-9]+\\.[0-9]{2},"))) << revision;
+  EXPECT_TRUE(IsDriverRevision(revision, true)) << revision;
   EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT), 99);
   EXPECT_EQ(std::localeconv()->decimal_point[0], ',');  // the host's choice is left alone
   EXPECT_EQ(quenrix_close(vi), 0);
@@ -85,7 +83,7 @@ TEST_F(DecimalComma, RealSessionWritesAndReadsPoints) {
   EXPECT_EQ(quenrix_QueryViReal64(vi, Str("SYST:VERS?"), &level), 0) << GetError(vi).text;
   EXPECT_EQ(level, -12.5);
   std::string revision = GetText(vi, QUENRIX_ATTR_DRIVER_REVISION);
-  EXPECT_TRUE(std::regex_search(revision, std::regex("VISA [0-9]+\\.[0-9]{2}$"))) << revision;
+  EXPECT_TRUE(IsDriverRevision(revision, false)) << revision;
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
