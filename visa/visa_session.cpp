@@ -189,16 +189,18 @@ extern "C" ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, 
     s->ops->close(*s);
     return status;
   }
-  std::scoped_lock guard(tableLock);
-  auto rmEntry = sessions.find(sesn);
-  if (rmEntry == sessions.end() || sessions.count(s->handle) != 0) {  // the manager closed meanwhile
-    s->ops->close(*s);
-    return VI_ERROR_INV_OBJECT;
+  {
+    std::scoped_lock guard(tableLock);
+    auto rmEntry = sessions.find(sesn);
+    if (rmEntry != sessions.end()) {
+      sessions[s->handle] = s;
+      rmEntry->second->children.push_back(s->handle);
+      *vi = s->handle;
+      return status;
+    }
   }
-  sessions[s->handle] = s;
-  rmEntry->second->children.push_back(s->handle);
-  *vi = s->handle;
-  return status;
+  s->ops->close(*s);  // the manager was closed meanwhile
+  return VI_ERROR_INV_OBJECT;
 }
 
 extern "C" ViStatus viClose(ViObject vi) {

@@ -134,13 +134,16 @@ ViStatus Call(Session &s, uint32_t proc, const XdrOut &args, const uint8_t *bulk
   if (s.vxi.broken) return VI_ERROR_CONN_LOST;
   const uint32_t xid = ++s.vxi.xid;
   s.vxi.callInProgress = true;
-  ViStatus status = RpcSendCall(s.conn, xid, kDeviceCoreProg, kVxiVers, proc, args, bulk, bulkSize, deadline);
+  const ViStatus sent = RpcSendCall(s.conn, xid, kDeviceCoreProg, kVxiVers, proc, args, bulk, bulkSize, deadline);
+  ViStatus status = sent;
   RecordReader r{s.conn, ReplyDeadline(deadline)};
   if (status == VI_SUCCESS) status = RpcReadReplyHeader(r, xid);
   if (status == VI_SUCCESS) status = body(r);
   if (status == VI_SUCCESS) status = r.Finish(kSmallReplyLimit);
   s.vxi.callInProgress = false;
-  if (status == VI_ERROR_TMO && !r.started) {
+  if (sent != VI_SUCCESS) {
+    MarkBroken(s);  // part of a call went out: the device cannot find the next one
+  } else if (status == VI_ERROR_TMO && !r.started) {
     // The device did not answer within its own time-out: ask it to give up;
     // its late reply is skipped by xid on the next call.
     SendAbort(s);

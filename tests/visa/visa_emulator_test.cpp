@@ -225,6 +225,36 @@ TEST_P(Lan, BlockOfAMegabyteGoesOutAndComesBack) {
   EXPECT_EQ(end, "\n");
 }
 
+// A block header that claims more than comes: the read of the claimed
+// length ends with a time-out and the count of what did come, never success.
+TEST_P(Lan, BlockShorterThanClaimedTimesOutWithItsCount) {
+  Session s(GetParam().socket);
+  ASSERT_EQ(s.Write("MMEM:DATA 'short.bin',#15hello\n"), VI_SUCCESS);
+  qxemu::Fault fault;
+  fault.kind = qxemu::FaultKind::LyingBlockLength;
+  fault.header = "MMEMory:DATA?";
+  fault.amount = 10;
+  fault.count = 1;
+  qxemu::AddFault(emu, fault);
+  ASSERT_EQ(s.Write("MMEM:DATA? 'short.bin'\n"), VI_SUCCESS);
+  ASSERT_EQ(viSetAttribute(s.vi(), VI_ATTR_TERMCHAR_EN, VI_FALSE), VI_SUCCESS);
+  ASSERT_EQ(viSetAttribute(s.vi(), VI_ATTR_TMO_VALUE, 300), VI_SUCCESS);
+  std::string header;
+  ASSERT_EQ(s.Read(&header, 2), VI_SUCCESS_MAX_CNT);
+  ASSERT_EQ(header[0], '#');
+  std::string digits;
+  ASSERT_EQ(s.Read(&digits, static_cast<ViUInt32>(header[1] - '0')), VI_SUCCESS_MAX_CNT);
+  EXPECT_EQ(digits, "15");
+  std::string block;
+  const ViStatus status = s.Read(&block, 15);
+  if (GetParam().socket) {
+    EXPECT_EQ(status, VI_ERROR_TMO);
+  } else {
+    EXPECT_EQ(status, VI_SUCCESS);  // END arrives early: the message is over
+  }
+  EXPECT_EQ(block, "hello\n");
+}
+
 TEST(Vxi11, StatusByteShowsMessageAvailable) {
   Session s(false);
   ASSERT_EQ(s.Write("*CLS\n"), VI_SUCCESS);
