@@ -71,8 +71,9 @@ bool IsInstrumentName(std::string_view name) {
 // ---------------------------------------------------------------------------
 // Core channel
 // ---------------------------------------------------------------------------
-Vxi11Connection::Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits)
-    : device_(device), shared_(shared), abortPort_(abortPort), limits_(limits) {}
+Vxi11Connection::Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits,
+                                 const std::atomic<bool> *stopping)
+    : device_(device), shared_(shared), abortPort_(abortPort), limits_(limits), stopping_(stopping) {}
 
 Vxi11Connection::~Vxi11Connection() {
     DestroyInterruptChannel();
@@ -150,10 +151,10 @@ int32_t Vxi11Connection::WaitForLock(int32_t lid, int32_t flags, uint32_t lockTi
     if (shared_.lockOwner != 0 && shared_.lockOwner != lid) {
         if (!(flags & kFlagWaitLock)) return kDeviceLocked;
         Clock::time_point deadline = Deadline(lockTimeoutMs);
-        while (shared_.lockOwner != 0 && shared_.lockOwner != lid)
-            if (shared_.lockReleased.wait_until(lock, deadline) == std::cv_status::timeout &&
-                shared_.lockOwner != 0 && shared_.lockOwner != lid)
-                return kDeviceLocked;
+        while (shared_.lockOwner != 0 && shared_.lockOwner != lid) {
+            if (Stopping() || Clock::now() >= deadline) return kDeviceLocked;
+            shared_.lockReleased.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+        }
     }
     if (acquire) shared_.lockOwner = lid;
     return kNoError;
@@ -216,7 +217,7 @@ int32_t Vxi11Connection::Write(rpc::XdrReader &args, rpc::XdrWriter &out) {
         link->abort = false;
         device_.Input(link->client, data.data(), data.size(), (flags & kFlagEnd) != 0);
         accepted = static_cast<uint32_t>(data.size());
-        auto stop = [link] { return link->abort.load(); };
+        auto stop = [this, link] { return link->abort.load() || Stopping(); };
         if (!device_.WaitInputRoom(link->client, Deadline(ioTimeout), stop))
             error = link->abort.exchange(false) ? kAbort : kIoTimeout;
     }
@@ -242,7 +243,7 @@ int32_t Vxi11Connection::Read(rpc::XdrReader &args, rpc::XdrWriter &out) {
     } else if ((error = WaitForLock(lid, flags, lockTimeout, false)) == kNoError) {
         link->abort = false;
         if (!device_.HasOutput(link->client)) device_.NoteUnterminatedRead(link->client);
-        auto stop = [link] { return link->abort.load(); };
+        auto stop = [this, link] { return link->abort.load() || Stopping(); };
         if (!device_.WaitOutput(link->client, Deadline(ioTimeout), stop)) {
             error = link->abort.exchange(false) ? kAbort : kIoTimeout;
             if (device_.DropRequested(link->client)) closeAfterReply_ = true;
@@ -379,6 +380,7 @@ int32_t Vxi11Connection::DestroyInterruptChannel() {
         if (interruptFd_ < 0 && !interruptThread_.joinable()) return kChannelNotEstablished;
     }
     interruptStop_ = true;
+    net::Shutdown(interruptFd_);  // ends a send blocked on a client that does not read
     if (interruptThread_.joinable()) interruptThread_.join();
     std::lock_guard<std::mutex> lock(interruptMu_);
     net::Close(interruptFd_);
@@ -399,12 +401,10 @@ void Vxi11Connection::InterruptLoop() {
                 args.Opaque(link.srqHandle);
                 calls.push_back(rpc::Record(rpc::CallMessage(interruptXid_++, kDeviceIntr, 1, kDeviceIntrSrq, args.Bytes())));
             }
-            for (const std::string &c : calls)
-                if (interruptFd_ >= 0 && !net::SendAll(interruptFd_, c.data(), c.size())) {
-                    net::Close(interruptFd_);
-                    interruptFd_ = -1;
-                }
         }
+        // Sent outside the lock: a client that does not read blocks only this thread.
+        for (const std::string &c : calls)
+            if (!net::SendAll(interruptFd_, c.data(), c.size())) interruptStop_ = true;
         device_.WaitForChange(Clock::now() + std::chrono::milliseconds(100));
     }
 }
@@ -553,7 +553,7 @@ void Vxi11Server::Stop() {
 }
 
 void Vxi11Server::ServeCore(int fd, const std::atomic<bool> &stopping) {
-    Vxi11Connection connection(device_, shared_, abort_.Port(), limits_);
+    Vxi11Connection connection(device_, shared_, abort_.Port(), limits_, &stopping);
     ServeRecords(fd, stopping, limits_.maxRecvSize + 4096, [&](const std::string &record, bool *close) {
         std::string reply = connection.Handle(record);
         *close = connection.CloseRequested();

@@ -50,7 +50,9 @@ struct Vxi11Shared {
 // One core channel connection: decodes each RPC record and answers it.
 class Vxi11Connection {
 public:
-    Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits);
+    // `stopping`, when given, ends every wait of this connection (server stop).
+    Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits,
+                    const std::atomic<bool> *stopping = nullptr);
     ~Vxi11Connection();
     Vxi11Connection(const Vxi11Connection &) = delete;
     Vxi11Connection &operator=(const Vxi11Connection &) = delete;
@@ -76,11 +78,13 @@ private:
     void ReleaseLink(int32_t lid);
     void InterruptLoop();
     Clock::time_point Deadline(uint32_t ms) const;
+    bool Stopping() const { return stopping_ && stopping_->load(); }
 
     Device &device_;
     Vxi11Shared &shared_;
     int abortPort_;
     Vxi11Limits limits_;
+    const std::atomic<bool> *stopping_;
     std::map<int32_t, std::unique_ptr<Vxi11Link>> links_;
     bool closeAfterReply_ = false;
 

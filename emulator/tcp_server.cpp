@@ -4,6 +4,10 @@
 
 namespace qxemu {
 
+namespace {
+constexpr size_t kMaxConnections = 256;
+}
+
 std::string TcpServer::Start(const std::string &address, int port, Handler handler) {
     std::string error;
     listenFd_ = net::Bind(address, port, true, &error);
@@ -23,9 +27,9 @@ void TcpServer::AcceptLoop() {
         int fd = net::Accept(listenFd_);
         if (fd < 0) continue;
         std::lock_guard<std::mutex> lock(mu_);
-        if (stopping_) {
-            net::Close(fd);
-            break;
+        if (stopping_ || connections_.size() >= kMaxConnections) {
+            net::Close(fd);  // a thread per connection: refuse beyond the limit
+            continue;
         }
         auto conn = std::make_unique<Connection>();
         Connection *c = conn.get();

@@ -230,3 +230,20 @@ TEST(DeviceIdentity, Configurable) {
 }
 
 }  // namespace
+
+#include "emulator/emulator_c.h"
+
+namespace {
+
+TEST(EmulatorCApi, StartsOnEphemeralPortsAndStops) {
+    qxemu_instance *e = qxemu_start(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_GT(qxemu_raw_port(e), 0);
+    EXPECT_GT(qxemu_portmapper_port(e), 0);
+    EXPECT_GT(qxemu_vxi_core_port(e), 0);
+    qxemu_stop(e);
+    EXPECT_EQ(qxemu_raw_port(nullptr), -1);
+    qxemu_stop(nullptr);
+}
+
+}  // namespace

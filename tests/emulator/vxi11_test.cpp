@@ -90,8 +90,8 @@ protected:
         lid_ = CreateLink(*core_);
     }
     void TearDown() override {
-        core_.reset();
         qxemu::Stop(emu_);
+        core_.reset();
     }
 
     int32_t CreateLink(RpcClient &c, const char *device = "inst0", int32_t *error = nullptr) {
@@ -346,6 +346,14 @@ TEST_F(Vxi11Test, DroppedConnectionReleasesItsLock) {
     }
     auto waited = core_->Call(kCore, 1, 11, WriteParms(lid_, "*TST?\n", kEnd | kWaitLock, 5000));
     EXPECT_EQ(waited.results.I32(), 0);
+}
+
+TEST_F(Vxi11Test, StopEndsCallsThatWouldWaitLong) {
+    auto pending = std::async(std::launch::async, [&] { return Read(*core_, lid_, 1024, 0, 600000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    qxemu::Stop(emu_);  // must not wait for the ten-minute read
+    emu_ = nullptr;
+    pending.get();
 }
 
 }  // namespace
