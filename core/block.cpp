@@ -558,29 +558,40 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
   return status;
 }
 
+namespace {
+
+// The query and its block, straight into the open file. A block without a
+// length cannot be stored: its data would be lost.
+ViStatus ReceiveBlockToFile(ViSession vi, const VkCoreSession *s, const char *query, FILE *file) {
+  Header h;
+  ViStatus status = VkCore_Write(vi, query);
+  if (status >= VI_SUCCESS) status = ReadHeader(vi, s, 1, VI_TRUE, &h);
+  if (status >= VI_SUCCESS) {
+    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+    if (h.length < 0 || h.kind == VK_BLOCK_INDEFINITE) {
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE, 0,
+                                      "Vk_QueryBinaryDataBlockToFile: Binary data block with unknown length is not "
+                                      "supported");
+    } else {
+      status = binary.status() < VI_SUCCESS ? binary.status() : ReadDataKnownLengthToFile(vi, h.length, file, nullptr);
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
 ViStatus Vk_QueryBinaryDataBlockToFile(ViSession vi, const char *query, const char *filePath, ViInt32 mode) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
   FilePtr file(status >= VI_SUCCESS && filePath ? std::fopen(filePath, mode == 2 ? "ab" : "wb") : nullptr);
-  Header h;
   if (status < VI_SUCCESS) {
   } else if (!file) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_FILE_OPEN, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' cannot be opened for writing",
                                     filePath ? filePath : "");
-  } else if (VkCore_Simulating(vi)) {
-  } else if ((status = VkCore_Write(vi, query)) >= VI_SUCCESS &&
-             (status = ReadHeader(vi, s, 1, VI_TRUE, &h)) >= VI_SUCCESS) {
-    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-    if (h.length < 0 || (h.kind == VK_BLOCK_INDEFINITE && s->hardwareMessageEnd)) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE, 0,
-                                      "Vk_QueryBinaryDataBlockToFile: Binary data block with unknown length is not "
-                                      "supported");
-    } else if (binary.status() < VI_SUCCESS) {
-      status = binary.status();
-    } else {
-      status = ReadDataKnownLengthToFile(vi, h.length, file.get(), nullptr);
-    }
+  } else if (!VkCore_Simulating(vi)) {
+    status = ReceiveBlockToFile(vi, s, query, file.get());
   }
   if (file && std::fclose(file.release()) != 0 && status >= VI_SUCCESS) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_FILE_OPEN, 0,
