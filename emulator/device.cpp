@@ -14,7 +14,8 @@ namespace {
 // normalisation (a model prefix, a K0, a duplicate, a B option, a licence count).
 constexpr const char *kDefaultIdentity = "Velmora,ZRM80,101234/042,4.0.200.12";
 constexpr const char *kDefaultOptions = "K22,B1,ZRM80-K10,K0,B12,K22,K102:2,KB36";
-constexpr size_t kLogLimit = 200000;
+constexpr size_t kLogEntries = 200000;
+constexpr size_t kLogBytes = 256u << 20;
 
 constexpr int kUnitDone = 0;
 constexpr int kUnitWait = 1;
@@ -93,6 +94,7 @@ Device::~Device() {
         stopping_ = true;
     }
     changed_.notify_all();
+    schedulerWake_.notify_all();
     if (scheduler_.joinable()) scheduler_.join();
 }
 
@@ -382,6 +384,7 @@ void Device::ClearStatus() {
 void Device::Reset() {
     settings_.clear();
     running_.clear();
+    schedulerWake_.notify_one();
     displayUpdate = true;
     StartOperation("*RST", config_.resetMs);
 }
@@ -397,7 +400,7 @@ void Device::ArmOpc() {
 void Device::StartOperation(std::string_view name, int durationMs) {
     if (durationMs < 0) durationMs = config_.operationMs;
     running_.insert_or_assign(std::string(name), Clock::now() + std::chrono::milliseconds(durationMs));
-    changed_.notify_all();  // the scheduler learns the new end time
+    schedulerWake_.notify_one();  // the scheduler learns the new end time
 }
 
 void Device::StopOperation(std::string_view name) {
@@ -406,6 +409,7 @@ void Device::StopOperation(std::string_view name) {
     finished_.insert(it->first);
     running_.erase(it);
     UpdateOperations(Clock::now());
+    schedulerWake_.notify_one();  // clients waiting for it may go on
 }
 
 bool Device::OperationRunning(std::string_view name) const { return running_.find(name) != running_.end(); }
@@ -450,7 +454,7 @@ void Device::SchedulerLoop() {
         for (const auto &op : running_) next = std::min(next, op.second);
         for (const std::unique_ptr<Client> &c : clients_)
             if (c->wait == WaitKind::Until) next = std::min(next, c->wakeAt);
-        changed_.wait_until(lock, next);
+        schedulerWake_.wait_until(lock, next);
     }
 }
 
@@ -503,8 +507,12 @@ void Device::LogMessage(LogDirection direction, int client, std::string_view byt
         std::fprintf(stderr, "quenrix-emulator: %d %s %s%s\n", client, direction == LogDirection::Received ? "<<" : ">>",
                      shown.c_str(), bytes.size() > 200 ? "..." : "");
     }
-    if (log_.size() >= kLogLimit) log_.pop_front();
     log_.push_back({direction, client, std::string(bytes)});
+    logBytes_ += bytes.size();
+    while (log_.size() > kLogEntries || (logBytes_ > kLogBytes && log_.size() > 1)) {  // the oldest go first
+        logBytes_ -= log_.front().bytes.size();
+        log_.pop_front();
+    }
 }
 
 std::vector<LogEntry> Device::Log() const {
@@ -515,6 +523,7 @@ std::vector<LogEntry> Device::Log() const {
 void Device::ClearLog() {
     std::lock_guard<std::mutex> lock(mu_);
     log_.clear();
+    logBytes_ = 0;
 }
 
 int Device::AddFault(const Fault &fault) {
@@ -604,6 +613,7 @@ void Device::RunClient(Client *client) {
                 int outcome = RunUnit(client, message, unit);
                 if (outcome == kUnitWait) {
                     message.position = unitStart;
+                    schedulerWake_.notify_one();  // it resumes the client
                     return;
                 }
                 client->resumed = false;

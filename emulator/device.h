@@ -204,7 +204,8 @@ private:
     MassMemory memory_;
 
     mutable std::mutex mu_;
-    std::condition_variable changed_;
+    std::condition_variable changed_;        // output, status, input room
+    std::condition_variable schedulerWake_;  // a new end time or timed wait
     std::thread scheduler_;
     bool stopping_ = false;
 
@@ -219,6 +220,7 @@ private:
     std::mt19937 noise_;
 
     std::deque<LogEntry> log_;
+    size_t logBytes_ = 0;
     std::vector<ActiveFault> faults_;
     int nextFaultId_ = 1;
     uint64_t exchanges_ = 0;

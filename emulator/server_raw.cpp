@@ -3,6 +3,7 @@
 #include "emulator/net.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace qxemu {
@@ -11,29 +12,30 @@ std::string RawServer::Start(const std::string &address, int port) {
     return server_.Start(address, port, [this](int fd, const std::atomic<bool> &stopping) { Serve(fd, stopping); });
 }
 
-// A reader (this thread) feeds the device; a writer sends responses as they
-// become ready, which may be long after the query (*OPC?, delays).
+// A reader (this thread) feeds the device and sends what is ready at once; a
+// writer sends responses that become ready later (*OPC?, READ, delays). One
+// mutex keeps their sends in order.
 void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
     Client *client = device_.Connect("raw", false, false);
     std::atomic<bool> ended{false};
+    std::mutex sendMu;
     auto stop = [&] { return ended.load() || stopping.load(); };
-    std::thread writer([&] {
+    // Sends every ready response; false when the connection is to end.
+    auto flush = [&] {
+        std::lock_guard<std::mutex> lock(sendMu);
         std::string chunk;
+        bool end = false;
+        bool drop = false;
+        while (device_.TakeOutput(client, 1 << 20, &chunk, &end, &drop) > 0) {
+            if (!net::SendAll(fd, chunk.data(), chunk.size())) return false;
+            if (drop) return false;
+        }
+        return !device_.DropRequested(client);
+    };
+    std::thread writer([&] {
         while (!stop()) {
-            if (!device_.WaitOutput(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
-                if (device_.DropRequested(client)) break;
-                continue;
-            }
-            bool end = false;
-            bool drop = false;
-            while (device_.TakeOutput(client, 1 << 20, &chunk, &end, &drop) > 0) {
-                if (!net::SendAll(fd, chunk.data(), chunk.size())) {
-                    ended = true;
-                    break;
-                }
-                if (end) break;
-            }
-            if (drop) break;
+            if (device_.WaitOutput(client, Clock::now() + std::chrono::milliseconds(200), stop) || device_.DropRequested(client))
+                if (!flush()) break;
         }
         ended = true;
         net::Shutdown(fd);  // wakes the reader
@@ -44,11 +46,13 @@ void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
         long n = net::Receive(fd, buffer, sizeof buffer);
         if (n <= 0) break;
         device_.Input(client, buffer, static_cast<size_t>(n), false);
+        if (!flush()) break;
         // Back-pressure: a client that floods input waits until it drains.
         while (!stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
         }
     }
     ended = true;
+    net::Shutdown(fd);
     device_.Wake();
     writer.join();
     device_.Disconnect(client);
