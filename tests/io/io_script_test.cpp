@@ -667,3 +667,32 @@ TEST_P(ScriptTest, HeaderReaderNeverWritesPastTheCallerBuffer) {
 
 }  // namespace
 }  // namespace iotest
+
+namespace iotest {
+namespace {
+
+TEST(ScriptInstr, BlockEndingBeforeItsLengthInPieces) {
+  ScriptedSession session(Kind::Instr, {{"#210abcdef", true}, {"after\n", true}});
+  session.s()->ioSegmentSize = 4;
+  char *data = reinterpret_cast<char *>(1);
+  ViInt32 kind = 0;
+  ViInt64 length = -1;
+  EXPECT_EQ(ReadBinaryDataBlock(session.vi(), VI_TRUE, &kind, &data, &length), VK_ERROR_UNEXPECTED_RESPONSE);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(TakeError(session.vi()).text, "Unexpected number of bytes read. Expected 10 bytes, read 6 bytes");
+}
+
+TEST(ScriptInstr, FileThatCannotTakeTheDataIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (size_t size : {size_t{10}, size_t{100000}}) {
+    const std::string length = std::to_string(size);
+    ScriptedSession session(Kind::Instr,
+                            {{"#" + std::to_string(length.size()) + length + std::string(size, 'd') + "\n", true}});
+    session.s()->ioSegmentSize = 4096;
+    EXPECT_LT(Vk_QueryBinaryDataBlockToFile(session.vi(), "X?", "/dev/full", 1), VI_SUCCESS) << size;
+    EXPECT_NE(TakeError(session.vi()).text, "") << size;
+  }
+}
+
+}  // namespace
+}  // namespace iotest
