@@ -46,7 +46,8 @@ int VxiAbortPort(const Emulator *emulator);    // -1 when off
 
 // ---------------------------------------------------------------------------
 // Observation: every program message received (exact bytes, as one unit of
-// what the parser saw end with a terminator or END) and every response sent.
+// what the parser saw end with a terminator or END) and every response sent;
+// the newest 200000 entries and at most 256 MiB are kept.
 // ---------------------------------------------------------------------------
 enum class LogDirection { Received, Sent };
 

@@ -185,6 +185,15 @@ TEST_F(DeviceTest, ArbitraryBytesNeverBreakTheParser) {
     EXPECT_EQ(Ask("*CLS;*TST?\n"), "0\n");
 }
 
+TEST_F(DeviceTest, OneByteAtATimeWithoutEnd) {
+    const std::string sent = "TEST:NAME 'a;\nb';:TEST:BLOC #(4)\n;\n';:TEST:NAME?;BLOC?\n";
+    std::vector<std::string> answers;
+    for (char c : sent)
+        for (std::string &a : qxemu::Feed(emu_, std::string(1, c), false)) answers.push_back(std::move(a));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], "\"a;\nb\";#14\n;\n'\n");
+}
+
 TEST_F(DeviceTest, SettingsReadableByKey) {
     Ask("TEST:LEV3 -9\n");
     EXPECT_EQ(qxemu::Setting(emu_, "TEST:LEV3"), "-9");
