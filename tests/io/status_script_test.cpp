@@ -294,3 +294,25 @@ TEST(Simulation, FixedAnswers) {
 
 }  // namespace
 }  // namespace iotest
+
+namespace iotest {
+namespace {
+
+TEST(StatusScriptInstr, TimeoutReportReadsTheWaitingResponseWhenTheStatusByteSaysSo) {
+  const std::string late = "a long late answer, " + std::string(60, 'x') + "\n";
+  ScriptedSession session(Kind::Instr, {{late, true}}, {0x14, 0x00});
+  session.s()->fastSweep = 1;
+  session.s()->autoSystemErrorQuery = VI_FALSE;
+  VkCoreInt_RecordError(session.vi(), VI_ERROR_TMO, 0, "First.");
+  EXPECT_EQ(VkCoreInt_CheckStatus(session.vi(), VI_ERROR_TMO), VI_ERROR_TMO);
+  const ErrorInfo e = TakeError(session.vi());
+  EXPECT_EQ(e.secondary, VK_ERROR_INSTRUMENT_STATUS);
+  EXPECT_EQ(e.text,
+            "First.\nAfterwards:\nUnread 81 bytes long response in the instrument's output buffer: 'a long late answer, "
+            + std::string(37, 'x') + "...'\nAdditionally, the instrument reports error(s) in the error queue. Call the "
+            "function quenrix_error_query() to read them out. Alternatively, use the "
+            "quenrix_ConfigureAutoSystemErrQuery(io, VI_TRUE) to read them automatically.");
+}
+
+}  // namespace
+}  // namespace iotest
