@@ -255,6 +255,21 @@ TEST_P(Lan, BlockShorterThanClaimedTimesOutWithItsCount) {
   EXPECT_EQ(block, "hello\n");
 }
 
+// Host names resolve; an IPv6 literal is tried as such (the emulator listens
+// on IPv4 loopback only, so nobody answers there).
+TEST(Hosts, NamesAndLiterals) {
+  ViSession rm = 0, vi = 0;
+  ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
+  const std::string port = std::to_string(qxemu::RawPort(emu));
+  EXPECT_EQ(viOpen(rm, ("TCPIP::localhost::" + port + "::SOCKET").c_str(), VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+  char text[256];
+  EXPECT_EQ(viGetAttribute(vi, VI_ATTR_TCPIP_ADDR, text), VI_SUCCESS);
+  EXPECT_STREQ(text, "localhost");
+  EXPECT_EQ(viOpen(rm, ("TCPIP::[::1]::" + port + "::SOCKET").c_str(), VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  EXPECT_EQ(viOpen(rm, "TCPIP::no-such-host.invalid::5025::SOCKET", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  viClose(rm);
+}
+
 TEST(Vxi11, StatusByteShowsMessageAvailable) {
   Session s(false);
   ASSERT_EQ(s.Write("*CLS\n"), VI_SUCCESS);
