@@ -148,6 +148,13 @@ ViStatus SendCommand(ViSession vi, const VkCoreAttribute *attr, const char *comm
 // Builds the command behind the expanded template, on the stack when it fits.
 ViStatus WriteExpanded(ViSession vi, const VkCoreAttribute *attr, const char *expanded, const void *value,
                        bool simulating) {
+  // Nothing is sent in simulation: only what can fail is done (the mnemonic
+  // look-up, the type check).
+  if (simulating && !attr->discrete) {
+    for (const WriteRule &rule : kWriteRules) {
+      if (rule.type == attr->type) return VI_SUCCESS;
+    }
+  }
   ValueText text;
   ViStatus status = ValueTextOf(vi, attr, value, &text);
   if (status < 0 || simulating) return status;

@@ -554,6 +554,8 @@ ViStatus VkCore_GetAttributeViString(ViSession vi, const char *repCap, ViUInt32 
                                      ViInt32 bufferSize, ViChar *v);
 ViStatus VkCore_GetAttributeText(ViSession vi, const char *repCap, ViUInt32 id, ViInt32 flags, ViInt32 bufferSize,
                                  ViChar *v);
+// For the text types `value` is the text itself and `out` receives the text
+// pointer (a const char **): text to raw text and back is the same text.
 ViStatus VkCore_CastValue(ViSession vi, ViUInt32 fromType, const void *value, ViUInt32 toType, void *out);
 ViStatus VkCore_CoerceAttrValue(ViSession vi, const VkCoreAttribute *attr, void *value);
 ViStatus VkCore_CheckAttrRange(ViSession vi, const VkCoreAttribute *attr, const void *value);
