@@ -306,3 +306,28 @@ TEST_F(Emu, SimulationSendsNothingAndReturnsStoredValues) {
 
 }  // namespace
 }  // namespace attrtest
+
+namespace attrtest {
+namespace {
+
+TEST_F(EmuSession, ArrayWritersSendOneCommand) {
+  const ViReal64 reals[] = {1e9, 1.5e9};
+  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "SOUR:MOLV:GEN1:LIST:FREQ:ALL ", reals, 2), VI_SUCCESS);
+  const ViInt32 ints[] = {1, -2, 3};
+  EXPECT_EQ(VkCore_WriteViInt32Array(vi_, "TEST:INTS ", ints, 3), VI_SUCCESS);
+  const ViBoolean flags[] = {1, 0, 2};
+  EXPECT_EQ(VkCore_WriteViBooleanArray(vi_, "TEST:BOOLS ", flags, 3), VI_SUCCESS);
+  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NONE ", reals, 0), VI_SUCCESS);
+  Sync();
+  const std::vector<std::string> expected = {"SOUR:MOLV:GEN1:LIST:FREQ:ALL 1000000000,1500000000",
+                                             "TEST:INTS 1,-2,3", "TEST:BOOLS ON,OFF,OFF", "TEST:NONE", "*OPC?"};
+  EXPECT_EQ(Received(), expected);
+  // A formatter failure is returned without writing.
+  qxemu::ClearLog(emu_);
+  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NULL ", nullptr, 3), VK_ERROR_NULL_OR_EMPTY);
+  Sync();
+  EXPECT_EQ(Received(), (std::vector<std::string>{"*OPC?"}));
+}
+
+}  // namespace
+}  // namespace attrtest
