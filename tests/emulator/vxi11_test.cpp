@@ -141,6 +141,25 @@ TEST_F(Vxi11Test, PortmapperAnswersGetport) {
     EXPECT_EQ(pm.Call(qxemu::kPortmapperProgram, 2, 3, other.Bytes()).results.U32(), 0u);
 }
 
+TEST_F(Vxi11Test, PortmapperAnswersOverUdpToo) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(qxemu::PortmapperPort(emu_)));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    XdrWriter w;
+    w.U32(kCore), w.U32(1), w.U32(6), w.U32(0);
+    std::string call = qxemu::rpc::CallMessage(77, qxemu::kPortmapperProgram, 2, 3, w.Bytes());
+    ::sendto(fd, call.data(), call.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    std::string reply = emutest::ReadBytes(fd, 28, 3000);
+    ::close(fd);
+    ASSERT_EQ(reply.size(), 28u);
+    XdrReader r(reply.data(), reply.size());
+    EXPECT_EQ(r.U32(), 77u);
+    for (int i = 0; i < 5; ++i) r.U32();  // REPLY, accepted, verifier, SUCCESS
+    EXPECT_EQ(static_cast<int>(r.U32()), qxemu::VxiCorePort(emu_));
+}
+
 TEST_F(Vxi11Test, RpcbindGetaddrGivesUniversalAddress) {
     RpcClient pm(qxemu::PortmapperPort(emu_));
     XdrWriter w;
