@@ -13,8 +13,9 @@
 // params   the parameters of the set form (and the stored value), in order,
 //          at most kTreeMaxParams; the count is the number of entries whose
 //          kind is not None. For a query-only row they are the query's
-//          parameters (e.g. MMEM:DATA? 'name'); the query of a set+query row
-//          takes none, or MINimum/MAXimum/DEFault for a number. With `repeatLast` the last may appear 0..n times
+//          parameters; the query of a set+query row takes none, or
+//          MINimum/MAXimum/DEFault for a number, or, when the row has a
+//          handler, up to the declared ones (e.g. MMEM:DATA? 'name'). With `repeatLast` the last may appear 0..n times
 //          (comma lists). Kinds: Real and Int (range min..max, MINimum/MAXimum/
 //          DEFault accepted, NAN/INF are out of range unless min/max are
 //          infinite), Bool (ON/OFF/1/0), Mnemonic (choices "CW|DTONe|ARB" in the
