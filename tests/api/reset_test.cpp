@@ -16,6 +16,15 @@ ViReal64 Frequency(ViSession vi) {
   return value;
 }
 
+// How often the emulator received exactly `text` as a program message.
+size_t CountReceived(qxemu::Emulator *emu, const std::string &text) {
+  std::vector<std::string> received = qxemu::ReceivedMessages(emu);
+  return std::count_if(received.begin(), received.end(), [&](std::string m) {
+    while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
+    return m == text;
+  });
+}
+
 TEST(ResetSimulated, DriverValuesReturnToTheirDefaults) {
   ViSession vi = OpenSimulated();
   EXPECT_EQ(Frequency(vi), 1.2e9);
@@ -33,13 +42,7 @@ TEST(ResetSimulated, DriverValuesReturnToTheirDefaults) {
 class ResetReal : public EmulatorTest, public ::testing::WithParamInterface<bool> {
  protected:
   std::string Resource() const { return GetParam() ? InstrResource() : SocketResource(); }
-  size_t Count(const std::string &text) const {
-    std::vector<std::string> received = Received();
-    return std::count_if(received.begin(), received.end(), [&](std::string m) {
-      while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
-      return m == text;
-    });
-  }
+  size_t Count(const std::string &text) const { return CountReceived(emu_, text); }
 };
 
 TEST_P(ResetReal, ResetSendsRstAndTheDefaultSetup) {
@@ -99,5 +102,23 @@ TEST_P(ResetReal, ServiceRequestWaitMode) {
 
 INSTANTIATE_TEST_SUITE_P(Both, ResetReal, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? std::string("Vxi11") : std::string("Socket"); });
+
+// "AdditionalFlags" bit 2: a LAN instrument session uses the termination
+// character as a socket does, so a service-request wait falls back to polling.
+class LanInstrument : public EmulatorTest {};
+
+TEST_F(LanInstrument, WithTerminationCharacter) {
+  ViSession vi = 0;
+  ASSERT_EQ(quenrix_InitWithOptions(Str(InstrResource()), VI_FALSE, VI_FALSE,
+                                    Str("AdditionalFlags=4,OpcWaitMode=ServiceRequest"), &vi),
+            0)
+      << GetError(VI_NULL).text;
+  EXPECT_EQ(CountReceived(emu_, "*SRE 32"), 0u);
+  EXPECT_EQ(CountReceived(emu_, "*SRE 0"), 1u);
+  EXPECT_EQ(quenrix_WriteCommandWithOPCSync(vi, Str("*CLS"), 3000), 0) << GetError(vi).text;
+  ViInt32 opc = 0;
+  EXPECT_EQ(quenrix_QueryOPC(vi, &opc), 0) << GetError(vi).text;
+  EXPECT_EQ(quenrix_close(vi), 0);
+}
 
 }  // namespace
