@@ -9,26 +9,15 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-qxemu::Device &SharedDevice() {
-    static qxemu::Device *device = [] {
-        qxemu::DeviceConfig config;
-        config.operationMs = 0;
-        config.resetMs = 0;
-        config.maxMessageBytes = 1 << 16;
-        config.maxOutputBytes = 1 << 20;
-        auto *d = new qxemu::Device(config);
-        d->Start();
-        return d;
-    }();
-    return *device;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    qxemu::Device &device = SharedDevice();
+    // A fresh device per input: nothing is kept between inputs.
+    qxemu::DeviceConfig config;
+    config.operationMs = 0;
+    config.resetMs = 0;
+    config.maxMessageBytes = 1 << 16;
+    config.maxOutputBytes = 1 << 20;
+    qxemu::Device device(config);
+    if (!device.Start().empty()) return 0;
     qxemu::Vxi11Shared shared;
     qxemu::Vxi11Limits limits;
     limits.maxRecvSize = 4096;
@@ -48,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         connection.Handle(whole);
         qxemu::PortmapperReply(whole, 1024, 0x7f000001);
     }
-    device.ClearLog();  // nothing retained between inputs
     return 0;
 }
