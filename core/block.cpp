@@ -650,8 +650,10 @@ ViStatus ReadFileFailed(ViSession vi, bool chunk, ViInt64 got, ViInt64 expected)
 
 // File smaller than one segment: read whole, then header and data.
 ViStatus SendSmallFile(ViSession vi, const VkCoreSession *s, const char *prefix, FILE *file, ViInt64 fileSize) {
-  const ViInt64 blockSize = std::max<ViInt64>(fileSize, 1);  // an empty file goes out as one zero byte
-  MallocPtr buffer(std::calloc(static_cast<size_t>(blockSize), 1));
+  // An empty file goes out as the empty block "#10", so that it arrives empty
+  // instead of as one zero byte.
+  const ViInt64 blockSize = fileSize;
+  MallocPtr buffer(std::calloc(static_cast<size_t>(std::max<ViInt64>(fileSize, 1)), 1));
   ViStatus status = VI_SUCCESS;
   if (!buffer.get()) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,

@@ -74,11 +74,11 @@ TEST_P(MassMemory, BinaryFileOfAFewMegabytes) {
   EXPECT_TRUE(back == content);
 }
 
-// The block writer counts an empty file as one byte and sends a single zero
-// byte, so the copy that comes back holds that byte.
+// An empty file travels as the empty block "#10" and comes back empty.
 TEST_P(MassMemory, EmptyFile) {
   std::string back = RoundTrip("", "empty.bin");
-  EXPECT_TRUE(back.empty() || back == std::string(1, '\0')) << back.size();
+  EXPECT_TRUE(back.empty()) << back.size();
+  EXPECT_TRUE(ReceivedMessage("MMEM:DATA 'empty.bin',#10")) << ::testing::PrintToString(Received());
 }
 
 TEST_P(MassMemory, FileNameWithQuotes) {
