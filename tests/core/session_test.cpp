@@ -261,5 +261,29 @@ TEST_F(SessionTest, SimulatedExternalSessionKeepsTheCallersHandle) {
   VkCore_FreeSession(0x5678);
 }
 
+TEST_F(SessionTest, ClosingWhileHoldingTheLockLeavesTheSlotLockFree) {
+  ViSession vi = 0;
+  ViInt32 slot = -1;
+  {
+    auto sim = std::make_unique<SimSession>();
+    vi = sim->vi();
+    slot = sim->record()->slot;
+    sim->record()->multiThreadLocking = VI_TRUE;
+    VkSessionLock lock(vi);  // the close export's shape: lock, free, unlock on the way out
+    ASSERT_EQ(lock.status(), VI_SUCCESS);
+    sim.reset();
+  }
+  SimSession next;
+  ASSERT_EQ(next.record()->slot, slot);
+  next.record()->multiThreadLocking = VI_TRUE;
+  ViStatus other = -1;
+  std::thread t([&] {
+    other = VkCore_LockSession(next.vi());
+    VkCore_UnlockSession(next.vi());
+  });
+  t.join();
+  EXPECT_EQ(other, VI_SUCCESS);
+}
+
 }  // namespace
 }  // namespace frametest
