@@ -189,8 +189,10 @@ TEST_P(EmulatorIo, QueriesThatWait) {
 
 TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   namespace fs = std::filesystem;
-  const std::string out = (fs::temp_directory_path() / "quenrix_io_emu_out.bin").string();
-  const std::string back = (fs::temp_directory_path() / "quenrix_io_emu_back.bin").string();
+  // One pair of files per process and parameter: the variants run in parallel.
+  const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(static_cast<int>(GetParam()));
+  const std::string out = (fs::temp_directory_path() / ("quenrix_io_emu_out_" + tag + ".bin")).string();
+  const std::string back = (fs::temp_directory_path() / ("quenrix_io_emu_back_" + tag + ".bin")).string();
   std::string content(250007, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 + 7);
   std::ofstream(out, std::ios::binary) << content;
