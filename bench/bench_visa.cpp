@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,11 @@
 namespace {
 
 constexpr size_t kMiB = 1u << 20;
+
+[[noreturn]] void Fail(const char *what, long status) {
+  fprintf(stderr, "bench_visa: %s failed (%ld)\n", what, status);
+  std::abort();
+}
 const size_t kBlockSizes[] = {1 * kMiB, 16 * kMiB, 256 * kMiB};
 
 qxemu::Emulator *Emu() {
@@ -56,17 +62,21 @@ class RawClient {
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(qxemu::RawPort(Emu())));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) std::abort();
+    if (connect(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) Fail("raw connect", errno);
   }
   ~RawClient() { close(fd_); }
   void Send(const std::string &text) {
     size_t done = 0;
-    while (done < text.size()) done += static_cast<size_t>(send(fd_, text.data() + done, text.size() - done, 0));
+    while (done < text.size()) {
+      const ssize_t n = send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) Fail("raw send", errno);
+      done += static_cast<size_t>(n);
+    }
   }
   void RecvExact(char *dst, size_t size) {
     while (size > 0) {
       const ssize_t n = recv(fd_, dst, size, 0);
-      if (n <= 0) std::abort();
+      if (n <= 0) Fail("raw recv", n == 0 ? 0 : errno);
       dst += n;
       size -= static_cast<size_t>(n);
     }
@@ -77,7 +87,7 @@ class RawClient {
     for (;;) {
       if (head_ == tail_) {
         const ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
-        if (n <= 0) std::abort();
+        if (n <= 0) Fail("raw line recv", n == 0 ? 0 : errno);
         head_ = 0;
         tail_ = static_cast<size_t>(n);
       }
@@ -112,10 +122,12 @@ class RawClient {
 class VisaClient {
  public:
   explicit VisaClient(bool socket) : socket_(socket) {
+    Emu();  // starts the emulator and points VXI-11 at its portmapper
     viOpenDefaultRM(&rm_);
     const std::string name = socket ? "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET"
                                     : std::string("TCPIP::127.0.0.1::INSTR");
-    if (viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi_) != VI_SUCCESS) std::abort();
+    const ViStatus opened = viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi_);
+    if (opened != VI_SUCCESS) Fail("viOpen", opened);
     viSetAttribute(vi_, VI_ATTR_TMO_VALUE, 20000);
     viSetAttribute(vi_, VI_ATTR_TERMCHAR_EN, socket ? VI_TRUE : VI_FALSE);
   }
@@ -123,14 +135,14 @@ class VisaClient {
   ViSession vi() const { return vi_; }
   void Send(const std::string &text) {
     ViUInt32 n = 0;
-    if (viWrite(vi_, reinterpret_cast<const ViByte *>(text.data()), static_cast<ViUInt32>(text.size()), &n) !=
-        VI_SUCCESS)
-      std::abort();
+    const ViStatus status =
+        viWrite(vi_, reinterpret_cast<const ViByte *>(text.data()), static_cast<ViUInt32>(text.size()), &n);
+    if (status != VI_SUCCESS) Fail("viWrite", status);
   }
   std::string Line() {
     ViUInt32 n = 0;
     const ViStatus status = viRead(vi_, buf_, sizeof buf_, &n);
-    if (status < VI_SUCCESS) std::abort();
+    if (status < VI_SUCCESS) Fail("viRead", status);
     return std::string(reinterpret_cast<char *>(buf_), n);
   }
   void Block(std::vector<char> *data) {
@@ -143,9 +155,8 @@ class VisaClient {
     const size_t size = std::strtoul(digits, nullptr, 10);
     data->resize(size);
     ViUInt32 got = 0;
-    if (viRead(vi_, reinterpret_cast<ViByte *>(data->data()), static_cast<ViUInt32>(size), &got) < VI_SUCCESS ||
-        got != size)
-      std::abort();
+    const ViStatus status = viRead(vi_, reinterpret_cast<ViByte *>(data->data()), static_cast<ViUInt32>(size), &got);
+    if (status < VI_SUCCESS || got != size) Fail("viRead of a block", status);
     ViByte lf;
     viRead(vi_, &lf, 1, &n);
     viSetAttribute(vi_, VI_ATTR_TERMCHAR_EN, socket_ ? VI_TRUE : VI_FALSE);
