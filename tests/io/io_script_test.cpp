@@ -524,7 +524,7 @@ TEST_P(ScriptTest, FileGoesOutAsOneBlockMessage) {
     ScriptedSession session(GetParam(), {});
     session.s()->ioSegmentSize = row.segment;
     EXPECT_EQ(VkCore_WriteBinaryDataFromFile(session.vi(), "MMEM:DATA 'a.txt',", file.path().c_str()), VI_SUCCESS);
-    const std::string data = row.content.empty() ? std::string(1, '\0') : row.content;
+    const std::string &data = row.content;  // an empty file is the empty block "#10"
     EXPECT_EQ(session.Written(),
               "MMEM:DATA 'a.txt',#" + std::to_string(std::to_string(data.size()).size()) +
                   std::to_string(data.size()) + data + (socket ? "\n" : ""));
