@@ -7,11 +7,12 @@
 namespace {
 
 // Table order of the areas. Areas still to come take their place here:
-// list mode, arbitrary waveform and sequencer after the generator rows;
+// arbitrary waveform and sequencer after the list-mode rows;
 // spectrum, IQ versus slot, IQ recorder, external sensor, FFT spectrum and
 // path loss after the power rows.
 const QxAttributeArea *const kAreas[] = {
     &QxAreaGeneratorRouting,
+    &QxAreaListMode,
     &QxAreaPowerMeasurement,
     &QxAreaSystem,
 };

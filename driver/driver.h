@@ -19,6 +19,7 @@ const VkCoreAttribute *const *QxAttributeList(ViInt32 *count);
 
 // Areas of the table, each defined in its area's file.
 extern const QxAttributeArea QxAreaGeneratorRouting;  // generator RF, IQ, dual tone, analyzer front-end, scenarios
+extern const QxAttributeArea QxAreaListMode;          // generator list mode
 extern const QxAttributeArea QxAreaPowerMeasurement;  // power measurement configuration
 extern const QxAttributeArea QxAreaSystem;            // system records
 

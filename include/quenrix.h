@@ -115,6 +115,30 @@ extern "C" {
 #define QUENRIX_ATTR_INPUT_EXTERNAL_ATTENUTATION 1150057UL            /* ViReal64, read-write */
 #define QUENRIX_ATTR_ANALYZER_COMBINED_SIGNAL_PATH_SCENARIO 1150058UL /* text, read-write */
 #define QUENRIX_ATTR_MEASURE_PROTOCOL_SCENARIO 1150059UL              /* event, write-only */
+/* Generator list mode */
+#define QUENRIX_ATTR_LIST_MODE_STATE 1150013UL                    /* ViBoolean, read-write */
+#define QUENRIX_ATTR_LIST_MODE_LIST_LENGTH 1150014UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_LIST_MODE_ACTIVE_LIST_INDEX 1150219UL        /* ViInt32, read-only */
+#define QUENRIX_ATTR_LIST_MODE_START 1150015UL                    /* ViInt32, read-write */
+#define QUENRIX_ATTR_LIST_MODE_STOP 1150016UL                     /* ViInt32, read-write */
+#define QUENRIX_ATTR_SET_LIST_STEP_FREQUENCY 1150017UL            /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_LIST_STEP_FREQUENCY 1150018UL            /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_LIST_STEP_LEVEL 1150019UL                /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_LIST_STEP_LEVEL 1150020UL                /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_LIST_STEP_DIGITAL_GAIN 1150021UL         /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_LIST_STEP_DIGITAL_GAIN 1150022UL         /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_LIST_STEP_DWELL_TIME 1150023UL           /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_LIST_STEP_DWELL_TIME 1150024UL           /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_LIST_STEP_MODULATION 1150025UL           /* ViBoolean, write-only */
+#define QUENRIX_ATTR_GET_LIST_STEP_MODULATION 1150026UL           /* ViBoolean, read-only */
+#define QUENRIX_ATTR_LIST_MODE_SECOND_START_INDEX 1150027UL       /* ViInt32, read-write */
+#define QUENRIX_ATTR_LIST_MODE_REPETITION 1150028UL               /* ViInt32, read-write */
+#define QUENRIX_ATTR_LIST_MODE_INCREMENT_MODE 1150029UL           /* text, read-write */
+#define QUENRIX_ATTR_LIST_MODE_ZIZI_CONNECTOR_SET 1150232UL       /* ViInt32, read-write */
+#define QUENRIX_ATTR_LIST_MODE_INITIAL_TRIGGER_CONDITION 1150030UL/* text, read-write */
+#define QUENRIX_ATTR_LIST_MODE_SINGLE_CYCLE 1150031UL             /* event, write-only */
+#define QUENRIX_ATTR_LIST_MODE_CYCLING 1150220UL                  /* event, write-only */
+#define QUENRIX_ATTR_LIST_MODE_RESTART 1150032UL                  /* event, write-only */
 /* @@ATTRIBUTES-MEASUREMENT@@ */
 /* Power measurement. The repeatedCapabilityName selects the instance
    ("i1".."i32") and, for the list-step attributes, the step ("x0".."x1999"),
