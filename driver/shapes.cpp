@@ -101,24 +101,24 @@ size_t NextFormatted(const QxCommandRow &row, size_t index) {
 }
 
 // Appends one argument; fails only for an index outside its table.
-ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &spec, const QxValue &value,
+ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &arg, const QxValue &value,
                    CommandText &text) {
-  switch (spec.kind) {
+  switch (arg.kind) {
     case QxArgKind::Int:
       AppendInt(text, value.int32);
       break;
     case QxArgKind::Index: {
       // Range checking may be off: the table's own size is the limit.
-      const long offset = static_cast<long>(value.int32) - static_cast<long>(spec.table->first);
-      if (offset < 0 || offset >= spec.table->count) {
+      const long offset = static_cast<long>(value.int32) - static_cast<long>(arg.table->first);
+      if (offset < 0 || offset >= arg.table->count) {
         const ViStatus status = VkCoreInt_RecordErrorF(
             vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: value %ld is outside the table of mnemonics %ld..%ld",
-            row.function, static_cast<long>(value.int32), static_cast<long>(spec.table->first),
-            static_cast<long>(spec.table->first) + spec.table->count - 1);
-        Report(vi, status, spec.position, spec.displayName);
+            row.function, static_cast<long>(value.int32), static_cast<long>(arg.table->first),
+            static_cast<long>(arg.table->first) + arg.table->count - 1);
+        Report(vi, status, arg.position, arg.displayName);
         return status;
       }
-      text.Append(spec.table->entries[offset]);
+      text.Append(arg.table->entries[offset]);
       break;
     }
     case QxArgKind::Bool:
@@ -149,15 +149,15 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &spec,
   return VI_SUCCESS;
 }
 
-ViStatus CheckArg(ViSession vi, const QxArgSpec &spec, const QxValue &value) {
-  switch (spec.check) {
+ViStatus CheckArg(ViSession vi, const QxArgSpec &arg, const QxValue &value) {
+  switch (arg.check) {
     case QxCheck::Range:
-      if (spec.kind == QxArgKind::Real) return InvalidViReal64Range(vi, value.real64, spec.min, spec.max);
-      return InvalidViInt32Range(vi, value.int32, static_cast<ViInt32>(spec.min), static_cast<ViInt32>(spec.max));
+      if (arg.kind == QxArgKind::Real) return InvalidViReal64Range(vi, value.real64, arg.min, arg.max);
+      return InvalidViInt32Range(vi, value.int32, static_cast<ViInt32>(arg.min), static_cast<ViInt32>(arg.max));
     case QxCheck::Min:
-      return InvalidViInt32RangeMin(vi, value.int32, static_cast<ViInt32>(spec.min));
+      return InvalidViInt32RangeMin(vi, value.int32, static_cast<ViInt32>(arg.min));
     case QxCheck::Max:
-      return InvalidViInt32RangeMax(vi, value.int32, static_cast<ViInt32>(spec.max));
+      return InvalidViInt32RangeMax(vi, value.int32, static_cast<ViInt32>(arg.max));
     case QxCheck::NotNull:
       return InvalidNullPointer(vi, value.type == VK_VAL_STRING ? static_cast<const void *>(value.text)
                                                                 : value.pointer);
