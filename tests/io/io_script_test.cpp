@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "tests/io/io_support.h"
 
 namespace iotest {
@@ -464,7 +466,9 @@ TEST_P(ScriptTest, FixedArrayReportsTheCountNeeded) {
 class TempFile {
  public:
   explicit TempFile(const std::string &name)
-      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + name)).string()) {
+      // The process id keeps test processes that run at once apart.
+      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + std::to_string(::getpid()) + "_" + name))
+                  .string()) {
     std::filesystem::remove(path_);
   }
   ~TempFile() { std::filesystem::remove(path_); }
