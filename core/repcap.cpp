@@ -135,6 +135,9 @@ ViInt32 ChoosePosition(const VkCoreRepCap *entry, const char *selector) {
   }
 }
 
+// Stands for an empty table, so that FindRepCap does not fetch the session's own.
+const VkCoreRepCap kNoRepCap = {};
+
 enum class ListKind { kCommands, kSelectors };
 
 // One item of an entry's list into a caller buffer, cut to fit.
@@ -209,8 +212,23 @@ ViStatus Replace(ViSession vi, CommandBuffer *buffer, size_t open, size_t close,
   return VI_SUCCESS;
 }
 
+// The session's repeated-capability table, looked up once per expansion.
+struct RepCapTable {
+  const VkCoreRepCap *entries;
+  ViInt32 count;
+};
+
+// The command text a selector chooses for one placeholder of the table.
+ViStatus RepCapCmdIn(ViSession vi, RepCapTable table, const char *name, const char *selector, ViInt32 bufferSize,
+                     ViChar *text) {
+  const VkCoreRepCap *entry = nullptr;
+  ViStatus status = FindRepCap(vi, table.entries ? table.entries : &kNoRepCap, table.count, name, &entry);
+  if (status != VI_SUCCESS) return status;
+  return GetRepCapCmdAtIndex(vi, entry, ChoosePosition(entry, selector), bufferSize, text);
+}
+
 // Fills up to ten placeholders, left to right.
-ViStatus Expand(ViSession vi, CommandBuffer *buffer, const char *selector) {
+ViStatus Expand(ViSession vi, RepCapTable table, CommandBuffer *buffer, const char *selector) {
   for (ViInt32 round = 0; round < kExpansionRounds; ++round) {
     char *open = FindChar(buffer->text, '{');
     char *close = open ? FindChar(open + 1, '}') : nullptr;
@@ -221,7 +239,7 @@ ViStatus Expand(ViSession vi, CommandBuffer *buffer, const char *selector) {
     std::memcpy(name, open + 1, nameLength);
     name[nameLength] = '\0';
     char replacement[kReplacementSize];
-    ViStatus status = VkCore_GetRepCapCmd(vi, name, selector, kReplacementSize, replacement);
+    ViStatus status = RepCapCmdIn(vi, table, name, selector, kReplacementSize, replacement);
     if (status != VI_SUCCESS) return status;
     status = Replace(vi, buffer, static_cast<size_t>(open - buffer->text), static_cast<size_t>(close - buffer->text),
                      replacement);
@@ -321,7 +339,9 @@ ViStatus Vk_BuildAttrCommandString(ViSession vi, const VkCoreAttribute *attr, co
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Vk_BuildAttrCommandString command malloc");
   std::memcpy(buffer.text, command, length + 1);
   if (attr && attr->usercaps == 1) {
-    ViStatus status = Expand(vi, &buffer, selector);
+    VkCoreSession *s = nullptr;
+    ViStatus status = VkCore_GetSession(vi, &s);
+    if (status == VI_SUCCESS) status = Expand(vi, {s->repCaps, s->repCapCount}, &buffer, selector);
     if (status != VI_SUCCESS) {
       std::free(buffer.text);  // nothing handed out on failure
       return status;
