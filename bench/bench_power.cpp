@@ -21,6 +21,7 @@
 
 #include "emulator/emulator.h"
 #include "quenrix.h"
+#include "bench/raw_socket.h"
 
 namespace {
 
@@ -65,14 +66,8 @@ void Fail(const char *step, ViSession vi, ViStatus status) {
 class RawClient {
  public:
   RawClient() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(qxemu::RawPort(Emu())));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) std::abort();
+    fd_ = RawConnectLoopback(qxemu::RawPort(Emu()));
+    if (fd_ < 0) std::abort();
   }
   ~RawClient() { close(fd_); }
   RawClient(const RawClient &) = delete;
