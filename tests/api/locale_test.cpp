@@ -7,51 +7,22 @@
 #include <filesystem>
 
 #include "api_support.h"
+#include "common/decimal_comma.h"
 
 namespace {
 
 using namespace qxtest;
 
-// A locale compiled for this process, removed when the process ends.
-struct BuiltLocale {
-  std::string dir;
-  ~BuiltLocale() {
-    std::error_code ignored;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
-  }
-};
-BuiltLocale gBuilt;
-
-// Sets a German locale (decimal comma) for the whole process. Where none is
-// installed, one is compiled into a temporary folder with localedef.
-bool SetDecimalCommaLocale(std::string *why) {
-  const char *const names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
-  for (const char *name : names)
-    if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return true;
-  std::string dir = (std::filesystem::temp_directory_path() / ("quenrix_locale_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
-  gBuilt.dir = dir;
-  std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    *why = "no decimal-comma locale is installed and localedef could not build de_DE.UTF-8";
-    return false;
-  }
-  ::setenv("LOCPATH", dir.c_str(), 1);
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") && std::localeconv()->decimal_point[0] == ',') return true;
-  *why = "de_DE.UTF-8 was built but could not be selected";
-  return false;
-}
-
 class DecimalComma : public EmulatorTest {
  protected:
   void SetUp() override {
     std::string why;
-    if (!SetDecimalCommaLocale(&why)) GTEST_SKIP() << why;
+    if (!qxtestlocale::SetDecimalCommaLocale(&why)) GTEST_SKIP() << why;
     EmulatorTest::SetUp();
   }
   void TearDown() override {
     if (emu_) EmulatorTest::TearDown();
-    std::setlocale(LC_ALL, "C");
+    qxtestlocale::RestoreCLocale();
   }
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/vkcore.h"
+#include "common/decimal_comma.h"
 
 namespace {
 
@@ -301,23 +302,9 @@ TEST(FormatReal64, NeverWritesPastTheBuffer) {
 // ---------------------------------------------------------------------------
 // Locale independence
 // ---------------------------------------------------------------------------
-// A decimal-comma locale: the installed one, or one compiled for the test
-// from the system's locale sources.
-bool UseDecimalCommaLocale() {
-  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-    if (std::setlocale(LC_ALL, name)) return true;
-  }
-  char dir[] = "/tmp/quenrix-locale-XXXXXX";
-  if (!mkdtemp(dir)) return false;
-  const std::string command =
-      std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", dir, 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 TEST(Locale, DecimalCommaLocaleChangesNothing) {
-  if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no decimal-comma locale available or buildable (localedef)";
+  std::string why;
+  if (!qxtestlocale::SetDecimalCommaLocale(&why)) GTEST_SKIP() << why;
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   EXPECT_STREQ(probe, "1,5") << "the locale is not in effect";
@@ -339,8 +326,7 @@ TEST(Locale, DecimalCommaLocaleChangesNothing) {
   ASSERT_EQ(Vk_Convert_ViReal64array_To_String(VI_NULL, 2, arrays, 1, "X ", &text), VI_SUCCESS);
   EXPECT_STREQ(text, "X 0.5,1E-07");
   std::free(text);
-  std::setlocale(LC_ALL, "C");
-  unsetenv("LOCPATH");
+  qxtestlocale::RestoreCLocale();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "common/decimal_comma.h"
 #include "frame_support.h"
 
 namespace frametest {
@@ -167,19 +168,11 @@ TEST_F(ErrorTest, RangeCheckOffAcceptsEveryValueButNotNullPointers) {
 }
 
 TEST_F(ErrorTest, RealMessagesUseAPointUnderADecimalCommaLocale) {
-  const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  bool comma = false;
-  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-    if (std::setlocale(LC_NUMERIC, name)) {
-      comma = true;
-      break;
-    }
-  }
+  std::string why;
+  if (!qxtestlocale::SetDecimalCommaLocale(&why)) GTEST_SKIP() << why;
   EXPECT_EQ(InvalidViReal64Range(VI_NULL, 1.5, 2.25, 3), VK_ERROR_INVALID_PARAMETER);
   EXPECT_EQ(TakeError(VI_NULL).elaboration, "InvalidViReal64Range: value 1.5 is out of allowed range 2.25..3");
-  std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!comma) GTEST_SKIP() << "no decimal-comma locale installed; checked in the C locale only";
+  qxtestlocale::RestoreCLocale();
 }
 
 TEST(ErrorPositions, ParameterPositionCodes) {
