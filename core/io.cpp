@@ -196,11 +196,14 @@ void SimulatedAnswer(ViInt32 size, ViChar *buffer, ViInt32 *count, ViInt32 count
   if (count) *count = n;
 }
 
-ViStatus ReadOnce(ViSession vi, ViUInt32 size, ViChar *buffer, ViUInt32 *got) {
+// One viRead; `filled` tells whether it stopped only because the buffer was
+// full (more of the message may follow).
+ViStatus ReadOnce(ViSession vi, ViUInt32 size, ViChar *buffer, ViUInt32 *got, bool *filled) {
   *got = 0;
-  ViStatus status = vkio::CountTermCharAsSuccess(viRead(vi, reinterpret_cast<ViBuf>(buffer), size, got));
+  const ViStatus status = viRead(vi, reinterpret_cast<ViBuf>(buffer), size, got);
   *got = std::min(*got, size);
-  return status;
+  *filled = status == VI_SUCCESS_MAX_CNT;
+  return vkio::CountTermCharAsSuccess(status);
 }
 
 bool NeedsMoreForLf(const VkCoreSession *s, ViBoolean waitForLf, ViUInt32 got, ViUInt32 size, const ViChar *buffer) {
@@ -208,20 +211,36 @@ bool NeedsMoreForLf(const VkCoreSession *s, ViBoolean waitForLf, ViUInt32 got, V
 }
 
 ViStatus ReadIntoBuffer(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, ViInt32 size, ViChar *buffer,
-                        ViInt32 *count) {
+                        ViInt32 *count, bool *filled) {
   ViUInt32 got = 0;
   ViStatus status = VI_SUCCESS;
+  *filled = false;
   if (size > 0) {
     vkio::ReadDelay(s);
-    status = ReadOnce(vi, static_cast<ViUInt32>(size), buffer, &got);
+    status = ReadOnce(vi, static_cast<ViUInt32>(size), buffer, &got, filled);
     if (status >= VI_SUCCESS && NeedsMoreForLf(s, waitForLf, got, static_cast<ViUInt32>(size), buffer)) {
       ViUInt32 more = 0;
-      status = ReadOnce(vi, static_cast<ViUInt32>(size) - got, buffer + got, &more);
+      status = ReadOnce(vi, static_cast<ViUInt32>(size) - got, buffer + got, &more, filled);
       got += more;
     }
   }
   if (count) *count = static_cast<ViInt32>(got);
   return status;
+}
+
+// Reads and drops the rest of a message that did not fit the caller's buffer,
+// so that the next exchange reads its own answer and not this one's tail. The
+// rest ends where a read stops for another reason than a full buffer (END or
+// the termination character); a peer that never stops is cut off by the VISA
+// time-out. Nothing is recorded: the too-long report stays the call's error.
+void DiscardRestOfMessage(ViSession vi) {
+  const int64_t deadline = qxplat::MonotonicMs() + vkio::CurrentVisaTimeout(vi);
+  char scratch[4096];
+  ViStatus status = VI_SUCCESS_MAX_CNT;
+  while (status == VI_SUCCESS_MAX_CNT && qxplat::MonotonicMs() <= deadline) {
+    ViUInt32 got = 0;
+    status = viRead(vi, reinterpret_cast<ViBuf>(scratch), sizeof scratch, &got);
+  }
 }
 
 // Step 4 of the query: terminate the response or refuse it as too long.
@@ -246,9 +265,17 @@ ViStatus TerminateResponse(ViSession vi, const char *command, ViInt32 size, ViCh
 ViStatus QueryIntoBuffer(ViSession vi, const VkCoreSession *s, const char *command, ViBoolean trim, ViInt32 size,
                          ViChar *buffer, ViInt32 *length) {
   ViInt32 count = 0;
+  bool filled = false;
   ViStatus status = VkCore_Write(vi, command);
-  if (status >= VI_SUCCESS) status = ReadIntoBuffer(vi, s, VI_TRUE, size, buffer, &count);
-  if (status >= VI_SUCCESS) status = TerminateResponse(vi, command, size, buffer, count);
+  if (status >= VI_SUCCESS) {
+    status = ReadIntoBuffer(vi, s, VI_TRUE, size, buffer, &count, &filled);
+    // The read's own time-out report comes first and is kept (step V).
+    if (status == VI_ERROR_TMO) VkCore_ReportVisaError(vi, status, "VkCoreInt_Read", nullptr);
+  }
+  if (status >= VI_SUCCESS) {
+    status = TerminateResponse(vi, command, size, buffer, count);
+    if (status < VI_SUCCESS && filled) DiscardRestOfMessage(vi);
+  }
   if (status >= VI_SUCCESS && trim) count = static_cast<ViInt32>(vkio::TrimSpaces(buffer, std::strlen(buffer)));
   if (length) *length = status >= VI_SUCCESS ? count : 0;
   if (status < VI_SUCCESS) status = VkCore_ReportVisaError(vi, status, "Query", command);
@@ -334,7 +361,8 @@ ViStatus VkCoreInt_Read(ViSession vi, ViBoolean waitForLf, ViInt32 size, ViChar 
   } else if (VkCore_Simulating(vi)) {
     SimulatedAnswer(size, buffer, count, 1);
   } else {
-    status = ReadIntoBuffer(vi, s, waitForLf, size, buffer, count);
+    bool filled = false;
+    status = ReadIntoBuffer(vi, s, waitForLf, size, buffer, count, &filled);
     if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCoreInt_Read", nullptr);
   }
   return status;

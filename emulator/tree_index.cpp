@@ -421,9 +421,11 @@ int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token,
         else if (token.kind == TokenKind::Number) state = std::round(token.number) != 0;
         else if (token.kind == TokenKind::Empty) return -109;
         if (state < 0) return token.kind == TokenKind::CharData ? -224 : -104;
-        if (row.row->boolStyle == TreeBool::OnOff) value->answer = state ? "ON" : "OFF";
-        else value->answer = state ? "1" : "0";
-        value->plain = state ? "1" : "0";
+        // Built anew rather than assigned: GCC 12 at -O3 warns falsely
+        // (-Wrestrict) on assigning a short literal to an existing string.
+        const char digit = state ? '1' : '0';
+        value->answer = row.row->boolStyle == TreeBool::OnOff ? std::string(state ? "ON" : "OFF") : std::string(1, digit);
+        value->plain = std::string(1, digit);
         value->number = state;
         value->isNumber = true;
         return 0;

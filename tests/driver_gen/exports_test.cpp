@@ -517,6 +517,12 @@ TEST_F(GenSession, ArbitraryResponsesStayWithinTheBuffers) {
   }
   qxemu::ClearFaults(emu_);
   EXPECT_EQ(quenrix_ConfigureGeneratorState(vi_, 1, VI_FALSE), 0) << GetError(vi_).text;
+  // Back in step: the next query reads its own answer.
+  ScriptAnswer("SOUR:MOLV:GEN1:REL:ALL?", "7,\"in step\",\"x\"");
+  Out out;
+  EXPECT_EQ(Reliability16(vi_, out), 0) << GetError(vi_).text;
+  EXPECT_EQ(out.reliability, 7);
+  EXPECT_STREQ(out.text, "in step");
 }
 
 TEST_F(GenSession, UnknownHandleSendsNothing) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_names.h"
 #include "driver_meas/meas_support.h"
 
 namespace meastest {
@@ -244,7 +245,7 @@ TEST_P(Refused, ReportsThePositionAndNameAndSendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Measurements, Refused, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return "p" + std::to_string(info.index); });
+                         [](const auto &info) { return qxtest::TestName(info.param.name); });
 
 // With range checking off the checks pass every value, but no table is read
 // outside its bounds: such selectors are still refused, and nothing is sent.

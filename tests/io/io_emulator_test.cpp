@@ -298,12 +298,39 @@ TEST_P(EmulatorIo, QueryThatNeverAnswersTimesOutOnce) {
   EXPECT_EQ(status, VI_ERROR_TMO);
   EXPECT_EQ(VkCoreInt_CheckStatus(vi(), status), VI_ERROR_TMO);
   const ErrorInfo e = TakeError(vi());
-  EXPECT_EQ(e.text.rfind("Query VISA Read resulted in timeout. Sent command: \"*IDN?\".  This usually means the "
+  EXPECT_EQ(e.text.rfind("VkCoreInt_Read VISA Read resulted in timeout. This usually means the "
                          "instrument is not responding to a query. Current VISA timeout is set to 300 ms. You can "
                          "change it with the quenrix_SetVisaTimeout.",
                          0),
             0u)
       << e.text;
+}
+
+// A response too long for the query's buffer is refused, and the rest of it
+// is read away: the next query gets its own answer, also when the long one
+// arrives in pieces over time.
+TEST_P(EmulatorIo, ResponseLongerThanTheBufferLeavesNothingBehind) {
+  for (const int delayMs : {0, 50}) {
+    qxemu::Fault longAnswer;
+    longAnswer.kind = qxemu::FaultKind::AnswerText;
+    longAnswer.header = "*IDN?";
+    longAnswer.count = 1;
+    longAnswer.text = std::string(20000, 'x');
+    qxemu::AddFault(emu(), longAnswer);
+    if (delayMs > 0) {
+      qxemu::Fault late;
+      late.kind = qxemu::FaultKind::Delay;
+      late.header = "*IDN?";
+      late.count = 1;
+      late.delayMs = delayMs;
+      qxemu::AddFault(emu(), late);
+    }
+    char buffer[64];
+    EXPECT_EQ(VkCore_Query(vi(), "*IDN?", VI_TRUE, sizeof buffer, buffer, nullptr), VK_ERROR_UNEXPECTED_RESPONSE);
+    EXPECT_EQ(TakeError(vi()).primary, VK_ERROR_UNEXPECTED_RESPONSE);
+    ASSERT_EQ(VkCore_Query(vi(), "*ESE?", VI_TRUE, sizeof buffer, buffer, nullptr), VI_SUCCESS) << delayMs;
+    EXPECT_STREQ(buffer, "1") << delayMs;
+  }
 }
 
 TEST_P(EmulatorIo, ConnectionDroppedMidBlock) {

@@ -96,7 +96,7 @@ TEST_P(ScriptTest, QueryBufferMustBeLongerThanTheResponse) {
   }
 }
 
-TEST_P(ScriptTest, QueryTimeoutIsElaboratedOnceWithTheCommand) {
+TEST_P(ScriptTest, QueryTimeoutKeepsTheFirstReadReport) {
   ScriptedSession session(GetParam(), {});
   char buffer[64];
   EXPECT_EQ(VkCore_Query(session.vi(), "  *IDN? ", VI_TRUE, 64, buffer, nullptr), VI_ERROR_TMO);
@@ -104,7 +104,7 @@ TEST_P(ScriptTest, QueryTimeoutIsElaboratedOnceWithTheCommand) {
   const ErrorInfo e = TakeError(session.vi());
   EXPECT_EQ(e.primary, VI_ERROR_TMO);
   EXPECT_EQ(e.text,
-            "Query VISA Read resulted in timeout. Sent command: \"*IDN?\".  This usually means the instrument is not "
+            "VkCoreInt_Read VISA Read resulted in timeout. This usually means the instrument is not "
             "responding to a query. Current VISA timeout is set to 2000 ms. You can change it with the "
             "quenrix_SetVisaTimeout.");
 }
