@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace qxarg;
+
 // ---------------------------------------------------------------------------
 // Shape A: attribute setters
 // ---------------------------------------------------------------------------
@@ -58,15 +60,6 @@ constexpr QxGetRow kQueryGeneratorIQSignalValues = {
     .function = "quenrix_QueryGeneratorIQSignalValues", .values = {{1150179, 4, "Value"}}};
 constexpr ViUInt32 kIQSignalValuesId = 1150179;
 
-static_assert(QxRowValid(kConfigureAnalyzer) && QxRowValid(kConfigureAnalyzerCombinedSignalPathScenario) &&
-              QxRowValid(kConfigureAnalyzerDisplay) && QxRowValid(kConfigureAnalyzerExternalAttenuation) &&
-              QxRowValid(kConfigureAnalyzerFrequencyOffset) && QxRowValid(kConfigureAnalzyerMixerLevelOffset) &&
-              QxRowValid(kConfigureGeneratorState) && QxRowValid(kConfigureGeneratorFrequencyLevel) &&
-              QxRowValid(kConfigureGeneratorDigitalGain) && QxRowValid(kConfigureGeneratorExternalAttenuation) &&
-              QxRowValid(kConfigureGeneratorIQSampleRate) && QxRowValid(kConfigureGeneratorIQTransferMode) &&
-              QxRowValid(kGeneratorModeList) && QxRowValid(kGeneratorModeBaseband) &&
-              QxRowValid(kConfigureGeneratorDualToneSignal) && QxRowValid(kQueryGeneratorDualToneOutputLevel) &&
-              QxRowValid(kQueryGeneratorIQSignalValues));
 
 // ---------------------------------------------------------------------------
 // Shape C: the measure-protocol scenario, followed by the status check
@@ -77,48 +70,37 @@ constexpr QxEventRow kConfigureAnalyzerMeasureProtocolScenario = {
     .position = 3,
     .displayName = "Measure Protocol Scenario",
     .checkStatus = true};
-static_assert(QxRowValid(kConfigureAnalyzerMeasureProtocolScenario));
 
 // ---------------------------------------------------------------------------
 // Shapes D, E, F: direct commands
 // ---------------------------------------------------------------------------
-constexpr QxArgSpec IndexArg(ViInt32 position, const char *displayName, const QxMnemonics &table) {
-  return {.kind = QxArgKind::Index,
-          .position = position,
-          .displayName = displayName,
-          .check = QxCheck::Range,
-          .min = static_cast<ViReal64>(table.first),
-          .max = static_cast<ViReal64>(table.first + table.count - 1),
-          .table = &table};
-}
-
 constexpr QxCommandRow kConfigureGeneratorConnectors = {
     .function = "quenrix_ConfigureGeneratorConnectors",
     .format = "CONF:MOLV:GEN%ld:ZIZI:USAG:TX %s,%s",
-    .args = {IndexArg(3, "TX Connector", kQxTxConnectors), {.kind = QxArgKind::Bool, .position = 4, .displayName = "State"}}};
+    .args = {Index(3, "TX Connector", kQxTxConnectors), Bool(4, "State")}};
 constexpr QxCommandRow kConfigureGeneratorStandAloneScenario = {
     .function = "quenrix_ConfigureGeneratorStandAloneScenario",
     .format = "ROUT:MOLV:GEN%ld:SCEN:SAL %s, %s",  // note the blank after the comma
-    .args = {IndexArg(3, "TX Connector", kQxTxConnectors), IndexArg(4, "RF Converter", kQxTxConverters)}};
+    .args = {Index(3, "TX Connector", kQxTxConnectors), Index(4, "RF Converter", kQxTxConverters)}};
 constexpr QxCommandRow kConfigureGeneratorIQOutScenario = {
     .function = "quenrix_ConfigureGeneratorIQOutScenario",
     .format = "ROUT:MOLV:GEN%ld:SCEN:IQO %s,%s",
-    .args = {IndexArg(3, "TX Connector", kQxTxConnectors), IndexArg(4, "TX Converter", kQxTxConverters)}};
+    .args = {Index(3, "TX Connector", kQxTxConnectors), Index(4, "TX Converter", kQxTxConverters)}};
 constexpr QxCommandRow kConfigureAnalyzerStandAloneScenario = {
     .function = "quenrix_ConfigureAnalyzerStandAloneScenario",
     .format = "ROUT:MOLV:MEAS%ld:SCEN:SAL %s,%s",
-    .args = {IndexArg(3, "RX Connector", kQxRxConnectors), IndexArg(4, "RF Convertor", kQxRxConverters)}};
+    .args = {Index(3, "RX Connector", kQxRxConnectors), Index(4, "RF Convertor", kQxRxConverters)}};
 constexpr QxCommandRow kConfigureAnalyzerMeasureIQInScenario = {
     .function = "quenrix_ConfigureAnalyzerMeasureIQInScenario",
     .format = "ROUT:MOLV:MEAS%ld:SCEN:MAIQ %s,%s",
-    .args = {IndexArg(3, "RX Connector", kQxIqInConnectors), IndexArg(4, "RX Convertor", kQxIqInConverters)}};
+    .args = {Index(3, "RX Connector", kQxIqInConnectors), Index(4, "RX Convertor", kQxIqInConverters)}};
 
 // The instance is not checked here and goes into the command as given.
 constexpr QxArrayRow kConfigureGeneratorAllConnectors = {
     .prefix = {.function = "quenrix_ConfigureGeneratorAllConnectors",
                .format = "CONF:MOLV:GEN%ld:ZIZI:USAG:TX:ALL %s,",
                .instance = QxInstance::Unchecked,
-               .args = {IndexArg(3, "TX Connector", kQxTxConnectors)}},
+               .args = {Index(3, "TX Connector", kQxTxConnectors)}},
     .kind = QxArrayKind::Boolean,
     .position = 5,
     .displayName = "State"};
@@ -131,15 +113,11 @@ constexpr QxQueryRow kQueryAnalyzerCombinedSignalPathScenarioCatalog = {
     .position = 4,
     .displayName = "catalog"};
 
-static_assert(QxRowValid(kConfigureGeneratorConnectors) && QxRowValid(kConfigureGeneratorStandAloneScenario) &&
-              QxRowValid(kConfigureGeneratorIQOutScenario) && QxRowValid(kConfigureAnalyzerStandAloneScenario) &&
-              QxRowValid(kConfigureAnalyzerMeasureIQInScenario) && QxRowValid(kConfigureGeneratorAllConnectors) &&
-              QxRowValid(kQueryAnalyzerCombinedSignalPathScenarioCatalog));
 
 // ---------------------------------------------------------------------------
 // Exports with their own selector
 // ---------------------------------------------------------------------------
-ViStatus ConfigureGeneratorMode(ViSession vi, ViInt32 instance, ViInt32 mode) noexcept {
+ViStatus ConfigureGeneratorMode(ViSession vi, ViInt32 instance, ViInt32 mode) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
@@ -147,9 +125,9 @@ ViStatus ConfigureGeneratorMode(ViSession vi, ViInt32 instance, ViInt32 mode) no
   if (status == VI_SUCCESS) {
     // List mode leaves the baseband mode as it was.
     if (mode == kModeList)
-      status = QxSetValues(vi, selector, kGeneratorModeList.values, {QxBool(VI_TRUE)});
+      status = QxSetValues<kGeneratorModeList>(vi, selector, VI_TRUE);
     else
-      status = QxSetValues(vi, selector, kGeneratorModeBaseband.values, {QxBool(VI_FALSE), QxInt(mode)});
+      status = QxSetValues<kGeneratorModeBaseband>(vi, selector, VI_FALSE, mode);
   }
   return status;
 }
@@ -178,31 +156,31 @@ ViStatus BuildDualToneSelector(ViSession vi, ViInt32 instance, ViInt32 source,
 }
 
 ViStatus ConfigureGeneratorDualToneSignal(ViSession vi, ViInt32 instance, ViInt32 source, ViReal64 frequency,
-                                          ViReal64 ratio) noexcept {
+                                          ViReal64 ratio) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
   if (status >= 0) status = BuildDualToneSelector(vi, instance, source, selector);
   // The ratio's command has no {source}; the source name is ignored for it.
   if (status == VI_SUCCESS)
-    status = QxSetValues(vi, selector, kConfigureGeneratorDualToneSignal.values, {QxReal(frequency), QxReal(ratio)});
+    status = QxSetValues<kConfigureGeneratorDualToneSignal>(vi, selector, frequency, ratio);
   return status;
 }
 
 ViStatus QueryGeneratorDualToneOutputLevel(ViSession vi, ViInt32 instance, ViInt32 source,
-                                           ViReal64 *outputLevel) noexcept {
+                                           ViReal64 *outputLevel) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
   if (status >= 0) status = BuildDualToneSelector(vi, instance, source, selector);
   if (status == VI_SUCCESS)
-    status = QxGetValues(vi, selector, kQueryGeneratorDualToneOutputLevel.values, {QxOutReal(outputLevel)});
+    status = QxGetValues<kQueryGeneratorDualToneOutputLevel>(vi, selector, outputLevel);
   return status;
 }
 
 // The result type is a 0-based index into the IQResult names of the
 // attribute (Level, PEP, Crest); the core refuses any other index.
-ViStatus QueryGeneratorIQSignalValues(ViSession vi, ViInt32 instance, ViInt32 resultType, ViReal64 *value) noexcept {
+ViStatus QueryGeneratorIQSignalValues(ViSession vi, ViInt32 instance, ViInt32 resultType, ViReal64 *value) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   ViChar name[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
@@ -215,7 +193,7 @@ ViStatus QueryGeneratorIQSignalValues(ViSession vi, ViInt32 instance, ViInt32 re
   if (status == VI_SUCCESS) {
     name[QX_SELECTOR_SIZE - 1] = '\0';
     AppendSelector(selector, name);
-    status = QxGetValues(vi, selector, kQueryGeneratorIQSignalValues.values, {QxOutReal(value)});
+    status = QxGetValues<kQueryGeneratorIQSignalValues>(vi, selector, value);
   }
   return status;
 }
@@ -228,128 +206,128 @@ ViStatus QueryGeneratorIQSignalValues(ViSession vi, ViInt32 instance, ViInt32 re
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzer(ViSession instrumentHandle, ViInt32 instance,
                                                    ViReal64 expectedNominalPower, ViReal64 margin,
                                                    ViReal64 centerFrequency) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalyzer,
-                  {QxReal(expectedNominalPower), QxReal(margin), QxReal(centerFrequency)});
+  return QxSet<kConfigureAnalyzer>(instrumentHandle, instance, expectedNominalPower, margin, centerFrequency);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerCombinedSignalPathScenario(ViSession instrumentHandle,
                                                                              ViInt32 instance, ViString master) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalyzerCombinedSignalPathScenario, {QxText(master)});
+  return QxSet<kConfigureAnalyzerCombinedSignalPathScenario>(instrumentHandle, instance, master);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerDisplay(ViSession instrumentHandle, ViInt32 instance,
                                                           ViInt32 measurement) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalyzerDisplay, {QxInt(measurement)});
+  return QxSet<kConfigureAnalyzerDisplay>(instrumentHandle, instance, measurement);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViReal64 externalAttenuation) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalyzerExternalAttenuation, {QxReal(externalAttenuation)});
+  return QxSet<kConfigureAnalyzerExternalAttenuation>(instrumentHandle, instance, externalAttenuation);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequencyOffset) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalyzerFrequencyOffset, {QxReal(frequencyOffset)});
+  return QxSet<kConfigureAnalyzerFrequencyOffset>(instrumentHandle, instance, frequencyOffset);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalzyerMixerLevelOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViReal64 mixerLevelOffset) {
-  return QxShapeA(instrumentHandle, instance, kConfigureAnalzyerMixerLevelOffset, {QxReal(mixerLevelOffset)});
+  return QxSet<kConfigureAnalzyerMixerLevelOffset>(instrumentHandle, instance, mixerLevelOffset);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureProtocolScenario(ViSession instrumentHandle,
                                                                           ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kConfigureAnalyzerMeasureProtocolScenario);
+  return QxEvent<kConfigureAnalyzerMeasureProtocolScenario>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorState(ViSession instrumentHandle, ViInt32 instance,
                                                          ViBoolean state) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorState, {QxBool(state)});
+  return QxSet<kConfigureGeneratorState>(instrumentHandle, instance, state);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorFrequencyLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequency, ViReal64 level) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorFrequencyLevel, {QxReal(frequency), QxReal(level)});
+  return QxSet<kConfigureGeneratorFrequencyLevel>(instrumentHandle, instance, frequency, level);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDigitalGain(ViSession instrumentHandle, ViInt32 instance,
                                                                ViReal64 digitalGain) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorDigitalGain, {QxReal(digitalGain)});
+  return QxSet<kConfigureGeneratorDigitalGain>(instrumentHandle, instance, digitalGain);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViReal64 externalAttenuation) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorExternalAttenuation, {QxReal(externalAttenuation)});
+  return QxSet<kConfigureGeneratorExternalAttenuation>(instrumentHandle, instance, externalAttenuation);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQSampleRate(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViReal64 sampleRate) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorIQSampleRate, {QxReal(sampleRate)});
+  return QxSet<kConfigureGeneratorIQSampleRate>(instrumentHandle, instance, sampleRate);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQTransferMode(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 mode) {
-  return QxShapeA(instrumentHandle, instance, kConfigureGeneratorIQTransferMode, {QxInt(mode)});
+  return QxSet<kConfigureGeneratorIQTransferMode>(instrumentHandle, instance, mode);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 mode) {
-  return ConfigureGeneratorMode(instrumentHandle, instance, mode);
+  return QxExport(instrumentHandle, "quenrix_ConfigureGeneratorMode",
+                  [&] { return ConfigureGeneratorMode(instrumentHandle, instance, mode); });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDualToneSignal(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 source, ViReal64 frequency, ViReal64 ratio) {
-  return ConfigureGeneratorDualToneSignal(instrumentHandle, instance, source, frequency, ratio);
+  return QxExport(instrumentHandle, "quenrix_ConfigureGeneratorDualToneSignal", [&] {
+    return ConfigureGeneratorDualToneSignal(instrumentHandle, instance, source, frequency, ratio);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorDualToneOutputLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 source, ViReal64 *outputLevel) {
-  return QueryGeneratorDualToneOutputLevel(instrumentHandle, instance, source, outputLevel);
+  return QxExport(instrumentHandle, "quenrix_QueryGeneratorDualToneOutputLevel", [&] {
+    return QueryGeneratorDualToneOutputLevel(instrumentHandle, instance, source, outputLevel);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIQSignalValues(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 resultType, ViReal64 *value) {
-  return QueryGeneratorIQSignalValues(instrumentHandle, instance, resultType, value);
+  return QxExport(instrumentHandle, "quenrix_QueryGeneratorIQSignalValues",
+                  [&] { return QueryGeneratorIQSignalValues(instrumentHandle, instance, resultType, value); });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 txConnector, ViBoolean state) {
-  return QxShapeD(instrumentHandle, instance, kConfigureGeneratorConnectors, {QxInt(txConnector), QxBool(state)});
+  return QxCommand<kConfigureGeneratorConnectors>(instrumentHandle, instance, txConnector, state);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorAllConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 arraySize,
                                                                  ViBoolean state[]) {
-  return QxShapeE(instrumentHandle, instance, kConfigureGeneratorAllConnectors, {QxInt(txConnector)}, arraySize,
-                  state);
+  return QxArrayCommand<kConfigureGeneratorAllConnectors>(instrumentHandle, instance, arraySize, state, txConnector);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 txConnector, ViInt32 rfConverter) {
-  return QxShapeD(instrumentHandle, instance, kConfigureGeneratorStandAloneScenario,
-                  {QxInt(txConnector), QxInt(rfConverter)});
+  return QxCommand<kConfigureGeneratorStandAloneScenario>(instrumentHandle, instance, txConnector, rfConverter);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQOutScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 txConverter) {
-  return QxShapeD(instrumentHandle, instance, kConfigureGeneratorIQOutScenario,
-                  {QxInt(txConnector), QxInt(txConverter)});
+  return QxCommand<kConfigureGeneratorIQOutScenario>(instrumentHandle, instance, txConnector, txConverter);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 rxConnector, ViInt32 rfConverter) {
-  return QxShapeD(instrumentHandle, instance, kConfigureAnalyzerStandAloneScenario,
-                  {QxInt(rxConnector), QxInt(rfConverter)});
+  return QxCommand<kConfigureAnalyzerStandAloneScenario>(instrumentHandle, instance, rxConnector, rfConverter);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureIQInScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 rxConnector, ViInt32 rxConverter) {
-  return QxShapeD(instrumentHandle, instance, kConfigureAnalyzerMeasureIQInScenario,
-                  {QxInt(rxConnector), QxInt(rxConverter)});
+  return QxCommand<kConfigureAnalyzerMeasureIQInScenario>(instrumentHandle, instance, rxConnector, rxConverter);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(ViSession instrumentHandle,
                                                                                 ViInt32 instance, ViInt32 arraySize,
                                                                                 ViChar catalog[]) {
-  return QxShapeF(instrumentHandle, instance, kQueryAnalyzerCombinedSignalPathScenarioCatalog, {},
-                  {.pointer = catalog, .size = arraySize});
+  return QxQuery<kQueryAnalyzerCombinedSignalPathScenarioCatalog>(instrumentHandle, instance,
+                                                                    QxTextOut{arraySize, catalog});
 }

@@ -68,8 +68,7 @@ ViStatus ParseSignalRouting(ViSession vi, const char *function, const char *resp
 constexpr QxParseRow kQueryGeneratorSignalRouting = {
     .query = {.function = "quenrix_QueryGeneratorSignalRouting",
               .format = "ROUT:MOLV:GEN%ld?",
-              .args = {{.kind = QxArgKind::CheckOnly, .position = 4, .displayName = "master",
-                        .check = QxCheck::NotNull}}},
+                        .args = {qxarg::NotNull(4, "master")}},
     .read = QxReadKind::UnknownLength,
     .parse = ParseSignalRouting};
 
@@ -108,13 +107,6 @@ constexpr QxParseRow kQueryAnalyzerScenario = {
 // ---------------------------------------------------------------------------
 // Reliability
 // ---------------------------------------------------------------------------
-struct ReliabilityOutputs {
-  ViInt32 messageBufferSize;
-  ViInt32 *reliability;
-  ViChar *message;
-  ViChar *additionalInfo;
-};
-
 // A quoted field without its first and last character.
 std::string_view Unquoted(std::string_view field) {
   return field.size() < 2 ? std::string_view() : field.substr(1, field.size() - 2);
@@ -122,8 +114,10 @@ std::string_view Unquoted(std::string_view field) {
 
 // reliability indicator, message, additional information; outputs written
 // before a missing field keep their new values.
-ViStatus ParseReliability(ViSession vi, const char *function, const char *response, void *outputs) {
-  const ReliabilityOutputs &out = *static_cast<const ReliabilityOutputs *>(outputs);
+}  // namespace
+
+ViStatus QxParseReliability(ViSession vi, const char *function, const char *response, void *outputs) {
+  const QxReliabilityOutputs &out = *static_cast<const QxReliabilityOutputs *>(outputs);
   const std::string_view line = QxFirstLine(response);
   QxFields fields(line);
   std::string_view field;
@@ -138,46 +132,35 @@ ViStatus ParseReliability(ViSession vi, const char *function, const char *respon
   return VkCore_CheckStatus(vi);
 }
 
-constexpr QxCommandRow kQueryGeneratorReliability = {
-    .function = "quenrix_QueryGeneratorReliability",
-    .format = "SOUR:MOLV:GEN%ld:REL:ALL?",
-    .args = {{.kind = QxArgKind::CheckOnly, .position = 4, .displayName = "Reliability", .check = QxCheck::NotNull},
-             {.kind = QxArgKind::CheckOnly,
-              .position = 5,
-              .displayName = "Reliability Message",
-              .check = QxCheck::NotNull},
-             {.kind = QxArgKind::CheckOnly, .position = 6, .displayName = "Additional Info", .check = QxCheck::NotNull}}};
+namespace {
 
-static_assert(QxRowValid(kQueryGeneratorSignalRouting) && QxRowValid(kQueryAnalyzerScenario) &&
-              QxRowValid(kQueryGeneratorReliability));
+constexpr QxParseRow kQueryGeneratorReliability = {
+    .query = {.function = "quenrix_QueryGeneratorReliability",
+              .format = "SOUR:MOLV:GEN%ld:REL:ALL?",
+              .args = {qxarg::NotNull(4, "Reliability"), qxarg::NotNull(5, "Reliability Message"),
+                       qxarg::NotNull(6, "Additional Info")}},
+    .read = QxReadKind::UnknownLength,
+    .parse = QxParseReliability};
 
 }  // namespace
-
-ViStatus QxQueryReliability(ViSession vi, ViInt32 instance, const QxCommandRow &row, ViInt32 messageBufferSize,
-                            ViInt32 *reliability, ViChar *reliabilityMessage, ViChar *additionalInfo) noexcept {
-  const QxParseRow parse = {.query = row, .read = QxReadKind::UnknownLength, .parse = ParseReliability};
-  ReliabilityOutputs outputs = {messageBufferSize, reliability, reliabilityMessage, additionalInfo};
-  return QxShapeG(vi, instance, parse,
-                  {QxPointer(reliability), QxPointer(reliabilityMessage), QxPointer(additionalInfo)}, &outputs);
-}
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
                                                              ViInt32 *rfConverter) {
   RoutingOutputs outputs = {scenario, master, txConnector, rfConverter};
-  return QxShapeG(instrumentHandle, instance, kQueryGeneratorSignalRouting, {QxPointer(master)}, &outputs);
+  return QxParse<kQueryGeneratorSignalRouting>(instrumentHandle, instance, &outputs, master);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
                                                        ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
                                                        ViInt32 *rfConverter) {
   RoutingOutputs outputs = {scenario, controller, rxConnector, rfConverter};
-  return QxShapeG(instrumentHandle, instance, kQueryAnalyzerScenario, {}, &outputs);
+  return QxParse<kQueryAnalyzerScenario>(instrumentHandle, instance, &outputs);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 messageBufferSize, ViInt32 *reliability,
                                                            ViChar reliabilityMessage[], ViChar additionalInfo[]) {
-  return QxQueryReliability(instrumentHandle, instance, kQueryGeneratorReliability, messageBufferSize, reliability,
-                            reliabilityMessage, additionalInfo);
+  return QxQueryReliability<kQueryGeneratorReliability>(instrumentHandle, instance, messageBufferSize, reliability,
+                                                        reliabilityMessage, additionalInfo);
 }

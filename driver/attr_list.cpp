@@ -1,27 +1,20 @@
 // Assembles the driver's attribute list from the inherent records and the
-// areas, in table order. Each area keeps its rows in its own file.
+// areas of attr_table.h, in table order.
 #include <vector>
 
+#include "driver/attr_table.h"
 #include "driver/driver.h"
+
+static_assert(QxFirstUnsoundAttr() == 0, "an attribute row is not sound, or repeats an identifier or a name");
 
 namespace {
 
-// Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after the list-mode rows;
-// spectrum, IQ versus slot, IQ recorder, external sensor, FFT spectrum and
-// path loss after the power rows.
-const QxAttributeArea *const kAreas[] = {
-    &QxAreaGeneratorRouting,
-    &QxAreaListMode,
-    &QxAreaPowerMeasurement,
-    &QxAreaSystem,
-};
-
 std::vector<const VkCoreAttribute *> BuildList() {
   std::vector<const VkCoreAttribute *> list;
+  list.reserve(static_cast<size_t>(VkCore_InherentAttributeCount) + QxDriverAttrCount());
   for (ViInt32 i = 0; i < VkCore_InherentAttributeCount; ++i) list.push_back(VkCore_InherentAttributes[i]);
-  for (const QxAttributeArea *area : kAreas)
-    for (ViInt32 i = 0; i < area->count; ++i) list.push_back(&area->rows[i]);
+  for (const QxAttrArea &area : kQxAttrAreas)
+    for (size_t i = 0; i < area.count; ++i) list.push_back(&area.rows[i]);
   return list;
 }
 

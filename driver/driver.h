@@ -7,21 +7,10 @@
 #include "core/vkcore.h"
 #include "quenrix.h"
 
-// The rows of one area of the attribute table, in table order.
-struct QxAttributeArea {
-  const VkCoreAttribute *rows;
-  ViInt32 count;
-};
-
 // The driver's attribute list: the inherent records first, then the areas in
-// table order. Built once; the references stay valid for the process.
+// table order (attr_table.h). Built once; the references stay valid for the
+// process.
 const VkCoreAttribute *const *QxAttributeList(ViInt32 *count);
-
-// Areas of the table, each defined in its area's file.
-extern const QxAttributeArea QxAreaGeneratorRouting;  // generator RF, IQ, dual tone, analyzer front-end, scenarios
-extern const QxAttributeArea QxAreaListMode;          // generator list mode
-extern const QxAttributeArea QxAreaPowerMeasurement;  // power measurement configuration
-extern const QxAttributeArea QxAreaSystem;            // system records
 
 // The six repeated capabilities, registered in this order.
 extern const VkCoreRepCapDef QxRepCaps[];

@@ -176,21 +176,21 @@ ViStatus InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset
 
 QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                       ViSession *instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(VI_NULL, "quenrix_init", [&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, nullptr, instrumentHandle, kSecondaryInit);
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                                  ViString optionString, ViSession *instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(VI_NULL, "quenrix_InitWithOptions", [&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, optionString, instrumentHandle,
                            kSecondaryInitWithOptions);
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_close", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     VkCore_CloseVisa(instrumentHandle);
@@ -200,7 +200,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle) {
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_reset", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     return ResetSequence(instrumentHandle);
@@ -208,7 +208,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle) {
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_ClearStatus", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() < VI_SUCCESS) return lock.status();
     ViStatus status = VkCore_ResetStatus(instrumentHandle);

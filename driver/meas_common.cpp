@@ -347,16 +347,13 @@ constexpr QxEventRow kPwrSensorStop = {.function = "quenrix_PwrSensorStop", .id 
 constexpr QxEventRow kPathlossMeasAbort = {.function = "quenrix_PathlossMeasAbort", .id = 1150282, .position = 0, .displayName = nullptr};
 constexpr QxEventRow kPathlossMeasStop = {.function = "quenrix_PathlossMeasStop", .id = 1150281, .position = 0, .displayName = nullptr};
 constexpr QxEventRow kPathlossMeasClear = {.function = "quenrix_PathlossMeasClear", .id = 1150283, .position = 0, .displayName = nullptr};
-static_assert(QxRowValid(kPwrMeasInit) && QxRowValid(kPwrMeasAbort) && QxRowValid(kPwrMeasStop) && QxRowValid(kSpectrumMeasInit) && QxRowValid(kSpectrumMeasAbort) && QxRowValid(kSpectrumMeasStop) && QxRowValid(kFFTMeasInit) && QxRowValid(kFFTMeasAbort) && QxRowValid(kFFTMeasStop) && QxRowValid(kIQvsSlotMeasInit) && QxRowValid(kIQvsSlotMeasAbort) && QxRowValid(kIQvsSlotMeasStop) && QxRowValid(kIQRecorderMeasInit) && QxRowValid(kIQRecorderMeasAbort) && QxRowValid(kIQRecorderMeasStop) && QxRowValid(kPwrSensorInit) && QxRowValid(kPwrSensorAbort) && QxRowValid(kPwrSensorStop) && QxRowValid(kPathlossMeasAbort) && QxRowValid(kPathlossMeasStop) && QxRowValid(kPathlossMeasClear));
 
 // Status queries: the three state outputs are refused when null.
 consteval QxCommandRow StatusRow(const char *function, const char *format) {
   return {.function = function,
           .format = format,
-          .args = {{.kind = QxArgKind::CheckOnly, .position = 3, .displayName = "Main State", .check = QxCheck::NotNull},
-                   {.kind = QxArgKind::CheckOnly, .position = 4, .displayName = "Sync State", .check = QxCheck::NotNull},
-                   {.kind = QxArgKind::CheckOnly, .position = 5, .displayName = "Resources State",
-                    .check = QxCheck::NotNull}}};
+          .args = {qxarg::NotNull(3, "Main State"), qxarg::NotNull(4, "Sync State"),
+                   qxarg::NotNull(5, "Resources State")}};
 }
 
 constexpr QxCommandRow kQueryPwrMeasurementStatus = StatusRow("quenrix_QueryPwrMeasurementStatus", "FETC:MOLV:MEAS%ld:POW:STAT:ALL?");
@@ -366,7 +363,6 @@ constexpr QxCommandRow kQueryIQvsSlotMeasurementStatus = StatusRow("quenrix_Quer
 constexpr QxCommandRow kQueryIQRecorderMeasurementStatus = StatusRow("quenrix_QueryIQRecorderMeasurementStatus", "FETCh:MOLV:MEAS%ld:IQRecorder:STATe:ALL?");
 constexpr QxCommandRow kQueryPwrSensorStatus = StatusRow("quenrix_QueryPwrSensorStatus", "FETC:MOLV:MEAS%ld:EPS:STAT:ALL?");
 constexpr QxCommandRow kQueryPathlossMeasurementStatus = StatusRow("quenrix_QueryPathlossMeasurementStatus", "FETC:MOLV:MEAS%ld:PLOS:STAT:ALL?");
-static_assert(QxRowValid(kQueryPwrMeasurementStatus) && QxRowValid(kQuerySpectrumMeasurementStatus) && QxRowValid(kQueryFFTMeasurementStatus) && QxRowValid(kQueryIQvsSlotMeasurementStatus) && QxRowValid(kQueryIQRecorderMeasurementStatus) && QxRowValid(kQueryPwrSensorStatus) && QxRowValid(kQueryPathlossMeasurementStatus));
 
 // Trigger source catalogs: text into the caller's buffer, cut to its size.
 consteval QxQueryRow CatalogRow(const char *function, const char *format, const char *displayName) {
@@ -385,155 +381,154 @@ constexpr QxQueryRow kQuerySpectrumMeasTriggerSourceCatalog = CatalogRow("quenri
 constexpr QxQueryRow kQueryFFTMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryFFTMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:FFTS:CAT:SOUR?", "catalog");
 constexpr QxQueryRow kQueryIQvsSlotMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQvsSlotMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQVS:CAT:SOUR?", "catalog");
 constexpr QxQueryRow kQueryIQRecorderMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQRecorderMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQR:CAT:SOUR?", "Catalog");
-static_assert(QxRowValid(kQueryPwrMeasTriggerSourceCatalog) && QxRowValid(kQuerySpectrumMeasTriggerSourceCatalog) && QxRowValid(kQueryFFTMeasTriggerSourceCatalog) && QxRowValid(kQueryIQvsSlotMeasTriggerSourceCatalog) && QxRowValid(kQueryIQRecorderMeasTriggerSourceCatalog));
 
-ViStatus QueryState(ViSession vi, ViInt32 instance, const QxCommandRow &row, ViInt32 *mainState, ViInt32 *syncState,
-                    ViInt32 *resourcesState) {
-  ViChar command[QX_COMMAND_SIZE];
-  const QxValues values = {QxPointer(mainState), QxPointer(syncState), QxPointer(resourcesState)};
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
-  if (status == VI_SUCCESS) status = QueryMeasurementState(vi, command, mainState, syncState, resourcesState);
-  if (status >= 0) status = VkCore_CheckStatus(vi);
-  return status;
+template <const QxCommandRow &Row>
+ViStatus QueryState(ViSession vi, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) {
+        ViStatus status = QueryMeasurementState(vi, command, mainState, syncState, resourcesState);
+        if (status >= 0) status = VkCore_CheckStatus(vi);
+        return status;
+      },
+      mainState, syncState, resourcesState);
 }
 
-ViStatus QueryCatalog(ViSession vi, ViInt32 instance, const QxQueryRow &row, ViInt32 arraySize, ViChar *catalog) {
-  return QxShapeF(vi, instance, row, {}, {.pointer = catalog, .size = arraySize});
+template <const QxQueryRow &Row>
+ViStatus QueryCatalog(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViChar *catalog) {
+  return QxQuery<Row>(vi, instance, QxTextOut{arraySize, catalog});
 }
 
 }  // namespace
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrMeasInit);
+  return QxEvent<kPwrMeasInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrMeasAbort);
+  return QxEvent<kPwrMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrMeasStop);
+  return QxEvent<kPwrMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kSpectrumMeasInit);
+  return QxEvent<kSpectrumMeasInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kSpectrumMeasAbort);
+  return QxEvent<kSpectrumMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kSpectrumMeasStop);
+  return QxEvent<kSpectrumMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kFFTMeasInit);
+  return QxEvent<kFFTMeasInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kFFTMeasAbort);
+  return QxEvent<kFFTMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kFFTMeasStop);
+  return QxEvent<kFFTMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasInit);
+  return QxEvent<kIQvsSlotMeasInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasAbort);
+  return QxEvent<kIQvsSlotMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQvsSlotMeasStop);
+  return QxEvent<kIQvsSlotMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasInit);
+  return QxEvent<kIQRecorderMeasInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasAbort);
+  return QxEvent<kIQRecorderMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kIQRecorderMeasStop);
+  return QxEvent<kIQRecorderMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorInit(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrSensorInit);
+  return QxEvent<kPwrSensorInit>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrSensorAbort);
+  return QxEvent<kPwrSensorAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPwrSensorStop);
+  return QxEvent<kPwrSensorStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasAbort(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPathlossMeasAbort);
+  return QxEvent<kPathlossMeasAbort>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasStop(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPathlossMeasStop);
+  return QxEvent<kPathlossMeasStop>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, ViInt32 instance) {
-  return QxShapeC(instrumentHandle, instance, kPathlossMeasClear);
+  return QxEvent<kPathlossMeasClear>(instrumentHandle, instance);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryPwrMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryPwrMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQuerySpectrumMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQuerySpectrumMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryFFTMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryFFTMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryIQvsSlotMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryIQvsSlotMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryIQRecorderMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryIQRecorderMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryPwrSensorStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryPwrSensorStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState(instrumentHandle, instance, kQueryPathlossMeasurementStatus, mainState, syncState, resourcesState);
+  return QueryState<kQueryPathlossMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
-  return QueryCatalog(instrumentHandle, instance, kQueryPwrMeasTriggerSourceCatalog, arraySize, catalog);
+  return QueryCatalog<kQueryPwrMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
-  return QueryCatalog(instrumentHandle, instance, kQuerySpectrumMeasTriggerSourceCatalog, arraySize, catalog);
+  return QueryCatalog<kQuerySpectrumMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
-  return QueryCatalog(instrumentHandle, instance, kQueryFFTMeasTriggerSourceCatalog, arraySize, catalog);
+  return QueryCatalog<kQueryFFTMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
-  return QueryCatalog(instrumentHandle, instance, kQueryIQvsSlotMeasTriggerSourceCatalog, arraySize, catalog);
+  return QueryCatalog<kQueryIQvsSlotMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
-  return QueryCatalog(instrumentHandle, instance, kQueryIQRecorderMeasTriggerSourceCatalog, arraySize, catalog);
+  return QueryCatalog<kQueryIQRecorderMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace qxarg;
+
 // ---------------------------------------------------------------------------
 // Selectors and their mnemonics
 // ---------------------------------------------------------------------------
@@ -45,15 +47,10 @@ struct PowerQueries {
   QxCommandRow byResultType[kResultTypes];
 };
 
+// The average has one detector only: its detector is neither checked nor sent.
 consteval QxArgSpec Detector(const PowerPositions &p, ViInt32 resultType, const QxMnemonics *table) {
-  if (resultType == 1) return {.kind = QxArgKind::CheckOnly, .position = p.detector, .displayName = "Detector Type"};
-  return {.kind = QxArgKind::Index,
-          .position = p.detector,
-          .displayName = "Detector Type",
-          .check = QxCheck::Range,
-          .min = resultType == kPeak ? 1.0 : 0.0,
-          .max = 2,
-          .table = table};
+  if (resultType == 1) return Unsent(Int(p.detector, "Detector Type"));
+  return Index(p.detector, "Detector Type", *table, resultType == kPeak ? 1 : 0, 2);
 }
 
 consteval QxCommandRow Query(const char *function, const char *format, const PowerPositions &p, ViInt32 resultType,
@@ -63,7 +60,7 @@ consteval QxCommandRow Query(const char *function, const char *format, const Pow
   row.format = format;
   row.instance = QxInstance::Unchecked;  // checked by the first row
   row.args[0] = Detector(p, resultType, table);
-  if (p.step > 0) row.args[1] = {.kind = QxArgKind::Int, .position = p.step, .displayName = "Step Index"};
+  if (p.step > 0) row.args[1] = Int(p.step, "Step Index");
   return row;
 }
 
@@ -71,8 +68,7 @@ consteval QxCommandRow First(const char *function, ViInt32 outputPosition, const
   QxCommandRow row{};
   row.function = function;
   row.format = "%ld";
-  row.args[0] = {.kind = QxArgKind::CheckOnly, .position = outputPosition, .displayName = outputName,
-                 .check = QxCheck::NotNull};
+  row.args[0] = NotNull(outputPosition, outputName);
   return row;
 }
 
@@ -123,40 +119,52 @@ constexpr PowerQueries kErrorCodesListMode =
              "CALC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld", "CALC:MOLV:MEAS%ld:POW:LIST:AVER? %ld",
              "CALC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 6, "Error Code");
 
-consteval bool QueriesValid(const PowerQueries &q) {
-  return QxRowValid(q.first) && QxRowValid(q.byResultType[0]) && QxRowValid(q.byResultType[1]) &&
-         QxRowValid(q.byResultType[2]);
-}
-static_assert(QueriesValid(kFetchPwrMeas) && QueriesValid(kReadPwrMeas) && QueriesValid(kPwrMeasErrorCodes) &&
-              QueriesValid(kFetchPwrMeasListMode) && QueriesValid(kReadPwrMeasListMode) &&
-              QueriesValid(kErrorCodesListMode));
 
-void Report(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
-  VkCore_ReportParameterError(vi, status, VkCore_ParameterPosition(position), displayName);
+// The query of one result type, checked and formatted: the detector, and the
+// step where the row has one.
+template <const QxCommandRow &Row>
+ViStatus FormatResultQuery(ViSession vi, ViInt32 instance, ViInt32 detectorType, ViInt32 stepIndex,
+                           ViChar (&command)[QX_COMMAND_SIZE]) {
+  ViStatus status;
+  if constexpr (qx_detail::ArgCount(Row) == 2) {
+    status = QxCheckArgs<Row>(vi, instance, detectorType, stepIndex);
+    if (status == VI_SUCCESS) status = QxFormat<Row>(vi, instance, command, detectorType, stepIndex);
+  } else {
+    status = QxCheckArgs<Row>(vi, instance, detectorType);
+    if (status == VI_SUCCESS) status = QxFormat<Row>(vi, instance, command, detectorType);
+  }
+  return status;
 }
 
 // Checks in order (instance, output, result type, detector) and formats the
 // query of the result type. The caller holds the session lock.
-ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, const PowerQueries &q, const void *output,
-                          ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
-                          ViChar (&command)[QX_COMMAND_SIZE]) {
-  ViStatus status = QxCheckCommand(vi, instance, q.first, {QxPointer(output)});
+template <const PowerQueries &Q, typename T>
+ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 resultType, ViInt32 detectorType,
+                          ViInt32 stepIndex, ViChar (&command)[QX_COMMAND_SIZE]) {
+  ViStatus status = QxCheckArgs<Q.first>(vi, instance, output);
   if (status == VI_SUCCESS) {
     const bool known = resultType >= 0 && resultType < kResultTypes;
-    status = q.resultTypeByValue ? (known ? VI_SUCCESS : InvalidViInt32Value(vi, resultType))
+    status = Q.resultTypeByValue ? (known ? VI_SUCCESS : InvalidViInt32Value(vi, resultType))
                                  : InvalidViInt32Range(vi, resultType, 0, kResultTypes - 1);
     // With range checking off the checks pass every value, but there is no
     // query for another result type.
     if (status == VI_SUCCESS && !known)
       status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: result type %ld has no query",
-                                      q.function, static_cast<long>(resultType));
-    if (status != VI_SUCCESS) Report(vi, status, q.positions.resultType, "Result Type");
+                                      Q.function, static_cast<long>(resultType));
+    QxReportParameter(vi, status, Q.positions.resultType, "Result Type");
   }
   if (status == VI_SUCCESS) {
-    const QxCommandRow &row = q.byResultType[resultType];
-    const QxValues values = {QxInt(detectorType), QxInt(stepIndex)};
-    status = QxCheckCommand(vi, instance, row, values);
-    if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+    switch (resultType) {
+      case 0:
+        status = FormatResultQuery<Q.byResultType[0]>(vi, instance, detectorType, stepIndex, command);
+        break;
+      case 1:
+        status = FormatResultQuery<Q.byResultType[1]>(vi, instance, detectorType, stepIndex, command);
+        break;
+      default:
+        status = FormatResultQuery<Q.byResultType[2]>(vi, instance, detectorType, stepIndex, command);
+        break;
+    }
   }
   return status;
 }
@@ -164,17 +172,12 @@ ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, const PowerQueries &q,
 // ---------------------------------------------------------------------------
 // Queries with their own checks
 // ---------------------------------------------------------------------------
-constexpr QxArgSpec kIndex = {.kind = QxArgKind::Int, .position = 3, .displayName = "Index", .check = QxCheck::Range,
-                              .min = 0, .max = 3999};
-constexpr QxArgSpec kListIndex = {.kind = QxArgKind::Int, .position = 3, .displayName = "List Index",
-                                  .check = QxCheck::Range, .min = 0, .max = 3999};
-constexpr QxArgSpec kResultIndex = {.kind = QxArgKind::Int, .position = 4, .displayName = "Result Index",
-                                    .check = QxCheck::Range, .min = 0, .max = 3999};
-constexpr QxArgSpec kStep = {.kind = QxArgKind::Int, .position = 3, .displayName = "Step Index"};
+constexpr QxArgSpec kIndex = Int(3, "Index", 0, 3999);
+constexpr QxArgSpec kListIndex = Int(3, "List Index", 0, 3999);
+constexpr QxArgSpec kResultIndex = Int(4, "Result Index", 0, 3999);
+constexpr QxArgSpec kStep = Int(3, "Step Index");
 
-consteval QxArgSpec Output(ViInt32 position, const char *displayName) {
-  return {.kind = QxArgKind::CheckOnly, .position = position, .displayName = displayName, .check = QxCheck::NotNull};
-}
+consteval QxArgSpec Output(ViInt32 position, const char *displayName) { return NotNull(position, displayName); }
 
 constexpr QxCommandRow kFetchStandardDeviation = {.function = "quenrix_FetchPwrMeasStandardDeviation",
                                                   .format = "FETC:MOLV:MEAS%ld:POW:SDEV:CURR?",
@@ -227,9 +230,7 @@ constexpr QxCommandRow kSampleSetParticular = {.function = "quenrix_FetchPwrMeas
 constexpr QxCommandRow kStatisticsTrace = {
     .function = "quenrix_FetchPwrMeasStatisticsTrace",
     .format = "FETC:MOLV:MEAS%ld:POW:%s?",
-    .args = {{.kind = QxArgKind::Index, .position = 3, .displayName = "Result Type", .check = QxCheck::Range,
-              .min = 0, .max = 1, .table = &kTraces},
-             Output(6, "Results")}};
+    .args = {Index(3, "Result Type", kTraces), Output(6, "Results")}};
 constexpr QxCommandRow kCcdfPercentiles = {.function = "quenrix_FetchPwrMeasCCDFPercentiles",
                                            .format = "FETC:MOLV:MEAS%ld:POW:CCDF:PROB?",
                                            .args = {Output(5, "Percentiles")}};
@@ -250,66 +251,71 @@ static_assert(QxRowValid(kFetchStandardDeviation) && QxRowValid(kReadStandardDev
 // ---------------------------------------------------------------------------
 // The export bodies: lock, check and format, read
 // ---------------------------------------------------------------------------
-ViStatus Reals(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
-               ViInt32 *reliability, ViReal64 *results, ViInt32 *returnedValues) {
-  ViChar command[QX_COMMAND_SIZE];
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
-  if (status == VI_SUCCESS) status = FetchMeasurementReals(vi, command, arraySize, reliability, results, returnedValues);
-  return status;
+template <const QxCommandRow &Row, typename... A>
+ViStatus Reals(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *results,
+               ViInt32 *returnedValues, A... args) {
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) {
+        return FetchMeasurementReals(vi, command, arraySize, reliability, results, returnedValues);
+      },
+      args...);
 }
 
-ViStatus Ints(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
-              ViInt32 *reliability, ViInt32 *results, ViInt32 *returnedValues) {
-  ViChar command[QX_COMMAND_SIZE];
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
-  if (status == VI_SUCCESS) status = FetchMeasurementInts(vi, command, arraySize, reliability, results, returnedValues);
-  return status;
+template <const QxCommandRow &Row, typename... A>
+ViStatus Ints(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViInt32 *results,
+              ViInt32 *returnedValues, A... args) {
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) {
+        return FetchMeasurementInts(vi, command, arraySize, reliability, results, returnedValues);
+      },
+      args...);
 }
 
-ViStatus ErrorCodes(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values, ViInt32 arraySize,
-                    ViInt32 *codes, ViInt32 *returnedValues) {
-  ViChar command[QX_COMMAND_SIZE];
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
-  if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
-  return status;
+template <const QxCommandRow &Row, typename... A>
+ViStatus ErrorCodes(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *codes, ViInt32 *returnedValues,
+                    A... args) {
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) { return FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues); },
+      args...);
 }
 
-ViStatus PowerReals(ViSession vi, ViInt32 instance, const PowerQueries &q, ViInt32 resultType, ViInt32 detectorType,
-                    ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *power,
-                    ViInt32 *returnedValues) {
-  ViChar command[QX_COMMAND_SIZE];
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = FormatPowerQuery(vi, instance, q, power, resultType, detectorType, stepIndex, command);
-  if (status == VI_SUCCESS) status = FetchMeasurementReals(vi, command, arraySize, reliability, power, returnedValues);
-  return status;
+template <const PowerQueries &Q>
+ViStatus PowerReals(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 *power, ViInt32 *returnedValues) {
+  return QxExport(vi, Q.function, [&] {
+    ViChar command[QX_COMMAND_SIZE];
+    VkSessionLock lock(vi);
+    ViStatus status = lock.status();
+    if (status >= 0)
+      status = FormatPowerQuery<Q>(vi, instance, power, resultType, detectorType, stepIndex, command);
+    if (status == VI_SUCCESS)
+      status = FetchMeasurementReals(vi, command, arraySize, reliability, power, returnedValues);
+    return status;
+  });
 }
 
-ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, const PowerQueries &q, ViInt32 resultType,
-                         ViInt32 detectorType, ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *codes,
-                         ViInt32 *returnedValues) {
-  ViChar command[QX_COMMAND_SIZE];
-  VkSessionLock lock(vi);
-  ViStatus status = lock.status();
-  if (status >= 0) status = FormatPowerQuery(vi, instance, q, codes, resultType, detectorType, stepIndex, command);
-  if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
-  return status;
+template <const PowerQueries &Q>
+ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                         ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *codes, ViInt32 *returnedValues) {
+  return QxExport(vi, Q.function, [&] {
+    ViChar command[QX_COMMAND_SIZE];
+    VkSessionLock lock(vi);
+    ViStatus status = lock.status();
+    if (status >= 0)
+      status = FormatPowerQuery<Q>(vi, instance, codes, resultType, detectorType, stepIndex, command);
+    if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
+    return status;
+  });
 }
 
 // A record of four reals; elements the response did not hold stay 0.
 constexpr ViInt32 kRecordValues = 4;
-ViStatus FourValues(ViSession vi, ViInt32 instance, const QxCommandRow &row, ViInt32 *reliability,
-                    ViReal64 (&values)[kRecordValues]) {
-  return Reals(vi, instance, row, {}, kRecordValues, reliability, values, nullptr);
+template <const QxCommandRow &Row>
+ViStatus FourValues(ViSession vi, ViInt32 instance, ViInt32 *reliability, ViReal64 (&values)[kRecordValues]) {
+  return Reals<Row>(vi, instance, kRecordValues, reliability, values, nullptr);
 }
 
 // Truncation toward zero; a value outside the 32-bit range (or not a
@@ -328,28 +334,28 @@ ViInt32 TruncateToInt32(ViReal64 value) {
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                               ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                               ViReal64 power[], ViInt32 *returnedValues) {
-  return PowerReals(instrumentHandle, instance, kFetchPwrMeas, resultType, detectorType, 0, arraySize, reliability,
+  return PowerReals<kFetchPwrMeas>(instrumentHandle, instance, resultType, detectorType, 0, arraySize, reliability,
                     power, returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                              ViReal64 power[], ViInt32 *returnedValues) {
-  return PowerReals(instrumentHandle, instance, kReadPwrMeas, resultType, detectorType, 0, arraySize, reliability,
+  return PowerReals<kReadPwrMeas>(instrumentHandle, instance, resultType, detectorType, 0, arraySize, reliability,
                     power, returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
                                                       ViInt32 *reliability, ViReal64 *power) {
-  return PowerReals(instrumentHandle, instance, kFetchPwrMeasListMode, resultType, detectorType, stepIndex, 1,
+  return PowerReals<kFetchPwrMeasListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
                     reliability, power, nullptr);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
                                                      ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
                                                      ViInt32 *reliability, ViReal64 *power) {
-  return PowerReals(instrumentHandle, instance, kReadPwrMeasListMode, resultType, detectorType, stepIndex, 1,
+  return PowerReals<kReadPwrMeasListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
                     reliability, power, nullptr);
 }
 
@@ -357,30 +363,26 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrum
                                                                ViInt32 arraySize, ViInt32 *reliability,
                                                                ViReal64 standardDeviation[],
                                                                ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kFetchStandardDeviation, {QxPointer(standardDeviation)}, arraySize,
-               reliability, standardDeviation, returnedValues);
+  return Reals<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation, returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 arraySize, ViInt32 *reliability,
                                                               ViReal64 standardDeviation[],
                                                               ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kReadStandardDeviation, {QxPointer(standardDeviation)}, arraySize,
-               reliability, standardDeviation, returnedValues);
+  return Reals<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation, returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 stepIndex, ViInt32 *reliability,
                                                                        ViReal64 *standardDeviation) {
-  return Reals(instrumentHandle, instance, kFetchStandardDeviationList,
-               {QxPointer(standardDeviation), QxInt(stepIndex)}, 1, reliability, standardDeviation, nullptr);
+  return Reals<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr, standardDeviation, stepIndex);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 stepIndex, ViInt32 *reliability,
                                                                       ViReal64 *standardDeviation) {
-  return Reals(instrumentHandle, instance, kReadStandardDeviationList,
-               {QxPointer(standardDeviation), QxInt(stepIndex)}, 1, reliability, standardDeviation, nullptr);
+  return Reals<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr, standardDeviation, stepIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -389,29 +391,27 @@ QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                                    ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
                                                    ViInt32 *returnedValues) {
-  return PowerErrorCodes(instrumentHandle, instance, kPwrMeasErrorCodes, resultType, detectorType, 0, arraySize,
+  return PowerErrorCodes<kPwrMeasErrorCodes>(instrumentHandle, instance, resultType, detectorType, 0, arraySize,
                          errorCodes, returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
                                                                     ViInt32 stepIndex, ViInt32 resultType,
                                                                     ViInt32 detectorType, ViInt32 *errorCode) {
-  return PowerErrorCodes(instrumentHandle, instance, kErrorCodesListMode, resultType, detectorType, stepIndex, 1,
+  return PowerErrorCodes<kErrorCodesListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
                          errorCode, nullptr);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
                                                                     ViInt32 arraySize, ViInt32 errorCodes[],
                                                                     ViInt32 *returnedValues) {
-  return ErrorCodes(instrumentHandle, instance, kStandardDeviationErrorCodes, {QxPointer(errorCodes)}, arraySize,
-                    errorCodes, returnedValues);
+  return ErrorCodes<kStandardDeviationErrorCodes>(instrumentHandle, instance, arraySize, errorCodes, returnedValues, errorCodes);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
                                                                            ViInt32 instance, ViInt32 stepIndex,
                                                                            ViInt32 *errorCode) {
-  return ErrorCodes(instrumentHandle, instance, kStandardDeviationErrorCodeList,
-                    {QxPointer(errorCode), QxInt(stepIndex)}, 1, errorCode, nullptr);
+  return ErrorCodes<kStandardDeviationErrorCodeList>(instrumentHandle, instance, 1, errorCode, nullptr, errorCode, stepIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -420,57 +420,47 @@ QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSes
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                     ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                     ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kFetchIqData, {QxInt(index), QxPointer(iqdata)}, arraySize, reliability,
-               iqdata, returnedValues);
+  return Reals<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                    ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kReadIqData, {QxInt(index), QxPointer(iqdata)}, arraySize, reliability,
-               iqdata, returnedValues);
+  return Reals<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 listIndex, ViInt32 resultIndex,
                                                               ViInt32 arraySize, ViInt32 *reliability,
                                                               ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kFetchIqDataParticular,
-               {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
-               returnedValues);
+  return Reals<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 listIndex, ViInt32 resultIndex,
                                                              ViInt32 arraySize, ViInt32 *reliability,
                                                              ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kReadIqDataParticular,
-               {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
-               returnedValues);
+  return Reals<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                        ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
                                                        ViInt32 *returnedValues) {
-  return Ints(instrumentHandle, instance, kFetchIqDataBin, {QxInt(index), QxPointer(iqdata)}, arraySize,
-              reliability, iqdata, returnedValues);
+  return Ints<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 listIndex, ViInt32 resultIndex,
                                                                  ViInt32 arraySize, ViInt32 *reliability,
                                                                  ViInt32 iqdata[], ViInt32 *returnedValues) {
-  return Ints(instrumentHandle, instance, kFetchIqDataBinParticular,
-              {QxInt(listIndex), QxInt(resultIndex), QxPointer(iqdata)}, arraySize, reliability, iqdata,
-              returnedValues);
+  return Ints<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViInt32 index, ViInt32 arraySize,
                                                                 ViInt32 *reliability, ViReal64 results[],
                                                                 ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kSampleSet, {QxInt(index), QxPointer(results)}, arraySize, reliability,
-               results, returnedValues);
+  return Reals<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index, results);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
@@ -478,9 +468,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSess
                                                                           ViInt32 resultIndex, ViInt32 arraySize,
                                                                           ViInt32 *reliability, ViReal64 results[],
                                                                           ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kSampleSetParticular,
-               {QxInt(listIndex), QxInt(resultIndex), QxPointer(results)}, arraySize, reliability, results,
-               returnedValues);
+  return Reals<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, listIndex, resultIndex, results);
 }
 
 // ---------------------------------------------------------------------------
@@ -490,22 +478,20 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumen
                                                              ViInt32 resultType, ViInt32 arraySize,
                                                              ViInt32 *reliability, ViReal64 results[],
                                                              ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kStatisticsTrace, {QxInt(resultType), QxPointer(results)}, arraySize,
-               reliability, results, returnedValues);
+  return Reals<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, resultType, results);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 arraySize, ViInt32 *reliability,
                                                              ViReal64 percentiles[], ViInt32 *returnedValues) {
-  return Reals(instrumentHandle, instance, kCcdfPercentiles, {QxPointer(percentiles)}, arraySize, reliability,
-               percentiles, returnedValues);
+  return Reals<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues, percentiles);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 *reliability, ViReal64 *average,
                                                                   ViReal64 *maximum, ViReal64 *par, ViInt32 *index) {
   ViReal64 values[kRecordValues] = {};
-  const ViStatus status = FourValues(instrumentHandle, instance, kCcdfStatistics, reliability, values);
+  const ViStatus status = FourValues<kCcdfStatistics>(instrumentHandle, instance, reliability, values);
   if (status >= 0) {
     if (average != nullptr) *average = values[0];
     if (maximum != nullptr) *maximum = values[1];
@@ -519,7 +505,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession i
                                                                      ViInt32 *reliability, ViReal64 *sampleCount,
                                                                      ViReal64 *sampleTime) {
   ViReal64 values[kRecordValues] = {};
-  const ViStatus status = FourValues(instrumentHandle, instance, kSampleCounters, reliability, values);
+  const ViStatus status = FourValues<kSampleCounters>(instrumentHandle, instance, reliability, values);
   if (status >= 0) {
     if (sampleCount != nullptr) *sampleCount = values[0];
     if (sampleTime != nullptr) *sampleTime = values[1];

@@ -96,7 +96,7 @@ bool IsTrue(const QxValue &value) {
 
 // The next argument that appears in the command, from `index` on.
 size_t NextFormatted(const QxCommandRow &row, size_t index) {
-  while (index < QX_MAX_VALUES && row.args[index].kind == QxArgKind::CheckOnly) ++index;
+  while (index < QX_MAX_VALUES && row.args[index].kind != QxArgKind::None && !row.args[index].sent) ++index;
   return index;
 }
 
@@ -143,7 +143,7 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &arg, 
       text.AppendChar('\'');
       break;
     case QxArgKind::None:
-    case QxArgKind::CheckOnly:
+    case QxArgKind::Pointer:
       break;
   }
   return VI_SUCCESS;
@@ -224,9 +224,26 @@ ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, cons
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// The guard's report
+// ---------------------------------------------------------------------------
+ViStatus QxReportException(ViSession vi, const char *function, bool allocation) noexcept {
+  const ViStatus status = allocation ? VK_ERROR_ALLOC : (ViStatus)0xBFFC0000;
+  // Recording works in fixed buffers; it cannot fail for want of memory.
+  VkCoreInt_RecordErrorF(vi, status, 0, "%s: %s", function ? function : "",
+                         allocation ? "Allocation or re-allocation of memory resource failed"
+                                    : "an unexpected failure ended the call");
+  return status;
+}
+
+ViStatus QxReportParameter(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
+  if (status != VI_SUCCESS) Report(vi, status, position, displayName);
+  return status;
+}
+
+// ---------------------------------------------------------------------------
 // Instance selector
 // ---------------------------------------------------------------------------
-ViStatus BuildInstanceRepCap(ViSession vi, ViInt32 instance, ViChar selector[QX_SELECTOR_SIZE]) noexcept {
+ViStatus BuildInstanceRepCap(ViSession vi, ViInt32 instance, ViChar selector[QX_SELECTOR_SIZE]) {
   const ViStatus status = InvalidViInt32Range(vi, instance, kInstanceMin, kInstanceMax);
   if (status != VI_SUCCESS) {
     Report(vi, status, kInstancePosition, kInstanceName);
@@ -236,11 +253,13 @@ ViStatus BuildInstanceRepCap(ViSession vi, ViInt32 instance, ViChar selector[QX_
   return status;
 }
 
+namespace qx_detail {
+
 // ---------------------------------------------------------------------------
 // Shapes A, B, C
 // ---------------------------------------------------------------------------
-ViStatus QxSetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
-                     QxValues values) noexcept {
+ViStatus SetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
+                     QxValues values) {
   ViStatus status = VI_SUCCESS;
   for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
     const QxValue *value = ValueAt(values, k);
@@ -251,8 +270,8 @@ ViStatus QxSetValues(ViSession vi, const char *selector, const QxAttrParam (&par
   return status;
 }
 
-ViStatus QxGetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
-                     QxOuts outputs) noexcept {
+ViStatus GetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
+                     QxOuts outputs) {
   ViStatus status = VI_SUCCESS;
   for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
     if (k >= outputs.size()) break;
@@ -262,17 +281,17 @@ ViStatus QxGetValues(ViSession vi, const char *selector, const QxAttrParam (&par
   return status;
 }
 
-ViStatus QxShapeA(ViSession vi, ViInt32 instance, const QxSetRow &row, QxValues values) noexcept {
+ViStatus ShapeA(ViSession vi, ViInt32 instance, const QxSetRow &row, QxValues values) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
   if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
-  if (status == VI_SUCCESS) status = QxSetValues(vi, selector, row.values, values);
+  if (status == VI_SUCCESS) status = SetValues(vi, selector, row.values, values);
   if (status == VI_SUCCESS && row.checkStatus) status = VkCore_CheckStatus(vi);
   return status;
 }
 
-ViStatus QxShapeB(ViSession vi, ViInt32 instance, const QxGetRow &row, QxOuts outputs) noexcept {
+ViStatus ShapeB(ViSession vi, ViInt32 instance, const QxGetRow &row, QxOuts outputs) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
@@ -288,17 +307,17 @@ ViStatus QxShapeB(ViSession vi, ViInt32 instance, const QxGetRow &row, QxOuts ou
     }
   }
   if (status == VI_SUCCESS) status = BuildInstanceRepCap(vi, instance, selector);
-  if (status == VI_SUCCESS) status = QxGetValues(vi, selector, row.values, outputs);
+  if (status == VI_SUCCESS) status = GetValues(vi, selector, row.values, outputs);
   return status;
 }
 
-ViStatus QxShapeC(ViSession vi, ViInt32 instance, const QxEventRow &row) noexcept {
+ViStatus ShapeC(ViSession vi, ViInt32 instance, const QxEventRow &row) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
   if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
   if (status == VI_SUCCESS) {
-    status = SetOne(vi, selector, row.id, QxEvent());
+    status = SetOne(vi, selector, row.id, QxValue{.type = VK_VAL_EVENT});
     if (status != VI_SUCCESS && row.position > 0) Report(vi, status, row.position, row.displayName);
   }
   if (status == VI_SUCCESS && row.checkStatus) status = VkCore_CheckStatus(vi);
@@ -308,13 +327,7 @@ ViStatus QxShapeC(ViSession vi, ViInt32 instance, const QxEventRow &row) noexcep
 // ---------------------------------------------------------------------------
 // Shapes D, E, F and their building blocks
 // ---------------------------------------------------------------------------
-ViInt32 QxFindMnemonic(const QxMnemonics &table, std::string_view field) noexcept {
-  for (ViInt32 i = 0; i < table.count; ++i)
-    if (field == table.entries[i]) return table.first + i;
-  return -1;
-}
-
-ViStatus QxCheckCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) noexcept {
+ViStatus CheckCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) {
   ViStatus status = VI_SUCCESS;
   if (row.instance == QxInstance::Checked) {
     status = InvalidViInt32Range(vi, instance, kInstanceMin, kInstanceMax);
@@ -335,8 +348,8 @@ ViStatus QxCheckCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row,
   return status;
 }
 
-ViStatus QxFormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values,
-                         ViChar (&buffer)[QX_COMMAND_SIZE]) noexcept {
+ViStatus FormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values,
+                       ViChar (&buffer)[QX_COMMAND_SIZE]) {
   CommandText text(buffer);
   bool instanceDone = false;
   size_t argIndex = NextFormatted(row, 0);
@@ -371,42 +384,29 @@ ViStatus QxFormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row
   return VI_SUCCESS;
 }
 
-ViStatus QxWriteChecked(ViSession vi, const char *command) noexcept {
-  const ViStatus status = VkCore_Write(vi, command);
-  if (status < 0) return status;
-  return VkCore_CheckStatus(vi);
-}
-
-ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept {
-  constexpr size_t kShown = 64;
-  const int shown = static_cast<int>(response.size() < kShown ? response.size() : kShown);
-  return VkCoreInt_RecordErrorF(vi, status, 0, "%s: unexpected response '%.*s%s'", function, shown,
-                                response.data() ? response.data() : "", response.size() > kShown ? "..." : "");
-}
-
-ViStatus QxShapeD(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) noexcept {
+ViStatus ShapeD(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values) {
   ViChar command[QX_COMMAND_SIZE];
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row, values, command);
+  if (status >= 0) status = CheckCommand(vi, instance, row, values);
+  if (status == VI_SUCCESS) status = FormatCommand(vi, instance, row, values, command);
   if (status == VI_SUCCESS) status = QxWriteChecked(vi, command);
   return status;
 }
 
-ViStatus QxShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValues values, ViInt32 count,
-                  const void *array) noexcept {
+ViStatus ShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValues values, ViInt32 count,
+                  const void *array) {
   ViChar prefix[QX_COMMAND_SIZE];
   // A negative element count sends no element.
   const ViInt32 elements = count > 0 ? count : 0;
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row.prefix, values);
+  if (status >= 0) status = CheckCommand(vi, instance, row.prefix, values);
   if (status == VI_SUCCESS && elements > 0) {
     status = InvalidNullPointer(vi, array);
     if (status != VI_SUCCESS) Report(vi, status, row.position, row.displayName);
   }
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.prefix, values, prefix);
+  if (status == VI_SUCCESS) status = FormatCommand(vi, instance, row.prefix, values, prefix);
   if (status == VI_SUCCESS) {
     switch (row.kind) {
       case QxArrayKind::Boolean:
@@ -424,30 +424,30 @@ ViStatus QxShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValue
   return status;
 }
 
-ViStatus QxShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values,
-                  const QxReply &reply) noexcept {
+ViStatus ShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values,
+                  const QxReply &reply) {
   ViChar command[QX_COMMAND_SIZE];
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row.query, values);
+  if (status >= 0) status = CheckCommand(vi, instance, row.query, values);
   if (status == VI_SUCCESS && row.checkNull) {
     status = InvalidNullPointer(vi, reply.pointer);
     if (status != VI_SUCCESS) Report(vi, status, row.position, row.displayName);
   }
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.query, values, command);
+  if (status == VI_SUCCESS) status = FormatCommand(vi, instance, row.query, values, command);
   if (status == VI_SUCCESS) status = RunQuery(vi, row, command, reply);
   return status;
 }
 
-ViStatus QxShapeG(ViSession vi, ViInt32 instance, const QxParseRow &row, QxValues values, void *outputs) noexcept {
+ViStatus ShapeG(ViSession vi, ViInt32 instance, const QxParseRow &row, QxValues values, void *outputs) {
   ViChar command[QX_COMMAND_SIZE];
   ViChar buffer[QX_COMMAND_SIZE] = {};
   char *text = nullptr;
   const char *response = buffer;
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
-  if (status >= 0) status = QxCheckCommand(vi, instance, row.query, values);
-  if (status == VI_SUCCESS) status = QxFormatCommand(vi, instance, row.query, values, command);
+  if (status >= 0) status = CheckCommand(vi, instance, row.query, values);
+  if (status == VI_SUCCESS) status = FormatCommand(vi, instance, row.query, values, command);
   if (status == VI_SUCCESS) {
     if (row.read == QxReadKind::Buffer) {
       ViInt32 length = 0;
@@ -462,6 +462,30 @@ ViStatus QxShapeG(ViSession vi, ViInt32 instance, const QxParseRow &row, QxValue
   if (status >= 0 && row.parse) status = row.parse(vi, row.query.function, response, outputs);
   std::free(text);
   return status;
+}
+
+}  // namespace qx_detail
+
+// ---------------------------------------------------------------------------
+// Building blocks
+// ---------------------------------------------------------------------------
+ViInt32 QxFindMnemonic(const QxMnemonics &table, std::string_view field) noexcept {
+  for (ViInt32 i = 0; i < table.count; ++i)
+    if (field == table.entries[i]) return table.first + i;
+  return -1;
+}
+
+ViStatus QxWriteChecked(ViSession vi, const char *command) {
+  const ViStatus status = VkCore_Write(vi, command);
+  if (status < 0) return status;
+  return VkCore_CheckStatus(vi);
+}
+
+ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept {
+  constexpr size_t kShown = 64;
+  const int shown = static_cast<int>(response.size() < kShown ? response.size() : kShown);
+  return VkCoreInt_RecordErrorF(vi, status, 0, "%s: unexpected response '%.*s%s'", function, shown,
+                                response.data() ? response.data() : "", response.size() > kShown ? "..." : "");
 }
 
 // ---------------------------------------------------------------------------

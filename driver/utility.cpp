@@ -116,7 +116,7 @@ ViStatus DriverStatusMessage(ViSession vi, ViStatus code, ViChar text[256]) {
 // Session, checking and time-out functions
 // ---------------------------------------------------------------------------
 QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 timeout) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_SetTimeout", [&] {
     return AttributeWithReport(instrumentHandle, kSetTimeout, [&](ViUInt32 id) {
       return VkCore_SetAttributeViInt32(instrumentHandle, "", id, VK_DIRECT_CALL, timeout);
     });
@@ -124,7 +124,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 *timeout) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_GetTimeout", [&] {
     return AttributeWithReport(instrumentHandle, kGetTimeout, [&](ViUInt32 id) {
       return VkCore_GetAttributeViInt32(instrumentHandle, "", id, VK_DIRECT_CALL, timeout);
     });
@@ -132,7 +132,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SetCheckStatus(ViSession instrumentHandle, ViBoolean state) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_SetCheckStatus", [&] {
     return AttributeWithReport(instrumentHandle, kSetCheckStatus, [&](ViUInt32 id) {
       return VkCore_SetAttributeViBoolean(instrumentHandle, "", id, VK_DIRECT_CALL, state);
     });
@@ -140,7 +140,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetCheckStatus(ViSession instrumentHandle, ViBo
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SetVISATimeout(ViSession instrumentHandle, ViUInt32 visaTimeout) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_SetVISATimeout", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     return VkCore_SetVisaTimeout(instrumentHandle, visaTimeout);
@@ -148,7 +148,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetVISATimeout(ViSession instrumentHandle, ViUI
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUInt32 *visaTimeout) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_GetVISATimeout", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = QxCheckPointers(instrumentHandle, {{visaTimeout, {2, "VISA Timeout"}}});
@@ -158,24 +158,27 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUI
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_setCheckOption(ViSession instrumentHandle, ViBoolean optionChecking) {
-  return QxGuarded(
-      [&] { return SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking); });
+  return QxExport(instrumentHandle, "quenrix_setCheckOption", [&] {
+    return SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumentHandle, ViBoolean autoSystErrQuery) {
-  return QxGuarded(
-      [&] { return SetSessionFlag(instrumentHandle, &VkCoreSession::autoSystemErrorQuery, autoSystErrQuery); });
+  return QxExport(instrumentHandle, "quenrix_ConfigureAutoSystemErrQuery", [&] {
+    return SetSessionFlag(instrumentHandle, &VkCoreSession::autoSystemErrorQuery, autoSystErrQuery);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle,
                                                              ViBoolean multiThreadLocking) {
-  return QxGuarded(
-      [&] { return SetSessionFlag(instrumentHandle, &VkCoreSession::multiThreadLocking, multiThreadLocking); });
+  return QxExport(instrumentHandle, "quenrix_ConfigureMultiThreadLocking", [&] {
+    return SetSessionFlag(instrumentHandle, &VkCoreSession::multiThreadLocking, multiThreadLocking);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking,
                                                         ViBoolean rangeChecking, ViBoolean statusChecking) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_ConfigureErrorChecking", [&] {
     ViStatus status = SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking);
     if (status != VI_SUCCESS) return status;
     status = VkCoreInt_SetAttribute(instrumentHandle, "", VK_ATTR_QUERY_INSTRUMENT_STATUS, 0, VK_VAL_BOOLEAN,
@@ -186,14 +189,16 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHand
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle) {
-  return QxGuarded([&] { return VkCore_ClearErrorInfo(instrumentHandle); });
+  return QxExport(instrumentHandle, "quenrix_ClearError", [&] {
+    return VkCore_ClearErrorInfo(instrumentHandle);
+  });
 }
 
 // ---------------------------------------------------------------------------
 // Error and identification functions
 // ---------------------------------------------------------------------------
 QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32 *errorCode, ViChar errorMessage[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_error_query", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = QxCheckPointers(instrumentHandle, {{errorCode, {2, "Null address for Error Code"}},
@@ -205,7 +210,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32
 
 QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode,
                                                ViChar errorMessage[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_error_message", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: works without a session
     ViStatus status = QxCheckPointers(instrumentHandle, {{errorMessage, {3, "Null address for Error Message"}}});
     if (status != VI_SUCCESS) return status;
@@ -216,7 +221,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViSta
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize,
                                           ViChar description[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_GetError", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: handle 0 reads the process-wide error
     ViStatus status = QxCheckPointers(instrumentHandle, {{code, {2, "Null address for Error"}},
                                                          {description, {4, "Null address for Description"}}});
@@ -226,7 +231,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ErrorList(ViSession instrumentHandle, ViInt32 bufferSize, ViChar errors[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_ErrorList", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = InvalidViInt32RangeMin(instrumentHandle, bufferSize, 1);
@@ -239,7 +244,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_ErrorList(ViSession instrumentHandle, ViInt32 b
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt32 length, ViChar systemVersion[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_SystemVersion", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = VI_SUCCESS;
@@ -255,7 +260,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt
 
 QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize,
                                                  ViChar idQueryResponse[], ViInt32 *returnedValues) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_IDQueryResponse", [&] {
     ViStatus status = quenrix_QueryViString(instrumentHandle, const_cast<ViChar *>("*IDN?"), bufferSize,
                                             idQueryResponse);
     if (status >= VI_SUCCESS && returnedValues) {
@@ -268,7 +273,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViI
 
 QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[],
                                                 ViChar firmwareRevision[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_revision_query", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status =
@@ -287,7 +292,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViCh
 
 QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
                                            ViChar selfTestMessage[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_self_test", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = QxCheckPointers(instrumentHandle, {{selfTestResult, {2, "Null address for Test Result"}},
@@ -300,7 +305,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
                                                       ViChar reliabilityMessage[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_ReliabilityIndicator", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: a plain table lookup
     return QxLookupReliabilityIndicator(reliabilityCode, reliabilityMessage);
   });
@@ -310,7 +315,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle
 // Raw SCPI
 // ---------------------------------------------------------------------------
 QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViString writeBuffer) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_WriteInstrData", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     return VkCore_Write(instrumentHandle, writeBuffer);
@@ -318,20 +323,26 @@ QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViSt
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViBoolean(ViSession instrumentHandle, ViString command, ViBoolean *value) {
-  return QxGuarded([&] { return RawScalarQuery<ViBoolean>(instrumentHandle, command, value, VkCore_QueryViBoolean); });
+  return QxExport(instrumentHandle, "quenrix_QueryViBoolean", [&] {
+    return RawScalarQuery<ViBoolean>(instrumentHandle, command, value, VkCore_QueryViBoolean);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViInt32(ViSession instrumentHandle, ViString command, ViInt32 *value) {
-  return QxGuarded([&] { return RawScalarQuery<ViInt32>(instrumentHandle, command, value, VkCore_QueryViInt32); });
+  return QxExport(instrumentHandle, "quenrix_QueryViInt32", [&] {
+    return RawScalarQuery<ViInt32>(instrumentHandle, command, value, VkCore_QueryViInt32);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViReal64(ViSession instrumentHandle, ViString command, ViReal64 *value) {
-  return QxGuarded([&] { return RawScalarQuery<ViReal64>(instrumentHandle, command, value, VkCore_QueryViReal64); });
+  return QxExport(instrumentHandle, "quenrix_QueryViReal64", [&] {
+    return RawScalarQuery<ViReal64>(instrumentHandle, command, value, VkCore_QueryViReal64);
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize,
                                                ViChar value[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_QueryViString", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = CheckCommandAndValue(instrumentHandle, command, value);
@@ -350,7 +361,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViStr
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryOPC(ViSession instrumentHandle, ViInt32 *opc) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_QueryOPC", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     VkSessionLock inner(instrumentHandle);
@@ -362,7 +373,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryOPC(ViSession instrumentHandle, ViInt32 *o
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ProcessAllPreviousCommands(ViSession instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_ProcessAllPreviousCommands", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     VkSessionLock inner(instrumentHandle);
@@ -371,7 +382,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_ProcessAllPreviousCommands(ViSession instrument
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_Preset", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = VI_SUCCESS;
@@ -386,7 +397,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle) {
 
 QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer,
                                                          ViUInt32 timeout) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_WriteCommandWithOPCSync", [&] {
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     return VkCoreInt_WriteWithOpc(instrumentHandle, writeBuffer, VI_TRUE, limit);
   });
@@ -394,7 +405,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHan
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout,
                                                   ViInt32 bufferSize, ViChar readBuffer[], ViUInt32 *numBytesRead) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_QueryWithOPCSync", [&] {
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     ViInt32 length = 0;
     ViStatus status = VkCore_QueryViStringWithOpc(instrumentHandle, writeBuffer, limit, bufferSize, readBuffer, &length);

@@ -13,10 +13,8 @@ constexpr size_t kCommandSize = 4096;
 // core checks the handle and reports everything itself.
 template <typename Access>
 ViStatus Accessor(ViSession vi, Access access) {
-  return QxGuarded([&] {
-    VkSessionLock lock(vi);
-    return access();
-  });
+  VkSessionLock lock(vi);
+  return access();
 }
 
 const char *Selector(const char *repeatedCapabilityName) {
@@ -26,11 +24,9 @@ const char *Selector(const char *repeatedCapabilityName) {
 // The repeated-capability id queries accept buffers of 1 to 64 characters.
 template <typename Query>
 ViStatus RepCapIdQuery(ViSession vi, ViInt32 bufferSize, QxParam sizeParam, Query query) {
-  return QxGuarded([&] {
-    ViStatus status = InvalidViInt32Range(vi, bufferSize, 1, 64);
-    if (status != VI_SUCCESS) return QxReport(vi, status, sizeParam);
-    return query();
-  });
+  ViStatus status = InvalidViInt32Range(vi, bufferSize, 1, 64);
+  if (status != VI_SUCCESS) return QxReport(vi, status, sizeParam);
+  return query();
 }
 
 // A mass-memory command: the format's only field is the instrument file name
@@ -64,16 +60,14 @@ ViStatus MassMemoryCommand(ViSession vi, const MassMemoryRow &row, const char *f
 template <typename Transfer>
 ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *instrumentFile,
                             QxPointerCheck second, QxPointerCheck third, Transfer transfer) {
-  return QxGuarded([&] {
-    VkSessionLock lock(vi);
-    if (lock.status() != VI_SUCCESS) return lock.status();
-    ViStatus status = QxCheckPointers(vi, {second, third});
-    if (status != VI_SUCCESS) return status;
-    std::string command;
-    if ((status = MassMemoryCommand(vi, row, instrumentFile, command)) != VI_SUCCESS) return status;
-    if ((status = transfer(command.c_str())) < VI_SUCCESS) return status;
-    return VkCore_CheckStatus(vi);
-  });
+  VkSessionLock lock(vi);
+  if (lock.status() != VI_SUCCESS) return lock.status();
+  ViStatus status = QxCheckPointers(vi, {second, third});
+  if (status != VI_SUCCESS) return status;
+  std::string command;
+  if ((status = MassMemoryCommand(vi, row, instrumentFile, command)) != VI_SUCCESS) return status;
+  if ((status = transfer(command.c_str())) < VI_SUCCESS) return status;
+  return VkCore_CheckStatus(vi);
 }
 
 }  // namespace
@@ -83,66 +77,82 @@ ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *
 // ---------------------------------------------------------------------------
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                      attributeValue);
+  return QxExport(instrumentHandle, "quenrix_SetAttributeViInt32", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                        attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                       VK_DIRECT_CALL, attributeValue);
+  return QxExport(instrumentHandle, "quenrix_SetAttributeViReal64", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
+                                         VK_DIRECT_CALL, attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViString attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                   attributeValue);
+  return QxExport(instrumentHandle, "quenrix_SetAttributeViString", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                     attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                        VK_DIRECT_CALL, attributeValue);
+  return QxExport(instrumentHandle, "quenrix_SetAttributeViBoolean", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
+                                          VK_DIRECT_CALL, attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 *attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                      attributeValue);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeViInt32", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                        attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 *attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                       VK_DIRECT_CALL, attributeValue);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeViReal64", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
+                                         VK_DIRECT_CALL, attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViInt32 bufferSize,
                                                       ViChar attributeValue[]) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                   bufferSize, attributeValue);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeViString", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                     bufferSize, attributeValue);
+    });
   });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean *attributeValue) {
-  return Accessor(instrumentHandle, [&] {
-    return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                        VK_DIRECT_CALL, attributeValue);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeViBoolean", [&] {
+    return Accessor(instrumentHandle, [&] {
+      return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
+                                          VK_DIRECT_CALL, attributeValue);
+    });
   });
 }
 
@@ -152,7 +162,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandl
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID,
                                                         ViString repcapNameID, ViInt32 index, ViInt32 bufferSize,
                                                         ViChar repcapname[]) {
-  return QxGuarded([&] {
+  return QxExport(instrumentHandle, "quenrix_GetAttributeRepCapName", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
     return VkCore_GetAttributeRepCapName(instrumentHandle, attributeID, repcapNameID, index, bufferSize, repcapname);
@@ -162,8 +172,10 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHand
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID,
                                                                    ViInt32 bufferSize,
                                                                    ViChar repeatedCapabilityId_s[]) {
-  return RepCapIdQuery(instrumentHandle, bufferSize, {3, "Buffer Size"}, [&] {
-    return VkCore_GetAttributeRepCapIds(instrumentHandle, attributeID, bufferSize, repeatedCapabilityId_s);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeRepeatedCapabilityIds", [&] {
+    return RepCapIdQuery(instrumentHandle, bufferSize, {3, "Buffer Size"}, [&] {
+      return VkCore_GetAttributeRepCapIds(instrumentHandle, attributeID, bufferSize, repeatedCapabilityId_s);
+    });
   });
 }
 
@@ -172,9 +184,11 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
                                                                        ViString repeatedCapabilityId,
                                                                        ViInt32 bufferSize,
                                                                        ViChar repeatedCapabilityIdName_s[]) {
-  return RepCapIdQuery(instrumentHandle, bufferSize, {4, "Buffer Size"}, [&] {
-    return VkCore_GetAttributeRepCapIdNames(instrumentHandle, attributeID, repeatedCapabilityId, bufferSize,
-                                            repeatedCapabilityIdName_s);
+  return QxExport(instrumentHandle, "quenrix_GetAttributeRepeatedCapabilityIdNames", [&] {
+    return RepCapIdQuery(instrumentHandle, bufferSize, {4, "Buffer Size"}, [&] {
+      return VkCore_GetAttributeRepCapIdNames(instrumentHandle, attributeID, repeatedCapabilityId, bufferSize,
+                                              repeatedCapabilityIdName_s);
+    });
   });
 }
 
@@ -183,16 +197,20 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
 // ---------------------------------------------------------------------------
 QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source,
                                                            ViString destination) {
-  return MassMemoryTransfer(instrumentHandle, kWriteToInstrument, destination, {source, {2, "Source"}},
-                            {destination, kWriteToInstrument.fileName}, [&](const char *prefix) {
-                              return VkCore_WriteBinaryDataFromFile(instrumentHandle, prefix, source);
-                            });
+  return QxExport(instrumentHandle, "quenrix_WriteFromFileToInstrument", [&] {
+    return MassMemoryTransfer(instrumentHandle, kWriteToInstrument, destination, {source, {2, "Source"}},
+                              {destination, kWriteToInstrument.fileName}, [&](const char *prefix) {
+                                return VkCore_WriteBinaryDataFromFile(instrumentHandle, prefix, source);
+                              });
+  });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source,
                                                           ViString destination) {
-  return MassMemoryTransfer(instrumentHandle, kReadFromInstrument, source, {source, kReadFromInstrument.fileName},
-                            {destination, {3, "Destination"}}, [&](const char *query) {
-                              return Vk_QueryBinaryDataBlockToFile(instrumentHandle, query, destination, 1);
-                            });
+  return QxExport(instrumentHandle, "quenrix_ReadToFileFromInstrument", [&] {
+    return MassMemoryTransfer(instrumentHandle, kReadFromInstrument, source, {source, kReadFromInstrument.fileName},
+                              {destination, {3, "Destination"}}, [&](const char *query) {
+                                return Vk_QueryBinaryDataBlockToFile(instrumentHandle, query, destination, 1);
+                              });
+  });
 }

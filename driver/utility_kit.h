@@ -1,27 +1,13 @@
-// Building blocks of the entry and utility exports: the guard that keeps
-// exceptions inside the library, the parameter report at a fixed position,
-// and null-pointer checks listed in parameter order.
+// Building blocks of the entry and utility exports: the parameter report at a
+// fixed position and null-pointer checks listed in parameter order. The guard
+// at the C boundary (QxExport) is in shapes.h.
 #ifndef QUENRIX_DRIVER_UTILITY_KIT_H
 #define QUENRIX_DRIVER_UTILITY_KIT_H
 
 #include <initializer_list>
-#include <new>
 
 #include "core/vkcore.h"
-
-constexpr ViStatus QX_ERROR_UNRECOVERABLE = (ViStatus)0xBFFC0000;
-
-// Runs an export's body; an exception never crosses the C interface.
-template <typename Body>
-ViStatus QxGuarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
-  } catch (...) {
-    return QX_ERROR_UNRECOVERABLE;
-  }
-}
+#include "driver/shapes.h"
 
 // A parameter as it appears in the error report.
 struct QxParam {

@@ -114,6 +114,21 @@ constexpr QxCommandRow kNoInstance = {.function = "f", .format = "X:Y"};
 static_assert(!QxRowValid(kNoInstance));
 constexpr QxSetRow kGap = {.function = "f", .values = {{1150001, 3, "A"}, {}, {1150002, 5, "C"}}};
 static_assert(!QxRowValid(kGap));
+constexpr QxSetRow kUnknownAttribute = {.function = "f", .values = {{1150999, 3, "A"}}};
+static_assert(!QxRowValid(kUnknownAttribute));
+constexpr QxEventRow kNotAnEvent = {.function = "f", .id = 1150001, .position = 3, .displayName = "A"};
+static_assert(!QxRowValid(kNotAnEvent));
+
+// The values handed to a row: their number and each one's type.
+constexpr QxSetRow kTwoReals = {.function = "f", .values = {{1150052, 3, "A"}, {1150053, 4, "B"}}};
+static_assert(qx_detail::SetTypesFit(kTwoReals.values, qx_detail::kTypes<ViReal64, ViReal64>));
+static_assert(!qx_detail::SetTypesFit(kTwoReals.values, qx_detail::kTypes<ViInt32, ViReal64>));
+static_assert(!qx_detail::SetTypesFit(kTwoReals.values, qx_detail::kTypes<ViReal64>));
+static_assert(!qx_detail::SetTypesFit(kTwoReals.values, qx_detail::kTypes<ViReal64, ViReal64, ViReal64>));
+static_assert(QxArgsFit(kGood, qx_detail::kTypes<ViInt32, ViInt32>));
+static_assert(!QxArgsFit(kGood, qx_detail::kTypes<ViReal64, ViInt32>));
+static_assert(!QxArgsFit(kGood, qx_detail::kTypes<ViInt32, ViBoolean>));
+static_assert(!QxArgsFit(kGood, qx_detail::kTypes<ViInt32>));
 
 // Formatting through a session: quoting, reals, the command size.
 class QxFormatTest : public ::testing::Test {
@@ -134,19 +149,18 @@ static_assert(QxRowValid(kQuoted));
 
 TEST_F(QxFormatTest, QuotesDoubledRealsPlainPercent) {
   ViChar command[QX_COMMAND_SIZE];
-  ASSERT_EQ(QxFormatCommand(vi_, 7, kQuoted, {QxText("it's"), QxReal(0.1)}, command), 0);
+  ASSERT_EQ(QxFormat<kQuoted>(vi_, 7, command, "it's", 0.1), 0);
   EXPECT_STREQ(command, "MMEM:X7 'it''s',0.1,%");
-  ASSERT_EQ(QxFormatCommand(vi_, 7, kQuoted, {QxText(""), QxReal(1.23456789012345e14)}, command), 0);
+  ASSERT_EQ(QxFormat<kQuoted>(vi_, 7, command, "", 1.23456789012345e14), 0);
   EXPECT_STREQ(command, "MMEM:X7 '',1.23456789012E+14,%");
 }
 
 TEST_F(QxFormatTest, RefusesACommandThatDoesNotFit) {
   const std::string huge(QX_COMMAND_SIZE, 'a');
   ViChar command[QX_COMMAND_SIZE];
-  EXPECT_EQ(QxFormatCommand(vi_, 1, kQuoted, {QxText(huge.c_str()), QxReal(1.0)}, command),
-            static_cast<ViStatus>(0xBFFC0010));
+  EXPECT_EQ(QxFormat<kQuoted>(vi_, 1, command, huge.c_str(), 1.0), static_cast<ViStatus>(0xBFFC0010));
   EXPECT_STREQ(command, "");
-  EXPECT_EQ(QxCheckCommand(vi_, 1, kQuoted, {QxText(nullptr), QxReal(1.0)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxCheckArgs<kQuoted>(vi_, 1, static_cast<const char *>(nullptr), 1.0), static_cast<ViStatus>(0xBFFC000F));
 }
 
 TEST_F(QxFormatTest, InstanceSelector) {
@@ -175,35 +189,35 @@ static_assert(QxRowValid(kIntQuery) && QxRowValid(kArrayQuery) && QxRowValid(kSi
 
 TEST_F(QxFormatTest, QueryRepliesInSimulation) {
   ViInt32 integer = 0;
-  EXPECT_EQ(QxShapeF(vi_, 1, kIntQuery, {}, {.pointer = &integer}), 0);
+  EXPECT_EQ(QxQuery<kIntQuery>(vi_, 1, &integer), 0);
   EXPECT_EQ(integer, 1);
   ViReal64 real = 0.0;
-  EXPECT_EQ(QxShapeF(vi_, 1, kRealQuery, {}, {.pointer = &real}), 0);
+  EXPECT_EQ(QxQuery<kRealQuery>(vi_, 1, &real), 0);
   EXPECT_EQ(real, 1.0);
   ViBoolean boolean = VI_TRUE;
-  EXPECT_EQ(QxShapeF(vi_, 1, kBoolQuery, {}, {.pointer = &boolean}), 0);
+  EXPECT_EQ(QxQuery<kBoolQuery>(vi_, 1, &boolean), 0);
   EXPECT_EQ(boolean, VI_FALSE);
   ViReal64 values[2] = {5.0, 5.0};
   ViInt32 count = -1;
-  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = values, .size = 2, .count = &count}), 0);
+  EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{2, values, &count}), 0);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(values[0], 0.0);
   EXPECT_EQ(values[1], 5.0);
   // A zero-sized array receives nothing but the count; a null one is refused.
   count = -1;
-  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = values, .size = 0, .count = &count}), 0);
+  EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{0, values, &count}), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = nullptr, .size = 2}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{2, nullptr, nullptr}), static_cast<ViStatus>(0xBFFC000F));
   EXPECT_NE(GetError(vi_).text.find("parameter no. 4 - 'Values'"), std::string::npos);
 }
 
 TEST_F(QxFormatTest, GetterChecksItsSizeBeforeTheInstance) {
   ViChar text[16] = "x";
-  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(0, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{0, text}), static_cast<ViStatus>(0xBFFC000F));
   EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'Buffer Size'"), std::string::npos);
-  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(sizeof text, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{sizeof text, text}), static_cast<ViStatus>(0xBFFC000F));
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
-  EXPECT_EQ(QxShapeB(vi_, 1, kSizedGetter, {QxOutText(sizeof text, text)}), 0) << GetError(vi_).text;
+  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 1, QxTextOut{sizeof text, text}), 0) << GetError(vi_).text;
   EXPECT_STREQ(text, "");
 }
 
