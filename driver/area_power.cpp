@@ -27,7 +27,8 @@ constexpr QxSetRow kPredefinedSet = {.function = "quenrix_ConfigurePwrMeasPredef
 constexpr QxSetRow kStatistics = {.function = "quenrix_ConfigurePwrMeasStatistics",
                                   .values = {{1150062, 3, "Repetition"}, {1150063, 4, "Statistic Count"}}};
 constexpr QxSetRow kTimeout = {.function = "quenrix_ConfigurePwrMeasTimeout", .values = {{1150166, 3, "Timeout"}}};
-constexpr QxSetRow kResultModeRow = {.function = "quenrix_ConfigurePwrMeasResultMode", .values = {{1150184, 3, "Mode"}}};
+constexpr QxSetRow kResultModeRow = {.function = "quenrix_ConfigurePwrMeasResultMode",
+                                     .values = {{1150184, 3, "Mode"}}};
 constexpr QxSetRow kTrigger = {.function = "quenrix_ConfigurePwrMeasTrigger",
                                .values = {{1150067, 3, "Source"},
                                           {1150068, 4, "Slope"},
@@ -45,8 +46,9 @@ constexpr QxSetRow kParameterSetMode = {.function = "quenrix_ConfigurePwrMeasPar
                                         .values = {{1150174, 3, "Parameter Set"}}};
 constexpr QxGetRow kParameterSetsCatalog = {.function = "quenrix_QueryPwrMeasParameterPredefinedSetsCatalog",
                                             .values = {{1150224, 4, "catalog"}}};
-constexpr QxSetRow kListRange = {.function = "quenrix_ConfigurePwrMeasListRange",
-                                 .values = {{1150074, 3, "State"}, {1150076, 4, "Start Index"}, {1150077, 5, "Stop Index"}}};
+constexpr QxSetRow kListRange = {
+    .function = "quenrix_ConfigurePwrMeasListRange",
+    .values = {{1150074, 3, "State"}, {1150076, 4, "Start Index"}, {1150077, 5, "Stop Index"}}};
 constexpr QxGetRow kListLength = {.function = "quenrix_QueryPowerMeasurementListLength",
                                   .values = {{1150082, 3, "List Length"}}};
 constexpr QxSetRow kListTxTiming = {.function = "quenrix_ConfigurePwrMeasListTXIncrementTiming",
@@ -83,11 +85,10 @@ constexpr QxMnemonics kZiziConnectors = {QxConnectorMnemonics, 0, 42};
 constexpr QxArgSpec kStepIndex = Int(3, "Index", 0, 3999);
 
 // Predefined-set catalog: the instance is formatted as given.
-constexpr QxCommandRow kPredefinedSetsCatalog = {
-    .function = "quenrix_QueryPwrMeasPredefinedSetsCatalog",
-    .format = "CONF:MOLV:MEAS%ld:POW:CAT:PDEF?",
-    .instance = QxInstance::Unchecked,
-    .args = {Unsent(IntMin(3, "Array Size", 1)), NotNull(4, "Catalog")}};
+constexpr QxCommandRow kPredefinedSetsCatalog = {.function = "quenrix_QueryPwrMeasPredefinedSetsCatalog",
+                                                 .format = "CONF:MOLV:MEAS%ld:POW:CAT:PDEF?",
+                                                 .instance = QxInstance::Unchecked,
+                                                 .args = {Unsent(IntMin(3, "Array Size", 1)), NotNull(4, "Catalog")}};
 
 // One parameter set, five commands; the checks of all values come first.
 constexpr const char *kSingleSetFunction = "quenrix_ConfigurePwrMeasSingleParameterSet";
@@ -97,10 +98,9 @@ constexpr QxCommandRow kSingleSetChecks = {
     .args = {Unsent(Int(3, "Parameter List", 0, 31)), Unsent(Index(4, "Filter Type", kFilterMnemonics)),
              Unsent(Real(5, "Bandwidth", 10, 160e6)), Unsent(Real(6, "Step Length", 0.00005, 1)),
              Unsent(Real(7, "Measurement Length", 0.00001, 1)), Unsent(Real(8, "Offset", 0, 1))}};
-constexpr QxCommandRow kSetFilterType = {
-    .function = kSingleSetFunction,
-    .format = "CONF:MOLV:MEAS%ld:POW:PSET:FILT:TYPE %ld,%s",
-    .args = {Int(3, "Parameter List"), Index(4, "Filter Type", kFilterMnemonics)}};
+constexpr QxCommandRow kSetFilterType = {.function = kSingleSetFunction,
+                                         .format = "CONF:MOLV:MEAS%ld:POW:PSET:FILT:TYPE %ld,%s",
+                                         .args = {Int(3, "Parameter List"), Index(4, "Filter Type", kFilterMnemonics)}};
 consteval QxCommandRow SetValueRow(const char *format) {
   return {.function = kSingleSetFunction,
           .format = format,
@@ -267,19 +267,21 @@ ViStatus ReportAllocation(ViSession vi, const char *function, size_t size) {
 // ---------------------------------------------------------------------------
 // Measurement parameters, filter, statistics and trigger
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameters(ViSession instrumentHandle, ViInt32 instance,
-                                                            ViReal64 measurementLength, ViReal64 stepLength) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasParameters(ViSession instrumentHandle, ViInt32 instance, ViReal64 measurementLength,
+                                   ViReal64 stepLength) {
   // The step length goes first although it is the second value.
   return QxSet<kParameters>(instrumentHandle, instance, stepLength, measurementLength);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
-                                                               ViString predefinedSet) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrumentHandle, ViInt32 instance, ViString predefinedSet) {
   return QxSet<kPredefinedSet>(instrumentHandle, instance, predefinedSet);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance,
-                                                                   ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                          ViChar catalog[]) {
   // 0 when the text fitted, else the size it needs, terminator included.
   return QxWithCommand<kPredefinedSetsCatalog>(
       instrumentHandle, instance,
@@ -289,13 +291,14 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession ins
       arraySize, catalog);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
-                                                            ViInt32 repetition, ViInt32 statisticCount) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance, ViInt32 repetition,
+                                   ViInt32 statisticCount) {
   return QxSet<kStatistics>(instrumentHandle, instance, repetition, statisticCount);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance,
-                                                        ViInt32 filterType, ViReal64 bandwidth) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance, ViInt32 filterType, ViReal64 bandwidth) {
   return QxExport(instrumentHandle, kFilterFunction, [&] {
     ViChar selector[QX_SELECTOR_SIZE] = {};
     VkSessionLock lock(instrumentHandle);
@@ -311,50 +314,50 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasFilter(ViSession instrumentHand
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
-                                                         ViInt32 timeout) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasTimeout(ViSession instrumentHandle, ViInt32 instance, ViInt32 timeout) {
   return QxSet<kTimeout>(instrumentHandle, instance, timeout);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasResultMode(ViSession instrumentHandle, ViInt32 instance,
-                                                            ViInt32 mode) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasResultMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 mode) {
   return QxSet<kResultModeRow>(instrumentHandle, instance, mode);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
-                                                         ViString source, ViInt32 slope, ViReal64 threshold,
-                                                         ViReal64 offset, ViInt32 mode, ViReal64 triggerTimeout) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasTrigger(ViSession instrumentHandle, ViInt32 instance, ViString source, ViInt32 slope,
+                                ViReal64 threshold, ViReal64 offset, ViInt32 mode, ViReal64 triggerTimeout) {
   return QxSet<kTrigger>(instrumentHandle, instance, source, slope, threshold, offset, mode, triggerTimeout);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePowerMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
-                                                                       ViBoolean state) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePowerMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance, ViBoolean state) {
   return QxSet<kTriggerTimeoutState>(instrumentHandle, instance, state);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
-                                                            ViReal64 gap) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance, ViReal64 gap) {
   return QxSet<kTriggerGap>(instrumentHandle, instance, gap);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerTXIncrementTiming(ViSession instrumentHandle,
-                                                                          ViInt32 instance,
-                                                                          ViInt32 txIncrementTiming) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasTriggerTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance,
+                                                 ViInt32 txIncrementTiming) {
   return QxSet<kTriggerTxTiming>(instrumentHandle, instance, txIncrementTiming);
 }
 
 // ---------------------------------------------------------------------------
 // Parameter sets
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSetMode(ViSession instrumentHandle, ViInt32 instance,
-                                                                  ViInt32 parameterSet) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasParameterSetMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 parameterSet) {
   return QxSet<kParameterSetMode>(instrumentHandle, instance, parameterSet);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
-                                                                    ViInt32 parameterList, ViInt32 filterType,
-                                                                    ViReal64 bandwidth, ViReal64 stepLength,
-                                                                    ViReal64 measurementLength, ViReal64 offset) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 parameterList,
+                                           ViInt32 filterType, ViReal64 bandwidth, ViReal64 stepLength,
+                                           ViReal64 measurementLength, ViReal64 offset) {
   return QxExport(instrumentHandle, kSingleSetFunction, [&] {
     ViChar command[QX_COMMAND_SIZE];
     VkSessionLock lock(instrumentHandle);
@@ -382,11 +385,10 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasSingleParameterSet(ViSession in
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instance,
-                                                              ViInt32 arraySize, const ViInt32 filterType[],
-                                                              const ViReal64 stepLength[],
-                                                              const ViReal64 measurementLength[],
-                                                              const ViReal64 offset[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                     const ViInt32 filterType[], const ViReal64 stepLength[],
+                                     const ViReal64 measurementLength[], const ViReal64 offset[]) {
   return QxExport(instrumentHandle, kAllSetsFunction, [&] {
     const ViInt32 count = arraySize > 0 ? arraySize : 0;
     const ViReal64 *const reals[] = {stepLength, measurementLength, offset};
@@ -413,13 +415,14 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSet(ViSession instrume
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 instance,
-                                                                    ViInt32 arraySize, ViInt32 filterType,
-                                                                    const ViReal64 bandwidth[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                           ViInt32 filterType, const ViReal64 bandwidth[]) {
   return QxExport(instrumentHandle, kBandwidthChecks.function, [&] {
     VkSessionLock lock(instrumentHandle);
     ViStatus status = lock.status();
-    if (status >= 0) status = QxCheckArgs<kBandwidthChecks>(instrumentHandle, instance, arraySize, filterType, bandwidth);
+    if (status >= 0)
+      status = QxCheckArgs<kBandwidthChecks>(instrumentHandle, instance, arraySize, filterType, bandwidth);
     // Only "GAUS" and "BAND" have a bandwidth; with range checking off another
     // filter type sends nothing.
     if (status == VI_SUCCESS && filterType >= 0 && filterType < static_cast<ViInt32>(std::size(kBandwidthPrefixes)))
@@ -428,34 +431,37 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterBandwidth(ViSession in
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
-                                                                        ViInt32 parameterSet, ViString predefinedSet) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasParameterPredefinedSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 parameterSet,
+                                               ViString predefinedSet) {
   return QxCommand<kParameterPredefinedSet>(instrumentHandle, instance, parameterSet, predefinedSet);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasParameterPredefinedSetsCatalog(ViSession instrumentHandle,
-                                                                            ViInt32 instance, ViInt32 arraySize,
-                                                                            ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPwrMeasParameterPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                                   ViChar catalog[]) {
   return QxGet<kParameterSetsCatalog>(instrumentHandle, instance, QxTextOut{arraySize, catalog});
 }
 
 // ---------------------------------------------------------------------------
 // List mode, whole-list settings
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRange(ViSession instrumentHandle, ViInt32 instance,
-                                                           ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListRange(ViSession instrumentHandle, ViInt32 instance, ViBoolean state, ViInt32 startIndex,
+                                  ViInt32 stopIndex) {
   return QxSet<kListRange>(instrumentHandle, instance, state, startIndex, stopIndex);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance,
-                                                      ViInt32 listLength, const ViReal64 frequencies[],
-                                                      const ViReal64 expNomPower[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance, ViInt32 listLength,
+                             const ViReal64 frequencies[], const ViReal64 expNomPower[]) {
   return QxExport(instrumentHandle, kListChecks.function, [&] {
     const ViReal64 *const lists[] = {frequencies, expNomPower};
     static_assert(std::size(lists) == std::size(kListPrefixes));
     VkSessionLock lock(instrumentHandle);
     ViStatus status = lock.status();
-    if (status >= 0) status = QxCheckArgs<kListChecks>(instrumentHandle, instance, listLength, frequencies, expNomPower);
+    if (status >= 0)
+      status = QxCheckArgs<kListChecks>(instrumentHandle, instance, listLength, frequencies, expNomPower);
     // The second list is not sent when the first fails.
     for (size_t k = 0; k < std::size(lists) && status >= 0; ++k)
       status = WriteRealList(instrumentHandle, kListPrefixes[k], instance, lists[k], listLength);
@@ -463,46 +469,46 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasList(ViSession instrumentHandle
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
-                                                                 ViInt32 *listLength) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPowerMeasurementListLength(ViSession instrumentHandle, ViInt32 instance, ViInt32 *listLength) {
   return QxGet<kListLength>(instrumentHandle, instance, listLength);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance,
-                                                                       ViInt32 timing) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance, ViInt32 timing) {
   return QxSet<kListTxTiming>(instrumentHandle, instance, timing);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataCapture(ViSession instrumentHandle, ViInt32 instance,
-                                                                   ViBoolean captureIQData) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIQDataCapture(ViSession instrumentHandle, ViInt32 instance, ViBoolean captureIQData) {
   return QxSet<kListIqCapture>(instrumentHandle, instance, captureIQData);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
-                                                                   ViInt32 magnitudeUnit) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance, ViInt32 magnitudeUnit) {
   return QxSet<kListMagnitudeUnit>(instrumentHandle, instance, magnitudeUnit);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnectorMode(ViSession instrumentHandle,
-                                                                            ViInt32 instance,
-                                                                            ViInt32 ziziConnectorMode) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIndexZIZIConnectorMode(ViSession instrumentHandle, ViInt32 instance,
+                                                   ViInt32 ziziConnectorMode) {
   return QxSet<kListZiziMode>(instrumentHandle, instance, ziziConnectorMode);
 }
 
 // ---------------------------------------------------------------------------
 // List mode, per step and per-step arrays
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndex(ViSession instrumentHandle, ViInt32 instance,
-                                                           ViInt32 listIndex, ViReal64 frequency,
-                                                           ViReal64 expNominalPower) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIndex(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex, ViReal64 frequency,
+                                  ViReal64 expNominalPower) {
   return QxExport(instrumentHandle, kListStep.function, [&] {
     ViChar selector[QX_SELECTOR_SIZE] = {};
     VkSessionLock lock(instrumentHandle);
     ViStatus status = lock.status();
     if (status >= 0) status = BuildInstanceRepCap(instrumentHandle, instance, selector);
     if (status == VI_SUCCESS)
-      status = QxReportParameter(instrumentHandle, InvalidViInt32Range(instrumentHandle, listIndex, 0, kListIndexMax), 3,
-                                 "List Index");
+      status = QxReportParameter(instrumentHandle, InvalidViInt32Range(instrumentHandle, listIndex, 0, kListIndexMax),
+                                 3, "List Index");
     if (status == VI_SUCCESS) {
       std::snprintf(selector, sizeof selector, "i%ld,x%ld", static_cast<long>(instance), static_cast<long>(listIndex));
       status = QxSetValues<kListStep>(instrumentHandle, selector, frequency, expNominalPower);
@@ -511,14 +517,15 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndex(ViSession instrumentH
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnector(ViSession instrumentHandle, ViInt32 instance,
-                                                                        ViInt32 listIndex, ViInt32 ziziConnector) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIndexZIZIConnector(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
+                                               ViInt32 ziziConnector) {
   return QxCommand<kZiziConnector>(instrumentHandle, instance, listIndex, ziziConnector);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle,
-                                                                            ViInt32 instance, ViInt32 arraySize,
-                                                                            const ViInt32 ziziConnectors[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                                   const ViInt32 ziziConnectors[]) {
   return QxExport(instrumentHandle, kZiziAllFunction, [&] {
     const ViInt32 count = arraySize > 0 ? arraySize : 0;
     const size_t size = static_cast<size_t>(count) * 10 + 4096;
@@ -543,43 +550,50 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSe
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
-                                                                        ViInt32 index, ViBoolean iqdata) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListSingleIQDataEnable(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                               ViBoolean iqdata) {
   return QxCommand<kSingleIqData>(instrumentHandle, instance, index, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
-                                                                  ViInt32 listLength, const ViBoolean iqdata[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIQDataEnable(ViSession instrumentHandle, ViInt32 instance, ViInt32 listLength,
+                                         const ViBoolean iqdata[]) {
   return QxArrayCommand<kIqDataAll>(instrumentHandle, instance, listLength, iqdata, listLength);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIndexRepetition(ViSession instrumentHandle,
-                                                                           ViInt32 instance, ViInt32 index,
-                                                                           ViInt32 repetitions) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListSingleIndexRepetition(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                                  ViInt32 repetitions) {
   return QxCommand<kSingleRepetition>(instrumentHandle, instance, index, repetitions);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
-                                                                     ViInt32 listLength, const ViInt32 repetitions[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListIndexRepetition(ViSession instrumentHandle, ViInt32 instance, ViInt32 listLength,
+                                            const ViInt32 repetitions[]) {
   return QxArrayCommand<kRepetitionAll>(instrumentHandle, instance, listLength, repetitions);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleRetrigger(ViSession instrumentHandle, ViInt32 instance,
-                                                                     ViInt32 index, ViBoolean retrigger) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListSingleRetrigger(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                            ViBoolean retrigger) {
   return QxCommand<kSingleRetrigger>(instrumentHandle, instance, index, retrigger);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRetrigger(ViSession instrumentHandle, ViInt32 instance,
-                                                               ViInt32 listLength, const ViBoolean retrigger[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListRetrigger(ViSession instrumentHandle, ViInt32 instance, ViInt32 listLength,
+                                      const ViBoolean retrigger[]) {
   return QxArrayCommand<kRetriggerAll>(instrumentHandle, instance, listLength, retrigger, retrigger);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
-                                                                        ViInt32 index, ViInt32 parameterSet) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListSingleParameterSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
+                                               ViInt32 parameterSet) {
   return QxCommand<kSingleParameterSet>(instrumentHandle, instance, index, parameterSet);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListParameterSet(ViSession instrumentHandle, ViInt32 instance,
-                                                                  ViInt32 listLength, const ViInt32 parameterSet[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigurePwrMeasListParameterSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 listLength,
+                                         const ViInt32 parameterSet[]) {
   return QxArrayCommand<kParameterSetAll>(instrumentHandle, instance, listLength, parameterSet, listLength);
 }

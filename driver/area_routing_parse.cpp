@@ -65,12 +65,11 @@ ViStatus ParseSignalRouting(ViSession vi, const char *function, const char *resp
   return VI_SUCCESS;
 }
 
-constexpr QxParseRow kQueryGeneratorSignalRouting = {
-    .query = {.function = "quenrix_QueryGeneratorSignalRouting",
-              .format = "ROUT:MOLV:GEN%ld?",
-                        .args = {qxarg::NotNull(4, "master")}},
-    .read = QxReadKind::UnknownLength,
-    .parse = ParseSignalRouting};
+constexpr QxParseRow kQueryGeneratorSignalRouting = {.query = {.function = "quenrix_QueryGeneratorSignalRouting",
+                                                               .format = "ROUT:MOLV:GEN%ld?",
+                                                               .args = {qxarg::NotNull(4, "master")}},
+                                                     .read = QxReadKind::UnknownLength,
+                                                     .parse = ParseSignalRouting};
 
 // ---------------------------------------------------------------------------
 // Analyzer scenario
@@ -144,23 +143,23 @@ constexpr QxParseRow kQueryGeneratorReliability = {
 
 }  // namespace
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
-                                                             ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
-                                                             ViInt32 *rfConverter) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance, ViInt32 *scenario, ViChar master[],
+                                    ViInt32 *txConnector, ViInt32 *rfConverter) {
   RoutingOutputs outputs = {scenario, master, txConnector, rfConverter};
   return QxParse<kQueryGeneratorSignalRouting>(instrumentHandle, instance, &outputs, master);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
-                                                       ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
-                                                       ViInt32 *rfConverter) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance, ViInt32 *scenario, ViChar controller[],
+                              ViInt32 *rxConnector, ViInt32 *rfConverter) {
   RoutingOutputs outputs = {scenario, controller, rxConnector, rfConverter};
   return QxParse<kQueryAnalyzerScenario>(instrumentHandle, instance, &outputs);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
-                                                           ViInt32 messageBufferSize, ViInt32 *reliability,
-                                                           ViChar reliabilityMessage[], ViChar additionalInfo[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance, ViInt32 messageBufferSize,
+                                  ViInt32 *reliability, ViChar reliabilityMessage[], ViChar additionalInfo[]) {
   return QxQueryReliability<kQueryGeneratorReliability>(instrumentHandle, instance, messageBufferSize, reliability,
                                                         reliabilityMessage, additionalInfo);
 }

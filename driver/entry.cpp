@@ -118,8 +118,7 @@ ViStatus PrepareSession(ViSession vi, ViBoolean idQuery, ViBoolean resetDevice, 
   session->autoSystemErrorQuery = VI_FALSE;
   if ((status = VkCore_ApplyOptionString(vi, optionString)) < VI_SUCCESS) return status;
   if ((status = VkCore_BuildRepCapTable(vi, QxRepCaps, QxRepCapCount)) < VI_SUCCESS) return status;
-  if ((status = VkCore_ParseIdentification(vi, kSimulatedIdentification, nullptr, nullptr)) < VI_SUCCESS)
-    return status;
+  if ((status = VkCore_ParseIdentification(vi, kSimulatedIdentification, nullptr, nullptr)) < VI_SUCCESS) return status;
   if ((status = VkCore_QueryOptions(vi, "", kOptionsParseMode)) < VI_SUCCESS) return status;
   if (resetDevice == VI_TRUE) {
     VkSessionLock lock(vi);
@@ -161,9 +160,16 @@ ViStatus InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset
   ViBoolean newRecord = VI_FALSE;
   ViInt32 attrCount = 0;
   const VkCoreAttribute *const *attrs = QxAttributeList(&attrCount);
-  ViStatus status =
-      VkCore_InitSession(resourceName, kDriverPrefix, optionString, attrs, attrCount, &kStartParams, &vi, &newRecord);
-  if (status >= VI_SUCCESS) status = PrepareSession(vi, idQuery, resetDevice, optionString);
+  ViStatus status = VI_SUCCESS;
+  try {
+    status =
+        VkCore_InitSession(resourceName, kDriverPrefix, optionString, attrs, attrCount, &kStartParams, &vi, &newRecord);
+    if (status >= VI_SUCCESS) status = PrepareSession(vi, idQuery, resetDevice, optionString);
+  } catch (...) {
+    // What the start created goes back before the export's guard reports.
+    CleanUpFailedStart(vi, VK_ERROR_ALLOC, newRecord);
+    throw;
+  }
   if (status < VI_SUCCESS) {
     CleanUpFailedStart(vi, status, newRecord);
     return status;
@@ -174,15 +180,16 @@ ViStatus InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset
 
 }  // namespace
 
-QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
-                                      ViSession *instrumentHandle) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice, ViSession *instrumentHandle) {
   return QxExport(VI_NULL, "quenrix_init", [&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, nullptr, instrumentHandle, kSecondaryInit);
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
-                                                 ViString optionString, ViSession *instrumentHandle) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice, ViString optionString,
+                        ViSession *instrumentHandle) {
   return QxExport(VI_NULL, "quenrix_InitWithOptions", [&] {
     return InitWithOptions(resourceName, idQuery, resetDevice, optionString, instrumentHandle,
                            kSecondaryInitWithOptions);

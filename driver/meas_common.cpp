@@ -52,8 +52,7 @@ constexpr QxReliabilityText QxReliabilityTexts[] = {
 constexpr ViInt32 QxReliabilityTextCount = static_cast<ViInt32>(std::size(QxReliabilityTexts)) - 1;
 static_assert(QxReliabilityTextCount == 34);
 
-constexpr char QxReliabilityUnknownText[] =
-    "Unrecognized reliability indicator! Report problem to Velmora support!";
+constexpr char QxReliabilityUnknownText[] = "Unrecognized reliability indicator! Report problem to Velmora support!";
 
 namespace {
 
@@ -85,7 +84,7 @@ static_assert(std::size(QxErrorCodeMnemonics) == 8);
 
 // Six front-panel connectors, then eight per extension-unit group.
 constexpr const char *QxConnectorMnemonics[] = {
-    "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC",              // 0..5
+    "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC",                // 0..5
     "R11",  "R12",  "R13",  "R14",  "R15",  "R16",  "R17", "R18",  // 6..13
     "R21",  "R22",  "R23",  "R24",  "R25",  "R26",  "R27", "R28",  // 14..21
     "R31",  "R32",  "R33",  "R34",  "R35",  "R36",  "R37", "R38",  // 22..29
@@ -171,8 +170,8 @@ ViStatus QueryArray<ViInt32>(ViSession vi, const char *command, ViChar *field, V
 
 // The common body of the real and integer result readers.
 template <typename T>
-ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability,
-                               T values[], ViInt32 *returnedValues) {
+ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability, T values[],
+                               ViInt32 *returnedValues) {
   ViChar field[QX_RELIABILITY_FIELD_SIZE + 1] = {};
   T *raw = nullptr;
   ViInt32 n = 0;
@@ -269,9 +268,8 @@ ViStatus FetchMeasurementErrorCodes(ViSession vi, const char *command, ViInt32 a
   return status;
 }
 
-ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, ViInt32 arraySize,
-                            ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
-                            ViInt32 *returnedValues) {
+ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, ViInt32 arraySize, ViInt32 *reliability,
+                            ViReal64 power[], ViInt32 *elapsedStatistics, ViInt32 *returnedValues) {
   char *raw = nullptr;
   ViStatus status = timeout == 0 ? VkCore_QueryViStringUnknownLength(vi, command, &raw)
                                  : VkCore_QueryViStringWithOpcAlloc(vi, command, timeout, &raw);
@@ -326,43 +324,79 @@ ViStatus QueryMeasurementState(ViSession vi, const char *command, ViInt32 *mainS
 // ---------------------------------------------------------------------------
 namespace {
 
-constexpr QxEventRow kPwrMeasInit = {.function = "quenrix_PwrMeasInit", .id = 1150083, .position = 3, .displayName = "Power Measurement Init"};
-constexpr QxEventRow kPwrMeasAbort = {.function = "quenrix_PwrMeasAbort", .id = 1150084, .position = 3, .displayName = "Power Measurement Abort"};
-constexpr QxEventRow kPwrMeasStop = {.function = "quenrix_PwrMeasStop", .id = 1150085, .position = 3, .displayName = "Power Measurement Stop"};
-constexpr QxEventRow kSpectrumMeasInit = {.function = "quenrix_SpectrumMeasInit", .id = 1150213, .position = 3, .displayName = "Spectrum Measurement Init"};
-constexpr QxEventRow kSpectrumMeasAbort = {.function = "quenrix_SpectrumMeasAbort", .id = 1150214, .position = 3, .displayName = "Spectrum Measurement Abort"};
-constexpr QxEventRow kSpectrumMeasStop = {.function = "quenrix_SpectrumMeasStop", .id = 1150215, .position = 3, .displayName = "Spectrum Measurement Stop"};
-constexpr QxEventRow kFFTMeasInit = {.function = "quenrix_FFTMeasInit", .id = 1150158, .position = 3, .displayName = ""};
-constexpr QxEventRow kFFTMeasAbort = {.function = "quenrix_FFTMeasAbort", .id = 1150159, .position = 3, .displayName = ""};
-constexpr QxEventRow kFFTMeasStop = {.function = "quenrix_FFTMeasStop", .id = 1150160, .position = 3, .displayName = ""};
-constexpr QxEventRow kIQvsSlotMeasInit = {.function = "quenrix_IQvsSlotMeasInit", .id = 1150106, .position = 3, .displayName = "IQ vs Slot Measurement Init"};
-constexpr QxEventRow kIQvsSlotMeasAbort = {.function = "quenrix_IQvsSlotMeasAbort", .id = 1150107, .position = 3, .displayName = "IQ vs Slot Measurement Abort"};
-constexpr QxEventRow kIQvsSlotMeasStop = {.function = "quenrix_IQvsSlotMeasStop", .id = 1150108, .position = 3, .displayName = "IQ vs Slot Measurement Stop"};
-constexpr QxEventRow kIQRecorderMeasInit = {.function = "quenrix_IQRecorderMeasInit", .id = 1150129, .position = 3, .displayName = "IQ Recorder Measurement Init"};
-constexpr QxEventRow kIQRecorderMeasAbort = {.function = "quenrix_IQRecorderMeasAbort", .id = 1150130, .position = 3, .displayName = "IQ Recorder Measurement Abort"};
-constexpr QxEventRow kIQRecorderMeasStop = {.function = "quenrix_IQRecorderMeasStop", .id = 1150131, .position = 3, .displayName = "IQ Recorder Measurement Stop"};
-constexpr QxEventRow kPwrSensorInit = {.function = "quenrix_PwrSensorInit", .id = 1150140, .position = 3, .displayName = "Sensor Measurement Init"};
-constexpr QxEventRow kPwrSensorAbort = {.function = "quenrix_PwrSensorAbort", .id = 1150141, .position = 3, .displayName = "Sensor Measurement Abort"};
-constexpr QxEventRow kPwrSensorStop = {.function = "quenrix_PwrSensorStop", .id = 1150142, .position = 3, .displayName = "Sensor Measurement Stop"};
-constexpr QxEventRow kPathlossMeasAbort = {.function = "quenrix_PathlossMeasAbort", .id = 1150282, .position = 0, .displayName = nullptr};
-constexpr QxEventRow kPathlossMeasStop = {.function = "quenrix_PathlossMeasStop", .id = 1150281, .position = 0, .displayName = nullptr};
-constexpr QxEventRow kPathlossMeasClear = {.function = "quenrix_PathlossMeasClear", .id = 1150283, .position = 0, .displayName = nullptr};
+constexpr QxEventRow kPwrMeasInit = {
+    .function = "quenrix_PwrMeasInit", .id = 1150083, .position = 3, .displayName = "Power Measurement Init"};
+constexpr QxEventRow kPwrMeasAbort = {
+    .function = "quenrix_PwrMeasAbort", .id = 1150084, .position = 3, .displayName = "Power Measurement Abort"};
+constexpr QxEventRow kPwrMeasStop = {
+    .function = "quenrix_PwrMeasStop", .id = 1150085, .position = 3, .displayName = "Power Measurement Stop"};
+constexpr QxEventRow kSpectrumMeasInit = {
+    .function = "quenrix_SpectrumMeasInit", .id = 1150213, .position = 3, .displayName = "Spectrum Measurement Init"};
+constexpr QxEventRow kSpectrumMeasAbort = {
+    .function = "quenrix_SpectrumMeasAbort", .id = 1150214, .position = 3, .displayName = "Spectrum Measurement Abort"};
+constexpr QxEventRow kSpectrumMeasStop = {
+    .function = "quenrix_SpectrumMeasStop", .id = 1150215, .position = 3, .displayName = "Spectrum Measurement Stop"};
+constexpr QxEventRow kFFTMeasInit = {
+    .function = "quenrix_FFTMeasInit", .id = 1150158, .position = 3, .displayName = ""};
+constexpr QxEventRow kFFTMeasAbort = {
+    .function = "quenrix_FFTMeasAbort", .id = 1150159, .position = 3, .displayName = ""};
+constexpr QxEventRow kFFTMeasStop = {
+    .function = "quenrix_FFTMeasStop", .id = 1150160, .position = 3, .displayName = ""};
+constexpr QxEventRow kIQvsSlotMeasInit = {
+    .function = "quenrix_IQvsSlotMeasInit", .id = 1150106, .position = 3, .displayName = "IQ vs Slot Measurement Init"};
+constexpr QxEventRow kIQvsSlotMeasAbort = {.function = "quenrix_IQvsSlotMeasAbort",
+                                           .id = 1150107,
+                                           .position = 3,
+                                           .displayName = "IQ vs Slot Measurement Abort"};
+constexpr QxEventRow kIQvsSlotMeasStop = {
+    .function = "quenrix_IQvsSlotMeasStop", .id = 1150108, .position = 3, .displayName = "IQ vs Slot Measurement Stop"};
+constexpr QxEventRow kIQRecorderMeasInit = {.function = "quenrix_IQRecorderMeasInit",
+                                            .id = 1150129,
+                                            .position = 3,
+                                            .displayName = "IQ Recorder Measurement Init"};
+constexpr QxEventRow kIQRecorderMeasAbort = {.function = "quenrix_IQRecorderMeasAbort",
+                                             .id = 1150130,
+                                             .position = 3,
+                                             .displayName = "IQ Recorder Measurement Abort"};
+constexpr QxEventRow kIQRecorderMeasStop = {.function = "quenrix_IQRecorderMeasStop",
+                                            .id = 1150131,
+                                            .position = 3,
+                                            .displayName = "IQ Recorder Measurement Stop"};
+constexpr QxEventRow kPwrSensorInit = {
+    .function = "quenrix_PwrSensorInit", .id = 1150140, .position = 3, .displayName = "Sensor Measurement Init"};
+constexpr QxEventRow kPwrSensorAbort = {
+    .function = "quenrix_PwrSensorAbort", .id = 1150141, .position = 3, .displayName = "Sensor Measurement Abort"};
+constexpr QxEventRow kPwrSensorStop = {
+    .function = "quenrix_PwrSensorStop", .id = 1150142, .position = 3, .displayName = "Sensor Measurement Stop"};
+constexpr QxEventRow kPathlossMeasAbort = {
+    .function = "quenrix_PathlossMeasAbort", .id = 1150282, .position = 0, .displayName = nullptr};
+constexpr QxEventRow kPathlossMeasStop = {
+    .function = "quenrix_PathlossMeasStop", .id = 1150281, .position = 0, .displayName = nullptr};
+constexpr QxEventRow kPathlossMeasClear = {
+    .function = "quenrix_PathlossMeasClear", .id = 1150283, .position = 0, .displayName = nullptr};
 
 // Status queries: the three state outputs are refused when null.
 consteval QxCommandRow StatusRow(const char *function, const char *format) {
-  return {.function = function,
-          .format = format,
-          .args = {qxarg::NotNull(3, "Main State"), qxarg::NotNull(4, "Sync State"),
-                   qxarg::NotNull(5, "Resources State")}};
+  return {
+      .function = function,
+      .format = format,
+      .args = {qxarg::NotNull(3, "Main State"), qxarg::NotNull(4, "Sync State"), qxarg::NotNull(5, "Resources State")}};
 }
 
-constexpr QxCommandRow kQueryPwrMeasurementStatus = StatusRow("quenrix_QueryPwrMeasurementStatus", "FETC:MOLV:MEAS%ld:POW:STAT:ALL?");
-constexpr QxCommandRow kQuerySpectrumMeasurementStatus = StatusRow("quenrix_QuerySpectrumMeasurementStatus", "FETC:MOLV:MEAS%ld:SPEC:STAT:ALL?");
-constexpr QxCommandRow kQueryFFTMeasurementStatus = StatusRow("quenrix_QueryFFTMeasurementStatus", "FETC:MOLV:MEAS%ld:FFTS:STAT:ALL?");
-constexpr QxCommandRow kQueryIQvsSlotMeasurementStatus = StatusRow("quenrix_QueryIQvsSlotMeasurementStatus", "FETC:MOLV:MEAS%ld:IQVSlot:STAT:ALL?");
-constexpr QxCommandRow kQueryIQRecorderMeasurementStatus = StatusRow("quenrix_QueryIQRecorderMeasurementStatus", "FETCh:MOLV:MEAS%ld:IQRecorder:STATe:ALL?");
-constexpr QxCommandRow kQueryPwrSensorStatus = StatusRow("quenrix_QueryPwrSensorStatus", "FETC:MOLV:MEAS%ld:EPS:STAT:ALL?");
-constexpr QxCommandRow kQueryPathlossMeasurementStatus = StatusRow("quenrix_QueryPathlossMeasurementStatus", "FETC:MOLV:MEAS%ld:PLOS:STAT:ALL?");
+constexpr QxCommandRow kQueryPwrMeasurementStatus =
+    StatusRow("quenrix_QueryPwrMeasurementStatus", "FETC:MOLV:MEAS%ld:POW:STAT:ALL?");
+constexpr QxCommandRow kQuerySpectrumMeasurementStatus =
+    StatusRow("quenrix_QuerySpectrumMeasurementStatus", "FETC:MOLV:MEAS%ld:SPEC:STAT:ALL?");
+constexpr QxCommandRow kQueryFFTMeasurementStatus =
+    StatusRow("quenrix_QueryFFTMeasurementStatus", "FETC:MOLV:MEAS%ld:FFTS:STAT:ALL?");
+constexpr QxCommandRow kQueryIQvsSlotMeasurementStatus =
+    StatusRow("quenrix_QueryIQvsSlotMeasurementStatus", "FETC:MOLV:MEAS%ld:IQVSlot:STAT:ALL?");
+constexpr QxCommandRow kQueryIQRecorderMeasurementStatus =
+    StatusRow("quenrix_QueryIQRecorderMeasurementStatus", "FETCh:MOLV:MEAS%ld:IQRecorder:STATe:ALL?");
+constexpr QxCommandRow kQueryPwrSensorStatus =
+    StatusRow("quenrix_QueryPwrSensorStatus", "FETC:MOLV:MEAS%ld:EPS:STAT:ALL?");
+constexpr QxCommandRow kQueryPathlossMeasurementStatus =
+    StatusRow("quenrix_QueryPathlossMeasurementStatus", "FETC:MOLV:MEAS%ld:PLOS:STAT:ALL?");
 
 // Trigger source catalogs: text into the caller's buffer, cut to its size.
 consteval QxQueryRow CatalogRow(const char *function, const char *format, const char *displayName) {
@@ -376,11 +410,16 @@ consteval QxQueryRow CatalogRow(const char *function, const char *format, const 
   return row;
 }
 
-constexpr QxQueryRow kQueryPwrMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryPwrMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:POW:CAT:SOUR?", "Catalog");
-constexpr QxQueryRow kQuerySpectrumMeasTriggerSourceCatalog = CatalogRow("quenrix_QuerySpectrumMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:SPEC:CAT:SOUR?", "Catalog");
-constexpr QxQueryRow kQueryFFTMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryFFTMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:FFTS:CAT:SOUR?", "catalog");
-constexpr QxQueryRow kQueryIQvsSlotMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQvsSlotMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQVS:CAT:SOUR?", "catalog");
-constexpr QxQueryRow kQueryIQRecorderMeasTriggerSourceCatalog = CatalogRow("quenrix_QueryIQRecorderMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQR:CAT:SOUR?", "Catalog");
+constexpr QxQueryRow kQueryPwrMeasTriggerSourceCatalog =
+    CatalogRow("quenrix_QueryPwrMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:POW:CAT:SOUR?", "Catalog");
+constexpr QxQueryRow kQuerySpectrumMeasTriggerSourceCatalog =
+    CatalogRow("quenrix_QuerySpectrumMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:SPEC:CAT:SOUR?", "Catalog");
+constexpr QxQueryRow kQueryFFTMeasTriggerSourceCatalog =
+    CatalogRow("quenrix_QueryFFTMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:FFTS:CAT:SOUR?", "catalog");
+constexpr QxQueryRow kQueryIQvsSlotMeasTriggerSourceCatalog =
+    CatalogRow("quenrix_QueryIQvsSlotMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQVS:CAT:SOUR?", "catalog");
+constexpr QxQueryRow kQueryIQRecorderMeasTriggerSourceCatalog =
+    CatalogRow("quenrix_QueryIQRecorderMeasTriggerSourceCatalog", "TRIG:MOLV:MEAS%ld:IQR:CAT:SOUR?", "Catalog");
 
 template <const QxCommandRow &Row>
 ViStatus QueryState(ViSession vi, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
@@ -485,50 +524,75 @@ QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, V
   return QxEvent<kPathlossMeasClear>(instrumentHandle, instance);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState,
+                                  ViInt32 *resourcesState) {
   return QueryState<kQueryPwrMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState,
+                                       ViInt32 *syncState, ViInt32 *resourcesState) {
   return QueryState<kQuerySpectrumMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState,
+                                  ViInt32 *resourcesState) {
   return QueryState<kQueryFFTMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState,
+                                       ViInt32 *syncState, ViInt32 *resourcesState) {
   return QueryState<kQueryIQvsSlotMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
-  return QueryState<kQueryIQRecorderMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState,
+                                         ViInt32 *syncState, ViInt32 *resourcesState) {
+  return QueryState<kQueryIQRecorderMeasurementStatus>(instrumentHandle, instance, mainState, syncState,
+                                                       resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState,
+                             ViInt32 *resourcesState) {
   return QueryState<kQueryPwrSensorStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance, ViInt32 *mainState,
+                                       ViInt32 *syncState, ViInt32 *resourcesState) {
   return QueryState<kQueryPathlossMeasurementStatus>(instrumentHandle, instance, mainState, syncState, resourcesState);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                         ViChar catalog[]) {
   return QueryCatalog<kQueryPwrMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                              ViChar catalog[]) {
   return QueryCatalog<kQuerySpectrumMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                         ViChar catalog[]) {
   return QueryCatalog<kQueryFFTMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                              ViChar catalog[]) {
   return QueryCatalog<kQueryIQvsSlotMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize, ViChar catalog[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                                ViChar catalog[]) {
   return QueryCatalog<kQueryIQRecorderMeasTriggerSourceCatalog>(instrumentHandle, instance, arraySize, catalog);
 }

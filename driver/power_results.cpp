@@ -85,9 +85,8 @@ consteval PowerQueries Whole(const char *function, const char *current, const ch
 }
 
 // List-step results: the current form puts the detector prefix before "CURR?".
-consteval PowerQueries ListStep(const char *function, const PowerPositions &p, const char *current,
-                                const char *average, const char *peak, ViInt32 outputPosition,
-                                const char *outputName) {
+consteval PowerQueries ListStep(const char *function, const PowerPositions &p, const char *current, const char *average,
+                                const char *peak, ViInt32 outputPosition, const char *outputName) {
   return {.function = function,
           .resultTypeByValue = false,
           .positions = p,
@@ -114,11 +113,9 @@ constexpr PowerQueries kFetchPwrMeasListMode =
 constexpr PowerQueries kReadPwrMeasListMode =
     ListStep("quenrix_ReadPwrMeasListMode", kPowerListPositions, "READ:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld",
              "READ:MOLV:MEAS%ld:POW:LIST:AVER? %ld", "READ:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 7, "Power");
-constexpr PowerQueries kErrorCodesListMode =
-    ListStep("quenrix_PowerMeasurementErrorCodesListMode", kErrorListPositions,
-             "CALC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld", "CALC:MOLV:MEAS%ld:POW:LIST:AVER? %ld",
-             "CALC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 6, "Error Code");
-
+constexpr PowerQueries kErrorCodesListMode = ListStep(
+    "quenrix_PowerMeasurementErrorCodesListMode", kErrorListPositions, "CALC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld",
+    "CALC:MOLV:MEAS%ld:POW:LIST:AVER? %ld", "CALC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 6, "Error Code");
 
 // The query of one result type, checked and formatted: the detector, and the
 // step where the row has one.
@@ -149,8 +146,8 @@ ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 res
     // With range checking off the checks pass every value, but there is no
     // query for another result type.
     if (status == VI_SUCCESS && !known)
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: result type %ld has no query",
-                                      Q.function, static_cast<long>(resultType));
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: result type %ld has no query", Q.function,
+                                      static_cast<long>(resultType));
     QxReportParameter(vi, status, Q.positions.resultType, "Result Type");
   }
   if (status == VI_SUCCESS) {
@@ -227,10 +224,9 @@ constexpr QxCommandRow kSampleSetParticular = {.function = "quenrix_FetchPwrMeas
                                                .args = {kListIndex, kResultIndex, Output(7, "Results")}};
 
 // Statistics.
-constexpr QxCommandRow kStatisticsTrace = {
-    .function = "quenrix_FetchPwrMeasStatisticsTrace",
-    .format = "FETC:MOLV:MEAS%ld:POW:%s?",
-    .args = {Index(3, "Result Type", kTraces), Output(6, "Results")}};
+constexpr QxCommandRow kStatisticsTrace = {.function = "quenrix_FetchPwrMeasStatisticsTrace",
+                                           .format = "FETC:MOLV:MEAS%ld:POW:%s?",
+                                           .args = {Index(3, "Result Type", kTraces), Output(6, "Results")}};
 constexpr QxCommandRow kCcdfPercentiles = {.function = "quenrix_FetchPwrMeasCCDFPercentiles",
                                            .format = "FETC:MOLV:MEAS%ld:POW:CCDF:PROB?",
                                            .args = {Output(5, "Percentiles")}};
@@ -289,8 +285,7 @@ ViStatus PowerReals(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 
     ViChar command[QX_COMMAND_SIZE];
     VkSessionLock lock(vi);
     ViStatus status = lock.status();
-    if (status >= 0)
-      status = FormatPowerQuery<Q>(vi, instance, power, resultType, detectorType, stepIndex, command);
+    if (status >= 0) status = FormatPowerQuery<Q>(vi, instance, power, resultType, detectorType, stepIndex, command);
     if (status == VI_SUCCESS)
       status = FetchMeasurementReals(vi, command, arraySize, reliability, power, returnedValues);
     return status;
@@ -298,14 +293,13 @@ ViStatus PowerReals(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 
 }
 
 template <const PowerQueries &Q>
-ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
-                         ViInt32 stepIndex, ViInt32 arraySize, ViInt32 *codes, ViInt32 *returnedValues) {
+ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
+                         ViInt32 arraySize, ViInt32 *codes, ViInt32 *returnedValues) {
   return QxExport(vi, Q.function, [&] {
     ViChar command[QX_COMMAND_SIZE];
     VkSessionLock lock(vi);
     ViStatus status = lock.status();
-    if (status >= 0)
-      status = FormatPowerQuery<Q>(vi, instance, codes, resultType, detectorType, stepIndex, command);
+    if (status >= 0) status = FormatPowerQuery<Q>(vi, instance, codes, resultType, detectorType, stepIndex, command);
     if (status == VI_SUCCESS) status = FetchMeasurementErrorCodes(vi, command, arraySize, codes, returnedValues);
     return status;
   });
@@ -331,165 +325,173 @@ ViInt32 TruncateToInt32(ViReal64 value) {
 // ---------------------------------------------------------------------------
 // Power values and standard deviation
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
-                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
-                                              ViReal64 power[], ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                     ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues) {
   return PowerReals<kFetchPwrMeas>(instrumentHandle, instance, resultType, detectorType, 0, arraySize, reliability,
-                    power, returnedValues);
+                                   power, returnedValues);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
-                                             ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
-                                             ViReal64 power[], ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues) {
   return PowerReals<kReadPwrMeas>(instrumentHandle, instance, resultType, detectorType, 0, arraySize, reliability,
-                    power, returnedValues);
+                                  power, returnedValues);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
-                                                      ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
-                                                      ViInt32 *reliability, ViReal64 *power) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                             ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *power) {
   return PowerReals<kFetchPwrMeasListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
-                    reliability, power, nullptr);
+                                           reliability, power, nullptr);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
-                                                     ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
-                                                     ViInt32 *reliability, ViReal64 *power) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                            ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *power) {
   return PowerReals<kReadPwrMeasListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
-                    reliability, power, nullptr);
+                                          reliability, power, nullptr);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
-                                                               ViInt32 arraySize, ViInt32 *reliability,
-                                                               ViReal64 standardDeviation[],
-                                                               ViInt32 *returnedValues) {
-  return Reals<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation, returnedValues, standardDeviation);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                      ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
+  return Reals<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
+                                        returnedValues, standardDeviation);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
-                                                              ViInt32 arraySize, ViInt32 *reliability,
-                                                              ViReal64 standardDeviation[],
-                                                              ViInt32 *returnedValues) {
-  return Reals<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation, returnedValues, standardDeviation);
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                     ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
+  return Reals<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
+                                       returnedValues, standardDeviation);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
-                                                                       ViInt32 stepIndex, ViInt32 *reliability,
-                                                                       ViReal64 *standardDeviation) {
-  return Reals<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr, standardDeviation, stepIndex);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
+                                              ViInt32 *reliability, ViReal64 *standardDeviation) {
+  return Reals<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
+                                            standardDeviation, stepIndex);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
-                                                                      ViInt32 stepIndex, ViInt32 *reliability,
-                                                                      ViReal64 *standardDeviation) {
-  return Reals<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr, standardDeviation, stepIndex);
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
+                                             ViInt32 *reliability, ViReal64 *standardDeviation) {
+  return Reals<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
+                                           standardDeviation, stepIndex);
 }
 
 // ---------------------------------------------------------------------------
 // Error codes
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
-                                                   ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
-                                                   ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 detectorType,
+                          ViInt32 arraySize, ViInt32 errorCodes[], ViInt32 *returnedValues) {
   return PowerErrorCodes<kPwrMeasErrorCodes>(instrumentHandle, instance, resultType, detectorType, 0, arraySize,
-                         errorCodes, returnedValues);
+                                             errorCodes, returnedValues);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
-                                                                    ViInt32 stepIndex, ViInt32 resultType,
-                                                                    ViInt32 detectorType, ViInt32 *errorCode) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
+                                           ViInt32 resultType, ViInt32 detectorType, ViInt32 *errorCode) {
   return PowerErrorCodes<kErrorCodesListMode>(instrumentHandle, instance, resultType, detectorType, stepIndex, 1,
-                         errorCode, nullptr);
+                                              errorCode, nullptr);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
-                                                                    ViInt32 arraySize, ViInt32 errorCodes[],
-                                                                    ViInt32 *returnedValues) {
-  return ErrorCodes<kStandardDeviationErrorCodes>(instrumentHandle, instance, arraySize, errorCodes, returnedValues, errorCodes);
+QUENRIX_EXPORT(ViStatus)
+quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                           ViInt32 errorCodes[], ViInt32 *returnedValues) {
+  return ErrorCodes<kStandardDeviationErrorCodes>(instrumentHandle, instance, arraySize, errorCodes, returnedValues,
+                                                  errorCodes);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
-                                                                           ViInt32 instance, ViInt32 stepIndex,
-                                                                           ViInt32 *errorCode) {
-  return ErrorCodes<kStandardDeviationErrorCodeList>(instrumentHandle, instance, 1, errorCode, nullptr, errorCode, stepIndex);
+QUENRIX_EXPORT(ViStatus)
+quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
+                                                  ViInt32 *errorCode) {
+  return ErrorCodes<kStandardDeviationErrorCodeList>(instrumentHandle, instance, 1, errorCode, nullptr, errorCode,
+                                                     stepIndex);
 }
 
 // ---------------------------------------------------------------------------
 // IQ data and sample sets
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
-                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
-                                                    ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
+                           ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
   return Reals<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
-                                                   ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
-                                                   ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
+                          ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
   return Reals<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
-                                                              ViInt32 listIndex, ViInt32 resultIndex,
-                                                              ViInt32 arraySize, ViInt32 *reliability,
-                                                              ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
+                                     ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                     ViInt32 *returnedValues) {
+  return Reals<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+                                       listIndex, resultIndex, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
-                                                             ViInt32 listIndex, ViInt32 resultIndex,
-                                                             ViInt32 arraySize, ViInt32 *reliability,
-                                                             ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
+                                    ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
+                                    ViInt32 *returnedValues) {
+  return Reals<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+                                      listIndex, resultIndex, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
-                                                       ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
-                                                       ViInt32 *returnedValues) {
-  return Ints<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
+                              ViInt32 *reliability, ViInt32 iqdata[], ViInt32 *returnedValues) {
+  return Ints<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
+                               iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
-                                                                 ViInt32 listIndex, ViInt32 resultIndex,
-                                                                 ViInt32 arraySize, ViInt32 *reliability,
-                                                                 ViInt32 iqdata[], ViInt32 *returnedValues) {
-  return Ints<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, listIndex, resultIndex, iqdata);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
+                                        ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
+                                        ViInt32 *returnedValues) {
+  return Ints<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+                                         listIndex, resultIndex, iqdata);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
-                                                                ViInt32 index, ViInt32 arraySize,
-                                                                ViInt32 *reliability, ViReal64 results[],
-                                                                ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
+                                       ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
   return Reals<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index, results);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
-                                                                          ViInt32 instance, ViInt32 listIndex,
-                                                                          ViInt32 resultIndex, ViInt32 arraySize,
-                                                                          ViInt32 *reliability, ViReal64 results[],
-                                                                          ViInt32 *returnedValues) {
-  return Reals<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, listIndex, resultIndex, results);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
+                                                 ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
+                                                 ViReal64 results[], ViInt32 *returnedValues) {
+  return Reals<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
+                                     listIndex, resultIndex, results);
 }
 
 // ---------------------------------------------------------------------------
 // Statistics
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance,
-                                                             ViInt32 resultType, ViInt32 arraySize,
-                                                             ViInt32 *reliability, ViReal64 results[],
-                                                             ViInt32 *returnedValues) {
-  return Reals<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, resultType, results);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 arraySize,
+                                    ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
+  return Reals<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
+                                 resultType, results);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
-                                                             ViInt32 arraySize, ViInt32 *reliability,
-                                                             ViReal64 percentiles[], ViInt32 *returnedValues) {
-  return Reals<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues, percentiles);
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                    ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues) {
+  return Reals<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues,
+                                 percentiles);
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
-                                                                  ViInt32 *reliability, ViReal64 *average,
-                                                                  ViReal64 *maximum, ViReal64 *par, ViInt32 *index) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance, ViInt32 *reliability,
+                                         ViReal64 *average, ViReal64 *maximum, ViReal64 *par, ViInt32 *index) {
   ViReal64 values[kRecordValues] = {};
   const ViStatus status = FourValues<kCcdfStatistics>(instrumentHandle, instance, reliability, values);
   if (status >= 0) {
@@ -501,9 +503,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession inst
   return status;
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
-                                                                     ViInt32 *reliability, ViReal64 *sampleCount,
-                                                                     ViReal64 *sampleTime) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance, ViInt32 *reliability,
+                                            ViReal64 *sampleCount, ViReal64 *sampleTime) {
   ViReal64 values[kRecordValues] = {};
   const ViStatus status = FourValues<kSampleCounters>(instrumentHandle, instance, reliability, values);
   if (status >= 0) {

@@ -112,8 +112,8 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &arg, 
       const long offset = static_cast<long>(value.int32) - static_cast<long>(arg.table->first);
       if (offset < 0 || offset >= arg.table->count) {
         const ViStatus status = VkCoreInt_RecordErrorF(
-            vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: value %ld is outside the table of mnemonics %ld..%ld",
-            row.function, static_cast<long>(value.int32), static_cast<long>(arg.table->first),
+            vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: value %ld is outside the table of mnemonics %ld..%ld", row.function,
+            static_cast<long>(value.int32), static_cast<long>(arg.table->first),
             static_cast<long>(arg.table->first) + arg.table->count - 1);
         Report(vi, status, arg.position, arg.displayName);
         return status;
@@ -159,8 +159,8 @@ ViStatus CheckArg(ViSession vi, const QxArgSpec &arg, const QxValue &value) {
     case QxCheck::Max:
       return InvalidViInt32RangeMax(vi, value.int32, static_cast<ViInt32>(arg.max));
     case QxCheck::NotNull:
-      return InvalidNullPointer(vi, value.type == VK_VAL_STRING ? static_cast<const void *>(value.text)
-                                                                : value.pointer);
+      return InvalidNullPointer(vi,
+                                value.type == VK_VAL_STRING ? static_cast<const void *>(value.text) : value.pointer);
     case QxCheck::None:
       break;
   }
@@ -229,9 +229,9 @@ ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, cons
 ViStatus QxReportException(ViSession vi, const char *function, bool allocation) noexcept {
   const ViStatus status = allocation ? VK_ERROR_ALLOC : (ViStatus)0xBFFC0000;
   // Recording works in fixed buffers; it cannot fail for want of memory.
-  VkCoreInt_RecordErrorF(vi, status, 0, "%s: %s", function ? function : "",
-                         allocation ? "Allocation or re-allocation of memory resource failed"
-                                    : "an unexpected failure ended the call");
+  VkCoreInt_RecordErrorF(
+      vi, status, 0, "%s: %s", function ? function : "",
+      allocation ? "Allocation or re-allocation of memory resource failed" : "an unexpected failure ended the call");
   return status;
 }
 
@@ -258,8 +258,7 @@ namespace qx_detail {
 // ---------------------------------------------------------------------------
 // Shapes A, B, C
 // ---------------------------------------------------------------------------
-ViStatus SetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
-                     QxValues values) {
+ViStatus SetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES], QxValues values) {
   ViStatus status = VI_SUCCESS;
   for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
     const QxValue *value = ValueAt(values, k);
@@ -270,8 +269,7 @@ ViStatus SetValues(ViSession vi, const char *selector, const QxAttrParam (&param
   return status;
 }
 
-ViStatus GetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES],
-                     QxOuts outputs) {
+ViStatus GetValues(ViSession vi, const char *selector, const QxAttrParam (&params)[QX_MAX_VALUES], QxOuts outputs) {
   ViStatus status = VI_SUCCESS;
   for (size_t k = 0; k < QX_MAX_VALUES && params[k].id != 0 && status == VI_SUCCESS; ++k) {
     if (k >= outputs.size()) break;
@@ -395,7 +393,7 @@ ViStatus ShapeD(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValue
 }
 
 ViStatus ShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValues values, ViInt32 count,
-                  const void *array) {
+                const void *array) {
   ViChar prefix[QX_COMMAND_SIZE];
   // A negative element count sends no element.
   const ViInt32 elements = count > 0 ? count : 0;
@@ -424,8 +422,7 @@ ViStatus ShapeE(ViSession vi, ViInt32 instance, const QxArrayRow &row, QxValues 
   return status;
 }
 
-ViStatus ShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values,
-                  const QxReply &reply) {
+ViStatus ShapeF(ViSession vi, ViInt32 instance, const QxQueryRow &row, QxValues values, const QxReply &reply) {
   ViChar command[QX_COMMAND_SIZE];
   VkSessionLock lock(vi);
   ViStatus status = lock.status();

@@ -120,14 +120,22 @@ namespace qx_detail {
 template <typename T>
 consteval QxType TypeOf() {
   using U = std::remove_cv_t<T>;
-  if constexpr (std::is_same_v<U, ViInt32>) return QxType::Int32;
-  else if constexpr (std::is_same_v<U, ViInt64>) return QxType::Int64;
-  else if constexpr (std::is_same_v<U, ViReal64>) return QxType::Real64;
-  else if constexpr (std::is_same_v<U, ViBoolean>) return QxType::Boolean;
-  else if constexpr (std::is_same_v<U, char *> || std::is_same_v<U, const char *>) return QxType::Text;
-  else if constexpr (std::is_same_v<U, QxTextOut>) return QxType::TextOut;
-  else if constexpr (std::is_pointer_v<U>) return QxType::Pointer;
-  else return QxType::Other;
+  if constexpr (std::is_same_v<U, ViInt32>)
+    return QxType::Int32;
+  else if constexpr (std::is_same_v<U, ViInt64>)
+    return QxType::Int64;
+  else if constexpr (std::is_same_v<U, ViReal64>)
+    return QxType::Real64;
+  else if constexpr (std::is_same_v<U, ViBoolean>)
+    return QxType::Boolean;
+  else if constexpr (std::is_same_v<U, char *> || std::is_same_v<U, const char *>)
+    return QxType::Text;
+  else if constexpr (std::is_same_v<U, QxTextOut>)
+    return QxType::TextOut;
+  else if constexpr (std::is_pointer_v<U>)
+    return QxType::Pointer;
+  else
+    return QxType::Other;
 }
 
 // The types of a pack, ended by End (static storage, so that checks can read it).
@@ -152,13 +160,19 @@ inline QxOut OutOf(QxTextOut v) { return {.type = VK_VAL_STRING, .pointer = v.bu
 // The C++ type an attribute of `type` is set from.
 consteval QxType TypeToSet(ViUInt32 type) {
   switch (type) {
-    case VK_VAL_INT32: return QxType::Int32;
-    case VK_VAL_INT64: return QxType::Int64;
-    case VK_VAL_REAL64: return QxType::Real64;
-    case VK_VAL_BOOLEAN: return QxType::Boolean;
+    case VK_VAL_INT32:
+      return QxType::Int32;
+    case VK_VAL_INT64:
+      return QxType::Int64;
+    case VK_VAL_REAL64:
+      return QxType::Real64;
+    case VK_VAL_BOOLEAN:
+      return QxType::Boolean;
     case VK_VAL_STRING:
-    case VK_VAL_RAWSTRING: return QxType::Text;
-    default: return QxType::Other;
+    case VK_VAL_RAWSTRING:
+      return QxType::Text;
+    default:
+      return QxType::Other;
   }
 }
 
@@ -275,26 +289,45 @@ consteval QxArgSpec Int(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Int, .position = position, .displayName = name};
 }
 consteval QxArgSpec Int(ViInt32 position, const char *name, ViInt32 min, ViInt32 max) {
-  return {.kind = QxArgKind::Int, .position = position, .displayName = name, .check = QxCheck::Range, .min = static_cast<ViReal64>(min),
+  return {.kind = QxArgKind::Int,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Range,
+          .min = static_cast<ViReal64>(min),
           .max = static_cast<ViReal64>(max)};
 }
 consteval QxArgSpec IntMin(ViInt32 position, const char *name, ViInt32 min) {
-  return {.kind = QxArgKind::Int, .position = position, .displayName = name, .check = QxCheck::Min,
+  return {.kind = QxArgKind::Int,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Min,
           .min = static_cast<ViReal64>(min)};
 }
 consteval QxArgSpec IntMax(ViInt32 position, const char *name, ViInt32 max) {
-  return {.kind = QxArgKind::Int, .position = position, .displayName = name, .check = QxCheck::Max,
+  return {.kind = QxArgKind::Int,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Max,
           .max = static_cast<ViReal64>(max)};
 }
 // An index into a mnemonic table, checked against the whole table or a part.
 consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics &table) {
-  return {.kind = QxArgKind::Index, .position = position, .displayName = name, .check = QxCheck::Range,
-          .min = static_cast<ViReal64>(table.first), .max = static_cast<ViReal64>(table.first + table.count - 1),
+  return {.kind = QxArgKind::Index,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Range,
+          .min = static_cast<ViReal64>(table.first),
+          .max = static_cast<ViReal64>(table.first + table.count - 1),
           .table = &table};
 }
 consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics &table, ViInt32 min, ViInt32 max) {
-  return {.kind = QxArgKind::Index, .position = position, .displayName = name, .check = QxCheck::Range,
-          .min = static_cast<ViReal64>(min), .max = static_cast<ViReal64>(max), .table = &table};
+  return {.kind = QxArgKind::Index,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Range,
+          .min = static_cast<ViReal64>(min),
+          .max = static_cast<ViReal64>(max),
+          .table = &table};
 }
 consteval QxArgSpec Bool(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Bool, .position = position, .displayName = name};
@@ -303,7 +336,11 @@ consteval QxArgSpec Real(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Real, .position = position, .displayName = name};
 }
 consteval QxArgSpec Real(ViInt32 position, const char *name, ViReal64 min, ViReal64 max) {
-  return {.kind = QxArgKind::Real, .position = position, .displayName = name, .check = QxCheck::Range, .min = static_cast<ViReal64>(min),
+  return {.kind = QxArgKind::Real,
+          .position = position,
+          .displayName = name,
+          .check = QxCheck::Range,
+          .min = static_cast<ViReal64>(min),
           .max = static_cast<ViReal64>(max)};
 }
 consteval QxArgSpec Text(ViInt32 position, const char *name) {
@@ -314,8 +351,8 @@ consteval QxArgSpec Quoted(ViInt32 position, const char *name) {
 }
 // A caller array, buffer or output refused when null; never in the command.
 consteval QxArgSpec NotNull(ViInt32 position, const char *name) {
-  return {.kind = QxArgKind::Pointer, .position = position, .displayName = name, .check = QxCheck::NotNull,
-          .sent = false};
+  return {
+      .kind = QxArgKind::Pointer, .position = position, .displayName = name, .check = QxCheck::NotNull, .sent = false};
 }
 // A text, buffer or pointer refused when null.
 consteval QxArgSpec Required(QxArgSpec spec) {
@@ -450,13 +487,19 @@ consteval size_t ArgCount(const QxCommandRow &row) {
 consteval QxType TypeOfKind(QxArgKind kind) {
   switch (kind) {
     case QxArgKind::Int:
-    case QxArgKind::Index: return QxType::Int32;
-    case QxArgKind::Bool: return QxType::Boolean;
-    case QxArgKind::Real: return QxType::Real64;
+    case QxArgKind::Index:
+      return QxType::Int32;
+    case QxArgKind::Bool:
+      return QxType::Boolean;
+    case QxArgKind::Real:
+      return QxType::Real64;
     case QxArgKind::Text:
-    case QxArgKind::QuotedText: return QxType::Text;
-    case QxArgKind::Pointer: return QxType::Pointer;
-    case QxArgKind::None: break;
+    case QxArgKind::QuotedText:
+      return QxType::Text;
+    case QxArgKind::Pointer:
+      return QxType::Pointer;
+    case QxArgKind::None:
+      break;
   }
   return QxType::End;
 }
@@ -499,12 +542,18 @@ consteval bool SetTypesFit(const QxAttrParam (&params)[QX_MAX_VALUES], const QxT
 template <typename T>
 consteval QxType OutputTypeOf() {
   using U = std::remove_cv_t<T>;
-  if constexpr (std::is_same_v<U, ViInt32 *>) return QxType::Int32;
-  else if constexpr (std::is_same_v<U, ViInt64 *>) return QxType::Int64;
-  else if constexpr (std::is_same_v<U, ViReal64 *>) return QxType::Real64;
-  else if constexpr (std::is_same_v<U, ViBoolean *>) return QxType::Boolean;
-  else if constexpr (std::is_same_v<U, QxTextOut>) return QxType::Text;
-  else return QxType::Other;
+  if constexpr (std::is_same_v<U, ViInt32 *>)
+    return QxType::Int32;
+  else if constexpr (std::is_same_v<U, ViInt64 *>)
+    return QxType::Int64;
+  else if constexpr (std::is_same_v<U, ViReal64 *>)
+    return QxType::Real64;
+  else if constexpr (std::is_same_v<U, ViBoolean *>)
+    return QxType::Boolean;
+  else if constexpr (std::is_same_v<U, QxTextOut>)
+    return QxType::Text;
+  else
+    return QxType::Other;
 }
 
 template <typename... A>
@@ -512,11 +561,16 @@ inline constexpr QxType kOutputTypes[] = {OutputTypeOf<A>()..., QxType::End};
 
 consteval QxType ReplyType(QxReplyKind kind) {
   switch (kind) {
-    case QxReplyKind::Int: return QxType::Int32;
-    case QxReplyKind::Real: return QxType::Real64;
-    case QxReplyKind::Bool: return QxType::Boolean;
-    case QxReplyKind::Text: return QxType::TextOut;
-    default: return QxType::Other;  // arrays: see ReplyFits
+    case QxReplyKind::Int:
+      return QxType::Int32;
+    case QxReplyKind::Real:
+      return QxType::Real64;
+    case QxReplyKind::Bool:
+      return QxType::Boolean;
+    case QxReplyKind::Text:
+      return QxType::TextOut;
+    default:
+      return QxType::Other;  // arrays: see ReplyFits
   }
 }
 
@@ -524,12 +578,18 @@ template <typename Out>
 consteval bool ReplyFits(QxReplyKind kind) {
   using U = std::remove_cv_t<Out>;
   switch (kind) {
-    case QxReplyKind::Int: return std::is_same_v<U, ViInt32 *>;
-    case QxReplyKind::Real: return std::is_same_v<U, ViReal64 *>;
-    case QxReplyKind::Bool: return std::is_same_v<U, ViBoolean *>;
-    case QxReplyKind::Text: return std::is_same_v<U, QxTextOut>;
-    case QxReplyKind::RealArray: return std::is_same_v<U, QxArrayOut<ViReal64>>;
-    case QxReplyKind::IntArray: return std::is_same_v<U, QxArrayOut<ViInt32>>;
+    case QxReplyKind::Int:
+      return std::is_same_v<U, ViInt32 *>;
+    case QxReplyKind::Real:
+      return std::is_same_v<U, ViReal64 *>;
+    case QxReplyKind::Bool:
+      return std::is_same_v<U, ViBoolean *>;
+    case QxReplyKind::Text:
+      return std::is_same_v<U, QxTextOut>;
+    case QxReplyKind::RealArray:
+      return std::is_same_v<U, QxArrayOut<ViReal64>>;
+    case QxReplyKind::IntArray:
+      return std::is_same_v<U, QxArrayOut<ViInt32>>;
   }
   return false;
 }
@@ -538,9 +598,12 @@ template <typename T>
 consteval bool ArrayFits(QxArrayKind kind) {
   using U = std::remove_cv_t<T>;
   switch (kind) {
-    case QxArrayKind::Boolean: return std::is_same_v<U, ViBoolean>;
-    case QxArrayKind::Int32: return std::is_same_v<U, ViInt32>;
-    case QxArrayKind::Real64: return std::is_same_v<U, ViReal64>;
+    case QxArrayKind::Boolean:
+      return std::is_same_v<U, ViBoolean>;
+    case QxArrayKind::Int32:
+      return std::is_same_v<U, ViInt32>;
+    case QxArrayKind::Real64:
+      return std::is_same_v<U, ViReal64>;
   }
   return false;
 }
@@ -585,9 +648,7 @@ consteval bool QxCommandRowValid(const QxCommandRow &row) {
   return instanceSeen && (argIndex == QX_MAX_VALUES || row.args[argIndex].kind == QxArgKind::None);
 }
 
-consteval bool QxRowValid(const QxSetRow &row) {
-  return row.function != nullptr && qx_detail::ParamsSound(row.values);
-}
+consteval bool QxRowValid(const QxSetRow &row) { return row.function != nullptr && qx_detail::ParamsSound(row.values); }
 consteval bool QxRowValid(const QxGetRow &row) {
   return row.function != nullptr && qx_detail::ParamsSound(row.values) &&
          (row.sizeCheck.position == 0 || row.sizeCheck.displayName != nullptr);
@@ -691,11 +752,9 @@ template <const QxArrayRow &Row, typename T, typename... A>
 ViStatus QxArrayCommand(ViSession vi, ViInt32 instance, ViInt32 count, const T *array, A... args) noexcept {
   static_assert(QxRowValid(Row), "the array row is not sound");
   static_assert(qx_detail::ArrayFits<T>(Row.kind), "the array's elements are of the row's kind");
-  static_assert(QxArgsFit(Row.prefix, qx_detail::kTypes<A...>),
-                "one value per argument of the row, each of its kind");
-  return QxExport(vi, Row.prefix.function, [&] {
-    return qx_detail::ShapeE(vi, instance, Row, {qx_detail::ValueOf(args)...}, count, array);
-  });
+  static_assert(QxArgsFit(Row.prefix, qx_detail::kTypes<A...>), "one value per argument of the row, each of its kind");
+  return QxExport(vi, Row.prefix.function,
+                  [&] { return qx_detail::ShapeE(vi, instance, Row, {qx_detail::ValueOf(args)...}, count, array); });
 }
 
 // Shape F: QxQuery<kRow>(vi, instance, output, argument...), the output a
@@ -713,9 +772,8 @@ ViStatus QxQuery(ViSession vi, ViInt32 instance, Out output, A... args) noexcept
   } else {
     reply = {output.values, output.size, output.count};
   }
-  return QxExport(vi, Row.query.function, [&] {
-    return qx_detail::ShapeF(vi, instance, Row, {qx_detail::ValueOf(args)...}, reply);
-  });
+  return QxExport(vi, Row.query.function,
+                  [&] { return qx_detail::ShapeF(vi, instance, Row, {qx_detail::ValueOf(args)...}, reply); });
 }
 
 // Shape G: QxParse<kRow>(vi, instance, &outputs, argument...).
@@ -723,9 +781,8 @@ template <const QxParseRow &Row, typename... A>
 ViStatus QxParse(ViSession vi, ViInt32 instance, void *outputs, A... args) noexcept {
   static_assert(QxRowValid(Row), "the query-and-parse row is not sound");
   static_assert(QxArgsFit(Row.query, qx_detail::kTypes<A...>), "one value per argument of the row, each of its kind");
-  return QxExport(vi, Row.query.function, [&] {
-    return qx_detail::ShapeG(vi, instance, Row, {qx_detail::ValueOf(args)...}, outputs);
-  });
+  return QxExport(vi, Row.query.function,
+                  [&] { return qx_detail::ShapeG(vi, instance, Row, {qx_detail::ValueOf(args)...}, outputs); });
 }
 
 // ---------------------------------------------------------------------------

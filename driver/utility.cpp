@@ -93,8 +93,8 @@ ViStatus SelfTest(ViSession vi, ViInt16 *result, ViChar message[]) {
   if (!VkCore_Simulating(vi)) {
     ViChar answer[kSelfTestAnswerSize] = {};
     ViInt32 count = 0;
-    status = VkCoreInt_QueryWithOpc(vi, "*TST?", VI_TRUE, session->selfTestTimeout, VI_TRUE, sizeof answer, answer,
-                                    &count);
+    status =
+        VkCoreInt_QueryWithOpc(vi, "*TST?", VI_TRUE, session->selfTestTimeout, VI_TRUE, sizeof answer, answer, &count);
     if (status < VI_SUCCESS) return status;
     answer[sizeof answer - 1] = '\0';
     // The answer read as a 16-bit integer; a number beyond 16 bits keeps its low bits.
@@ -158,9 +158,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUI
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_setCheckOption(ViSession instrumentHandle, ViBoolean optionChecking) {
-  return QxExport(instrumentHandle, "quenrix_setCheckOption", [&] {
-    return SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking);
-  });
+  return QxExport(instrumentHandle, "quenrix_setCheckOption",
+                  [&] { return SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking); });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumentHandle, ViBoolean autoSystErrQuery) {
@@ -169,15 +168,15 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumen
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle,
-                                                             ViBoolean multiThreadLocking) {
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle, ViBoolean multiThreadLocking) {
   return QxExport(instrumentHandle, "quenrix_ConfigureMultiThreadLocking", [&] {
     return SetSessionFlag(instrumentHandle, &VkCoreSession::multiThreadLocking, multiThreadLocking);
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking,
-                                                        ViBoolean rangeChecking, ViBoolean statusChecking) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking, ViBoolean rangeChecking,
+                               ViBoolean statusChecking) {
   return QxExport(instrumentHandle, "quenrix_ConfigureErrorChecking", [&] {
     ViStatus status = SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking);
     if (status != VI_SUCCESS) return status;
@@ -189,9 +188,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHand
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle) {
-  return QxExport(instrumentHandle, "quenrix_ClearError", [&] {
-    return VkCore_ClearErrorInfo(instrumentHandle);
-  });
+  return QxExport(instrumentHandle, "quenrix_ClearError", [&] { return VkCore_ClearErrorInfo(instrumentHandle); });
 }
 
 // ---------------------------------------------------------------------------
@@ -208,8 +205,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode,
-                                               ViChar errorMessage[]) {
+QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode, ViChar errorMessage[]) {
   return QxExport(instrumentHandle, "quenrix_error_message", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: works without a session
     ViStatus status = QxCheckPointers(instrumentHandle, {{errorMessage, {3, "Null address for Error Message"}}});
@@ -219,12 +215,12 @@ QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViSta
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize,
-                                          ViChar description[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize, ViChar description[]) {
   return QxExport(instrumentHandle, "quenrix_GetError", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: handle 0 reads the process-wide error
-    ViStatus status = QxCheckPointers(instrumentHandle, {{code, {2, "Null address for Error"}},
-                                                         {description, {4, "Null address for Description"}}});
+    ViStatus status = QxCheckPointers(
+        instrumentHandle, {{code, {2, "Null address for Error"}}, {description, {4, "Null address for Description"}}});
     if (status != VI_SUCCESS) return status;
     return VkCore_FormatError(instrumentHandle, DriverStatusMessage, code, bufferSize, description);
   });
@@ -250,19 +246,19 @@ QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt
     ViStatus status = VI_SUCCESS;
     {
       VkSessionLock inner(instrumentHandle);
-      status = VkCore_GetAttributeText(instrumentHandle, "", kAttrSystemVersion, VK_DIRECT_CALL, length,
-                                       systemVersion);
+      status = VkCore_GetAttributeText(instrumentHandle, "", kAttrSystemVersion, VK_DIRECT_CALL, length, systemVersion);
     }
     if (status != VI_SUCCESS) return QxReport(instrumentHandle, status, {2, "System Version"});
     return VkCore_CheckStatus(instrumentHandle);
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize,
-                                                 ViChar idQueryResponse[], ViInt32 *returnedValues) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize, ViChar idQueryResponse[],
+                        ViInt32 *returnedValues) {
   return QxExport(instrumentHandle, "quenrix_IDQueryResponse", [&] {
-    ViStatus status = quenrix_QueryViString(instrumentHandle, const_cast<ViChar *>("*IDN?"), bufferSize,
-                                            idQueryResponse);
+    ViStatus status =
+        quenrix_QueryViString(instrumentHandle, const_cast<ViChar *>("*IDN?"), bufferSize, idQueryResponse);
     if (status >= VI_SUCCESS && returnedValues) {
       *returnedValues =
           bufferSize > 0 ? static_cast<ViInt32>(strnlen(idQueryResponse, static_cast<size_t>(bufferSize))) : 0;
@@ -271,14 +267,14 @@ QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViI
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[],
-                                                ViChar firmwareRevision[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[], ViChar firmwareRevision[]) {
   return QxExport(instrumentHandle, "quenrix_revision_query", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
-    ViStatus status =
-        QxCheckPointers(instrumentHandle, {{instrumentDriverRevision, {2, "Null address for Instrument Driver Revision"}},
-                                           {firmwareRevision, {3, "Null address for Instrument Revision"}}});
+    ViStatus status = QxCheckPointers(instrumentHandle,
+                                      {{instrumentDriverRevision, {2, "Null address for Instrument Driver Revision"}},
+                                       {firmwareRevision, {3, "Null address for Instrument Revision"}}});
     if (status != VI_SUCCESS) return status;
     status = VkCore_GetAttributeViString(instrumentHandle, "", VK_ATTR_DRIVER_REVISION, 0, kRevisionSize,
                                          instrumentDriverRevision);
@@ -290,8 +286,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViCh
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
-                                           ViChar selfTestMessage[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult, ViChar selfTestMessage[]) {
   return QxExport(instrumentHandle, "quenrix_self_test", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
@@ -303,8 +299,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
-                                                      ViChar reliabilityMessage[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode, ViChar reliabilityMessage[]) {
   return QxExport(instrumentHandle, "quenrix_ReliabilityIndicator", [&] {
     VkSessionLock lock(instrumentHandle);  // result ignored: a plain table lookup
     return QxLookupReliabilityIndicator(reliabilityCode, reliabilityMessage);
@@ -323,25 +319,22 @@ QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViSt
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViBoolean(ViSession instrumentHandle, ViString command, ViBoolean *value) {
-  return QxExport(instrumentHandle, "quenrix_QueryViBoolean", [&] {
-    return RawScalarQuery<ViBoolean>(instrumentHandle, command, value, VkCore_QueryViBoolean);
-  });
+  return QxExport(instrumentHandle, "quenrix_QueryViBoolean",
+                  [&] { return RawScalarQuery<ViBoolean>(instrumentHandle, command, value, VkCore_QueryViBoolean); });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViInt32(ViSession instrumentHandle, ViString command, ViInt32 *value) {
-  return QxExport(instrumentHandle, "quenrix_QueryViInt32", [&] {
-    return RawScalarQuery<ViInt32>(instrumentHandle, command, value, VkCore_QueryViInt32);
-  });
+  return QxExport(instrumentHandle, "quenrix_QueryViInt32",
+                  [&] { return RawScalarQuery<ViInt32>(instrumentHandle, command, value, VkCore_QueryViInt32); });
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViReal64(ViSession instrumentHandle, ViString command, ViReal64 *value) {
-  return QxExport(instrumentHandle, "quenrix_QueryViReal64", [&] {
-    return RawScalarQuery<ViReal64>(instrumentHandle, command, value, VkCore_QueryViReal64);
-  });
+  return QxExport(instrumentHandle, "quenrix_QueryViReal64",
+                  [&] { return RawScalarQuery<ViReal64>(instrumentHandle, command, value, VkCore_QueryViReal64); });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize,
-                                               ViChar value[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize, ViChar value[]) {
   return QxExport(instrumentHandle, "quenrix_QueryViString", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
@@ -395,20 +388,22 @@ QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle) {
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer,
-                                                         ViUInt32 timeout) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout) {
   return QxExport(instrumentHandle, "quenrix_WriteCommandWithOPCSync", [&] {
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     return VkCoreInt_WriteWithOpc(instrumentHandle, writeBuffer, VI_TRUE, limit);
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout,
-                                                  ViInt32 bufferSize, ViChar readBuffer[], ViUInt32 *numBytesRead) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout, ViInt32 bufferSize,
+                         ViChar readBuffer[], ViUInt32 *numBytesRead) {
   return QxExport(instrumentHandle, "quenrix_QueryWithOPCSync", [&] {
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     ViInt32 length = 0;
-    ViStatus status = VkCore_QueryViStringWithOpc(instrumentHandle, writeBuffer, limit, bufferSize, readBuffer, &length);
+    ViStatus status =
+        VkCore_QueryViStringWithOpc(instrumentHandle, writeBuffer, limit, bufferSize, readBuffer, &length);
     if (numBytesRead) *numBytesRead = static_cast<ViUInt32>(length < 0 ? 0 : length);
     return status;
   });

@@ -58,8 +58,8 @@ ViStatus MassMemoryCommand(ViSession vi, const MassMemoryRow &row, const char *f
 
 // `second` and `third` are the export's two file parameters in list order.
 template <typename Transfer>
-ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *instrumentFile,
-                            QxPointerCheck second, QxPointerCheck third, Transfer transfer) {
+ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *instrumentFile, QxPointerCheck second,
+                            QxPointerCheck third, Transfer transfer) {
   VkSessionLock lock(vi);
   if (lock.status() != VI_SUCCESS) return lock.status();
   ViStatus status = QxCheckPointers(vi, {second, third});
@@ -75,8 +75,9 @@ ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *
 // ---------------------------------------------------------------------------
 // Attribute accessors
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                     ViAttr attributeID, ViInt32 attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                            ViInt32 attributeValue) {
   return QxExport(instrumentHandle, "quenrix_SetAttributeViInt32", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
@@ -85,8 +86,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle,
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                      ViAttr attributeID, ViReal64 attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                             ViReal64 attributeValue) {
   return QxExport(instrumentHandle, "quenrix_SetAttributeViReal64", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
@@ -95,8 +97,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                      ViAttr attributeID, ViString attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                             ViString attributeValue) {
   return QxExport(instrumentHandle, "quenrix_SetAttributeViString", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
@@ -105,8 +108,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                       ViAttr attributeID, ViBoolean attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                              ViBoolean attributeValue) {
   return QxExport(instrumentHandle, "quenrix_SetAttributeViBoolean", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
@@ -115,8 +119,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandl
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                     ViAttr attributeID, ViInt32 *attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                            ViInt32 *attributeValue) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeViInt32", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
@@ -125,8 +130,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle,
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                      ViAttr attributeID, ViReal64 *attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                             ViReal64 *attributeValue) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeViReal64", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
@@ -135,9 +141,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                      ViAttr attributeID, ViInt32 bufferSize,
-                                                      ViChar attributeValue[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                             ViInt32 bufferSize, ViChar attributeValue[]) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeViString", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
@@ -146,8 +152,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
-                                                       ViAttr attributeID, ViBoolean *attributeValue) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
+                              ViBoolean *attributeValue) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeViBoolean", [&] {
     return Accessor(instrumentHandle, [&] {
       return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
@@ -159,9 +166,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandl
 // ---------------------------------------------------------------------------
 // Repeated-capability queries
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID,
-                                                        ViString repcapNameID, ViInt32 index, ViInt32 bufferSize,
-                                                        ViChar repcapname[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID, ViString repcapNameID, ViInt32 index,
+                               ViInt32 bufferSize, ViChar repcapname[]) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeRepCapName", [&] {
     VkSessionLock lock(instrumentHandle);
     if (lock.status() != VI_SUCCESS) return lock.status();
@@ -169,9 +176,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHand
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID,
-                                                                   ViInt32 bufferSize,
-                                                                   ViChar repeatedCapabilityId_s[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID, ViInt32 bufferSize,
+                                          ViChar repeatedCapabilityId_s[]) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeRepeatedCapabilityIds", [&] {
     return RepCapIdQuery(instrumentHandle, bufferSize, {3, "Buffer Size"}, [&] {
       return VkCore_GetAttributeRepCapIds(instrumentHandle, attributeID, bufferSize, repeatedCapabilityId_s);
@@ -179,11 +186,10 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession ins
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession instrumentHandle,
-                                                                       ViAttr attributeID,
-                                                                       ViString repeatedCapabilityId,
-                                                                       ViInt32 bufferSize,
-                                                                       ViChar repeatedCapabilityIdName_s[]) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession instrumentHandle, ViAttr attributeID,
+                                              ViString repeatedCapabilityId, ViInt32 bufferSize,
+                                              ViChar repeatedCapabilityIdName_s[]) {
   return QxExport(instrumentHandle, "quenrix_GetAttributeRepeatedCapabilityIdNames", [&] {
     return RepCapIdQuery(instrumentHandle, bufferSize, {4, "Buffer Size"}, [&] {
       return VkCore_GetAttributeRepCapIdNames(instrumentHandle, attributeID, repeatedCapabilityId, bufferSize,
@@ -195,8 +201,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
 // ---------------------------------------------------------------------------
 // File transfer through the instrument's mass memory
 // ---------------------------------------------------------------------------
-QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source,
-                                                           ViString destination) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source, ViString destination) {
   return QxExport(instrumentHandle, "quenrix_WriteFromFileToInstrument", [&] {
     return MassMemoryTransfer(instrumentHandle, kWriteToInstrument, destination, {source, {2, "Source"}},
                               {destination, kWriteToInstrument.fileName}, [&](const char *prefix) {
@@ -205,8 +211,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentH
   });
 }
 
-QUENRIX_EXPORT(ViStatus) quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source,
-                                                          ViString destination) {
+QUENRIX_EXPORT(ViStatus)
+quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source, ViString destination) {
   return QxExport(instrumentHandle, "quenrix_ReadToFileFromInstrument", [&] {
     return MassMemoryTransfer(instrumentHandle, kReadFromInstrument, source, {source, kReadFromInstrument.fileName},
                               {destination, {3, "Destination"}}, [&](const char *query) {

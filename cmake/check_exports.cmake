@@ -1,0 +1,23 @@
+# Compares the functions a built library exports with those the public header
+# declares: the same names, nothing more, nothing less.
+#   cmake -DLIBRARY=<file> -DHEADER=<quenrix.h> -DNM=<nm> -P check_exports.cmake
+file(READ "${HEADER}" header)
+string(REGEX MATCHALL "QUENRIX_EXPORT\\(ViStatus\\)[ \t\r\n]+quenrix_[A-Za-z0-9_]+" declared "${header}")
+list(TRANSFORM declared REPLACE "QUENRIX_EXPORT\\(ViStatus\\)[ \t\r\n]+" "")
+list(SORT declared)
+execute_process(COMMAND "${NM}" -D --defined-only "${LIBRARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${NM} could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[ \t][TW][ \t]+[A-Za-z0-9_]+" exported "${symbols}")
+list(TRANSFORM exported REPLACE "^[ \t][TW][ \t]+" "")
+list(SORT exported)
+set(missing ${declared})
+list(REMOVE_ITEM missing ${exported})
+set(extra ${exported})
+list(REMOVE_ITEM extra ${declared})
+list(LENGTH declared count)
+if(missing OR extra)
+  message(FATAL_ERROR "declared but not exported: ${missing}\nexported but not declared: ${extra}")
+endif()
+message(STATUS "${LIBRARY} exports the ${count} functions the header declares, and nothing else")
