@@ -12,9 +12,11 @@ constexpr size_t kCommandSize = 4096;
 // The attribute accessors take the lock without looking at its result: the
 // core checks the handle and reports everything itself.
 template <typename Access>
-ViStatus Accessor(ViSession vi, Access access) {
-  VkSessionLock lock(vi);
-  return access();
+ViStatus Accessor(ViSession vi, const char *function, Access access) {
+  return QxExport(vi, function, [&] {
+    VkSessionLock lock(vi);
+    return access();
+  });
 }
 
 const char *Selector(const char *repeatedCapabilityName) {
@@ -78,88 +80,72 @@ ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                             ViInt32 attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_SetAttributeViInt32", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                        attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_SetAttributeViInt32", [&] {
+    return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                      attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViReal64 attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_SetAttributeViReal64", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                         VK_DIRECT_CALL, attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_SetAttributeViReal64", [&] {
+    return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                       attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViString attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_SetAttributeViString", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                     attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_SetAttributeViString", [&] {
+    return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                   attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                               ViBoolean attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_SetAttributeViBoolean", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                          VK_DIRECT_CALL, attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_SetAttributeViBoolean", [&] {
+    return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                        attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                             ViInt32 *attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_GetAttributeViInt32", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                        attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_GetAttributeViInt32", [&] {
+    return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                      attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViReal64 *attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_GetAttributeViReal64", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                         VK_DIRECT_CALL, attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_GetAttributeViReal64", [&] {
+    return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                       attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViInt32 bufferSize, ViChar attributeValue[]) {
-  return QxExport(instrumentHandle, "quenrix_GetAttributeViString", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                     bufferSize, attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_GetAttributeViString", [&] {
+    return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                   bufferSize, attributeValue);
   });
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                               ViBoolean *attributeValue) {
-  return QxExport(instrumentHandle, "quenrix_GetAttributeViBoolean", [&] {
-    return Accessor(instrumentHandle, [&] {
-      return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID,
-                                          VK_DIRECT_CALL, attributeValue);
-    });
+  return Accessor(instrumentHandle, "quenrix_GetAttributeViBoolean", [&] {
+    return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
+                                        attributeValue);
   });
 }
 
