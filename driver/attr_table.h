@@ -92,6 +92,10 @@ consteval bool RowSound(const VkCoreAttribute &row) {
   if (row.name == nullptr || *row.name == '\0' || row.command == nullptr || *row.command == '\0') return false;
   if (row.access > VK_ATTR_READ_WRITE || !TypeKnown(row.type)) return false;
   if (row.type == VK_VAL_EVENT && row.access != VK_ATTR_WRITE_ONLY) return false;
+  // A query reads: its command holds the "?" (at the end or before a query
+  // argument); a settable attribute's command has none, the read adds it.
+  const bool query = std::string_view(row.command).find('?') != std::string_view::npos;
+  if (query != (row.access == VK_ATTR_READ_ONLY)) return false;
   const bool placeholder = std::string_view(row.command).find('{') != std::string_view::npos;
   if (row.usercaps != (placeholder ? 1 : 0)) return false;
   if (row.range != nullptr && !(row.range->min <= row.range->max)) return false;
