@@ -344,7 +344,7 @@ ViStatus ReadKnownLength(ViSession vi, const VkCoreSession *s, ViInt64 length, S
 
 // An empty block: its one following byte (the line feed) goes into the buffer
 // when there is one; whatever else the message holds is discarded.
-ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer) {
+ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer, const char *operation) {
   ViStatus status = VI_SUCCESS;
   bool ended = false;
   if (buffer) {
@@ -353,7 +353,7 @@ ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer) {
     ended = status != VI_SUCCESS_MAX_CNT || (got == 1 && buffer[0] == '\n');
   }
   if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCoreInt_ReadDataKnownLength", nullptr);
+  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
   return status >= VI_SUCCESS ? VI_SUCCESS : status;
 }
 
@@ -402,7 +402,7 @@ ViStatus VkCoreInt_ReadDataKnownLength(ViSession vi, ViInt64 length, char *buffe
   } else if (VkCore_Simulating(vi)) {
     buffer[0] = 0;
   } else if (length == 0) {
-    status = ReadEmptyBlock(vi, s, buffer);
+    status = ReadEmptyBlock(vi, s, buffer, "VkCoreInt_ReadDataKnownLength");
   } else {
     MemorySink sink(buffer);
     status = ReadKnownLength(vi, s, length, &sink, "VkCoreInt_ReadDataKnownLength");
@@ -421,7 +421,7 @@ ViStatus ReadDataKnownLengthToFile(ViSession vi, ViInt64 length, FILE *file, ViI
   } else if (VkCore_Simulating(vi)) {
     done = length;
   } else if (length == 0) {
-    status = ReadEmptyBlock(vi, s, nullptr);
+    status = ReadEmptyBlock(vi, s, nullptr, "VkCoreInt_ReadDataKnownLengthToFile");
   } else {
     const bool whole = s->ioSegmentSize <= 0 || length < s->ioSegmentSize;
     MallocPtr chunk(std::malloc(static_cast<size_t>(whole ? length : s->ioSegmentSize)));
@@ -450,7 +450,8 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
     // The message end closes the block: only an interface that marks it can read it.
     vkio::Response r;
     status = s->hardwareMessageEnd
-                 ? vkio::ReadUnknownLength(vi, s, VI_FALSE, h.bytes + h.start, static_cast<size_t>(have), &r)
+                 ? vkio::ReportUnknownLengthTimeout(
+                       vi, vkio::ReadUnknownLength(vi, s, VI_FALSE, h.bytes + h.start, static_cast<size_t>(have), &r))
                  : VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE, 0,
                                           "ReadBinaryDataBlock: Binary data block with unknown length is not "
                                           "supported on non-VXI11 interfaces");
@@ -494,7 +495,7 @@ ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, Mal
     }
   } else {
     status = vkio::ReadUnknownLength(vi, s, VI_TRUE, h.bytes, static_cast<size_t>(h.count), &r);
-    if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "ReadBinaryDataBlock", nullptr);
+    status = vkio::ReportUnknownLengthTimeout(vi, status);
   }
   if (status >= VI_SUCCESS) {
     if (r.length > 0 && r.text.get()[r.length - 1] == '\n') r.text.get()[--r.length] = '\0';

@@ -43,6 +43,11 @@ void ReadDelay(const VkCoreSession *s) {
   if (s->readDelay != 0) qxplat::SleepMs(s->readDelay);
 }
 
+ViStatus ReportUnknownLengthTimeout(ViSession vi, ViStatus status) {
+  return status == VI_ERROR_TMO ? VkCore_ReportVisaError(vi, status, "VkCore_ReadViStringUnknownLength", nullptr)
+                                : status;
+}
+
 ViUInt32 CurrentVisaTimeout(ViSession vi) {
   ViUInt32 ms = kDefaultVisaTimeoutMs;
   if (VkCore_Simulating(vi) || viGetAttribute(vi, VI_ATTR_TMO_VALUE, &ms) < VI_SUCCESS) ms = kDefaultVisaTimeoutMs;
@@ -305,17 +310,19 @@ ViStatus NullOutput(ViSession vi, const char *operation) {
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s: NULL output pointer", operation);
 }
 
-// Unknown-length read behind the public operations; `operation` and `command`
-// name a time-out.
-ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *operation, const char *command,
-                               bool dropLf, char **text, ViInt64 *length) {
+// The read of unknown length behind the public operations. It reports its own
+// time-out under its own name and without a command, so that this is the
+// report a caller sees: the callers' reports then find a time-out already told
+// and keep it. `caller` names a missing output.
+ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *caller, bool dropLf, char **text,
+                               ViInt64 *length) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
   if (length) *length = 0;
   if (text) *text = nullptr;
   if (status < VI_SUCCESS) {
   } else if (!text) {
-    status = NullOutput(vi, operation);
+    status = NullOutput(vi, caller);
   } else if (VkCore_Simulating(vi)) {
     status = SimulatedUnknownLength(vi, text, length);
   } else {
@@ -323,7 +330,7 @@ ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *op
     vkio::ReadDelay(s);
     status = vkio::ReadUnknownLength(vi, s, waitForLf, nullptr, 0, &r);
     if (status >= VI_SUCCESS) HandOut(&r, text, length, dropLf);
-    if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, command);
+    status = vkio::ReportUnknownLengthTimeout(vi, status);
   }
   return status;
 }
@@ -387,14 +394,17 @@ ViStatus VkCore_Query(ViSession vi, const char *command, ViBoolean trim, ViInt32
 }
 
 ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, char **text, ViInt64 *length) {
-  return ReadTextUnknownLength(vi, waitForLf, "VkCore_ReadViStringUnknownLength", nullptr, false, text, length);
+  return ReadTextUnknownLength(vi, waitForLf, "VkCore_ReadViStringUnknownLength", false, text, length);
 }
 
 ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
   ViStatus status = VkCore_Write(vi, command);
   if (text) *text = nullptr;
-  if (status >= VI_SUCCESS)
-    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", command, true, text, nullptr);
+  if (status >= VI_SUCCESS) {
+    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, nullptr);
+    if (status == VI_ERROR_TMO)
+      status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  }
   return status;
 }
 
@@ -413,7 +423,7 @@ ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, V
 }
 
 ViStatus VkCore_ReadViString(ViSession vi, char **text) {
-  return ReadTextUnknownLength(vi, VI_TRUE, "VkCore_ReadViString", nullptr, true, text, nullptr);
+  return ReadTextUnknownLength(vi, VI_TRUE, "VkCore_ReadViString", true, text, nullptr);
 }
 
 ViStatus VkCore_ReadUpToCharacter(ViSession vi, ViChar stop, ViInt32 maxCount, ViChar *buffer, ViInt32 *count) {

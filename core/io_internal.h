@@ -103,6 +103,11 @@ inline ViStatus CountTermCharAsSuccess(ViStatus status) {
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response);
 
+// A time-out of the read of unknown length, reported as that read reports it
+// (its own name, no command). Callers that add their own report afterwards
+// find it already told and keep it. Other statuses pass unchanged.
+ViStatus ReportUnknownLengthTimeout(ViSession vi, ViStatus status);
+
 // The current VISA time-out, 10000 ms when it cannot be read or in simulation.
 ViUInt32 CurrentVisaTimeout(ViSession vi);
 

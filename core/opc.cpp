@@ -329,7 +329,7 @@ ViStatus VkCoreInt_QueryUnknownLengthWithOpc(ViSession vi, const char *command, 
   } else {
     status = QueryWithOpcRoad(vi, command, checkStatus, timeoutMs, [&] {
       vkio::ReadDelay(s);
-      return vkio::ReadUnknownLength(vi, s, VI_TRUE, nullptr, 0, &response);
+      return vkio::ReportUnknownLengthTimeout(vi, vkio::ReadUnknownLength(vi, s, VI_TRUE, nullptr, 0, &response));
     });
     if (status < VI_SUCCESS)
       status = VkCore_ReportVisaError(vi, status, "VkCoreInt_QueryUnknownLengthWithOpc", command);

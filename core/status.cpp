@@ -232,6 +232,8 @@ ViStatus ClearBySocket(ViSession vi, const VkCoreSession *s) {
     vkio::ReadDelay(s);
     for (int i = 0; i < kMaxStaleResponses && status >= VI_SUCCESS && !IsOpcAnswer(answer); ++i)
       status = vkio::ReadUnknownLength(vi, s, VI_TRUE, nullptr, 0, &answer);
+    // The read's own report comes first and stays; the query's finds it told.
+    status = vkio::ReportUnknownLengthTimeout(vi, status);
     if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", "*OPC?");
   }
   return status;

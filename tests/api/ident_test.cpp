@@ -1,6 +1,7 @@
 // Identification, the options list and the driver revision, in simulation and
 // against the emulator with scripted identities.
 
+#include <algorithm>
 #include <ostream>
 
 #include "api_support.h"
@@ -123,6 +124,27 @@ TEST_F(IdentityCheck, LongIdentificationIsCut) {
   // The response is kept to 254 characters, so the firmware field is what remains of them.
   EXPECT_EQ(GetText(vi, QUENRIX_ATTR_INSTRUMENT_FIRMWARE_REVISION), std::string(254 - 16, '9'));
   EXPECT_EQ(quenrix_close(vi), 0);
+}
+
+// The options query reads its answer with the read of unknown length, whose
+// report of the time-out is what the failed start leaves behind.
+TEST_F(IdentityCheck, UnansweredOptionsQueryFailsTheStartWithTheReadReport) {
+  qxemu::Fault fault;
+  fault.kind = qxemu::FaultKind::NeverAnswer;
+  fault.header = "*OPT?";
+  qxemu::AddFault(emu_, fault);
+  ViSession vi = 0;
+  EXPECT_EQ(quenrix_InitWithOptions(Str(SocketResource()), VI_FALSE, VI_FALSE, Str("VisaTimeout=300"), &vi),
+            (ViStatus)0xBFFF0015);
+  EXPECT_EQ(vi, 0u);
+  const ErrorReport report = GetError(VI_NULL);
+  EXPECT_EQ(report.code, (ViStatus)0xBFFF0015);
+  const std::string elaboration =
+      "Elaboration: VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument "
+      "is not responding to a query. Current VISA timeout is set to 300 ms. You can change it with the "
+      "quenrix_SetVisaTimeout.";
+  EXPECT_EQ(report.text.substr(report.text.size() - std::min(report.text.size(), elaboration.size())), elaboration)
+      << report.text;
 }
 
 TEST_F(IdentityCheck, RealDriverRevisionNamesTheVisaLibrary) {

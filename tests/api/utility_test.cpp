@@ -403,7 +403,33 @@ TEST_F(RawScpi, SystemVersionTimeoutIsReportedAtPositionTwo) {
   ViChar version[64] = {};
   EXPECT_EQ(quenrix_SystemVersion(vi_, sizeof version, version), (ViStatus)0xBFFF0015);
   ErrorReport report = GetError(vi_);
-  EXPECT_NE(report.text.find("Error related to function parameter no. 2 - 'System Version'."), std::string::npos)
+  // The read of unknown length tells its time-out first; the attribute and the
+  // parameter are put before it.
+  EXPECT_NE(report.text.find("Elaboration: Error related to function parameter no. 2 - 'System Version'.\n"
+                             "Attribute 'System Version', SCPI cmd 'SYST:VERSion?' - VkCore_ReadViStringUnknownLength "
+                             "VISA Read resulted in timeout. This usually means the instrument is not responding to a "
+                             "query. Current VISA timeout is set to 300 ms. You can change it with the "
+                             "quenrix_SetVisaTimeout."),
+            std::string::npos)
+      << report.text;
+}
+
+TEST_F(RawScpi, TextQueryTimeoutIsToldByTheRead) {
+  qxemu::Fault fault;
+  fault.kind = qxemu::FaultKind::NeverAnswer;
+  fault.header = "*IDN?";
+  fault.count = 1;
+  qxemu::AddFault(emu_, fault);
+  ASSERT_EQ(quenrix_SetVISATimeout(vi_, 300), 0);
+  ViChar value[64] = {};
+  EXPECT_EQ(quenrix_QueryViString(vi_, Str("*IDN?"), sizeof value, value), (ViStatus)0xBFFF0015);
+  const ErrorReport report = GetError(vi_);
+  EXPECT_EQ(report.code, (ViStatus)0xBFFF0015);
+  const std::string elaboration =
+      "Elaboration: VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument "
+      "is not responding to a query. Current VISA timeout is set to 300 ms. You can change it with the "
+      "quenrix_SetVisaTimeout.";
+  EXPECT_EQ(report.text.substr(report.text.size() - std::min(report.text.size(), elaboration.size())), elaboration)
       << report.text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -107,6 +108,65 @@ TEST_P(ScriptTest, QueryTimeoutKeepsTheFirstReadReport) {
             "VkCoreInt_Read VISA Read resulted in timeout. This usually means the instrument is not "
             "responding to a query. Current VISA timeout is set to 2000 ms. You can change it with the "
             "quenrix_SetVisaTimeout.");
+}
+
+// Every operation that reads a response of unknown length leaves the read's
+// own report, without the caller's name or command: later reports of the same
+// time-out keep the first one.
+TEST_P(ScriptTest, TimeoutOfAReadOfUnknownLengthIsToldByTheRead) {
+  const bool socket = GetParam() == Kind::Socket;
+  const std::string readReport =
+      "VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument is not "
+      "responding to a query. Current VISA timeout is set to 2000 ms. You can change it with the "
+      "quenrix_SetVisaTimeout.";
+  struct Row {
+    const char *name;
+    std::vector<Chunk> answers;
+    bool socketOnly;
+    std::function<ViStatus(ViSession)> run;
+  } rows[] = {
+      {"unknown-length query", {}, false,
+       [](ViSession vi) {
+         char *text = nullptr;
+         const ViStatus status = VkCore_QueryViStringUnknownLength(vi, "  CAT? ", &text);
+         std::free(text);
+         return status;
+       }},
+      {"unknown-length read", {}, false,
+       [](ViSession vi) {
+         char *text = nullptr;
+         ViInt64 length = 0;
+         const ViStatus status = VkCore_ReadViStringUnknownLength(vi, VI_TRUE, &text, &length);
+         std::free(text);
+         return status;
+       }},
+      {"text read", {}, false,
+       [](ViSession vi) {
+         char *text = nullptr;
+         const ViStatus status = VkCore_ReadViString(vi, &text);
+         std::free(text);
+         return status;
+       }},
+      {"options query", {}, false, [](ViSession vi) { return VkCore_QueryOptions(vi, "", 3); }},
+      {"text answer to an array query", {{"1,2", false}}, false,
+       [](ViSession vi) {
+         ViReal64 *array = nullptr;
+         ViInt32 count = 0;
+         const ViStatus status = QueryFloatArray(vi, "TRAC?", 0, '\0', nullptr, &array, &count);
+         std::free(array);
+         return status;
+       }},
+      {"status clear", {}, true, [](ViSession vi) { return VkCoreInt_ClearStatus(vi); }},
+  };
+  for (const Row &row : rows) {
+    if (row.socketOnly && !socket) continue;
+    ScriptedSession session(GetParam(), row.answers);
+    ASSERT_EQ(session.status(), VI_SUCCESS);
+    EXPECT_EQ(row.run(session.vi()), VI_ERROR_TMO) << row.name;
+    const ErrorInfo e = TakeError(session.vi());
+    EXPECT_EQ(e.primary, VI_ERROR_TMO) << row.name;
+    EXPECT_EQ(e.text, readReport) << row.name;
+  }
 }
 
 TEST_P(ScriptTest, ScalarQueriesConvertTextAndBlocks) {

@@ -148,6 +148,25 @@ TEST(StatusScriptInstr, TimeoutOfTheAttributeValueNamesTheDriverFunctions) {
             0u);
 }
 
+// The read after the wait times out: its own report leads, the status check
+// adds what the instrument still holds, and the query keeps both.
+TEST(StatusScriptInstr, QueryWithOpcKeepsTheReadReportAndWhatFollows) {
+  ScriptedSession session(Kind::Instr, {{"", false, VI_ERROR_TMO}, {"late\n", true}}, {0x00, 0x20, 0x10});
+  session.s()->fastSweep = 1;
+  char *text = nullptr;
+  ViInt64 length = 0;
+  EXPECT_EQ(VkCoreInt_QueryUnknownLengthWithOpc(session.vi(), "FETC?", VI_TRUE, 1000, &text, &length), VI_ERROR_TMO);
+  EXPECT_EQ(text, nullptr);
+  const ErrorInfo e = TakeError(session.vi());
+  EXPECT_EQ(e.primary, VI_ERROR_TMO);
+  EXPECT_EQ(e.secondary, VK_ERROR_UNEXPECTED_RESPONSE);
+  EXPECT_EQ(e.text,
+            "VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument is not "
+            "responding to a query. Current VISA timeout is set to 2000 ms. You can change it with the "
+            "quenrix_SetVisaTimeout.\nAfterwards:\nUnread 5 bytes long response in the instrument's output buffer: "
+            "'late.'");
+}
+
 TEST(StatusScriptSocket, TimeoutReportQuotesTheWaitingResponse) {
   ScriptedSession session(Kind::Socket, {{"late\x01 answer\n", false}, {"0\n", false}});
   EXPECT_EQ(VkCoreInt_CheckStatus(session.vi(), VI_ERROR_TMO), VI_ERROR_TMO);
