@@ -11,6 +11,7 @@
 
 #include "driver/driver.h"
 #include "driver/meas_common.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 
 namespace {
@@ -80,7 +81,7 @@ constexpr ViInt32 kListIndexMax = 1999;
 constexpr const char *kFilterNames[] = {"GAUS", "BAND", "WCDM", "CDMA", "TDSC"};
 constexpr QxMnemonics kFilterMnemonics = QxMnemonicTable(kFilterNames);
 // The single-step ZIZI command takes the first 42 connectors ("RF1C" to "RB4").
-constexpr QxMnemonics kZiziConnectors = {QxConnectorMnemonics, 0, 42};
+constexpr QxMnemonics kZiziConnectors = {kQxRxConnectorNames, 0, 42};
 
 constexpr QxArgSpec kStepIndex = Int(3, "Index", 0, 3999);
 
@@ -537,13 +538,13 @@ quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle, V
       status = QxReportParameter(instrumentHandle, InvalidNullPointer(instrumentHandle, ziziConnectors), 4,
                                  "ZIZI Connectors");
     for (ViInt32 i = 0; i < count && status == VI_SUCCESS; ++i)
-      status = CheckTableIndex(instrumentHandle, kZiziAllFunction, ziziConnectors[i], QxConnectorCount, i, 4,
+      status = CheckTableIndex(instrumentHandle, kZiziAllFunction, ziziConnectors[i], kQxRxConnectors.count, i, 4,
                                "ZIZI Connectors");
     if (status == VI_SUCCESS && !command.Allocated())
       status = ReportAllocation(instrumentHandle, kZiziAllFunction, size);
     if (status == VI_SUCCESS) {
       command.AppendPrefix("CONF:MOLV:MEAS%ld:POW:LIST:ZIZI:CONN:ALL ", instance);
-      for (ViInt32 i = 0; i < count; ++i) command.Append("%s,", QxConnectorMnemonics[ziziConnectors[i]]);
+      for (ViInt32 i = 0; i < count; ++i) command.Append("%s,", kQxRxConnectorNames[ziziConnectors[i]]);
       status = QxWriteChecked(instrumentHandle, command.Finish());
     }
     return status;

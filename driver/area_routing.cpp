@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/area_routing_tables.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 #include "quenrix.h"
 

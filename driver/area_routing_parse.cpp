@@ -3,7 +3,7 @@
 // response apart field by field; no field is read beyond the response, and no
 // caller buffer is written beyond its size.
 #include "driver/area_routing.h"
-#include "driver/area_routing_tables.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 #include "quenrix.h"
 

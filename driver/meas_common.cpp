@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 
 // ---------------------------------------------------------------------------
@@ -82,20 +83,7 @@ constexpr ViInt32 QxReliabilityMessageSize = static_cast<ViInt32>(LongestReliabi
 constexpr const char *QxErrorCodeMnemonics[] = {"OK", "ULEU", "ULEL", "OFL", "UFL", "INV", "NAV", nullptr};
 static_assert(std::size(QxErrorCodeMnemonics) == 8);
 
-// Six front-panel connectors, then eight per extension-unit group.
-constexpr const char *QxConnectorMnemonics[] = {
-    "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC",                // 0..5
-    "R11",  "R12",  "R13",  "R14",  "R15",  "R16",  "R17", "R18",  // 6..13
-    "R21",  "R22",  "R23",  "R24",  "R25",  "R26",  "R27", "R28",  // 14..21
-    "R31",  "R32",  "R33",  "R34",  "R35",  "R36",  "R37", "R38",  // 22..29
-    "RA1",  "RA2",  "RA3",  "RA4",  "RA5",  "RA6",  "RA7", "RA8",  // 30..37
-    "RB1",  "RB2",  "RB3",  "RB4",  "RB5",  "RB6",  "RB7", "RB8",  // 38..45
-    "RC1",  "RC2",  "RC3",  "RC4",  "RC5",  "RC6",  "RC7", "RC8",  // 46..53
-    "RD1",  "RD2",  "RD3",  "RD4",  "RD5",  "RD6",  "RD7", "RD8",  // 54..61
-    "R41",  "R42",  "R43",  "R44",  "R45",  "R46",  "R47", "R48",  // 62..69
-};
-constexpr ViInt32 QxConnectorCount = static_cast<ViInt32>(std::size(QxConnectorMnemonics));
-static_assert(QxConnectorCount == 70);
+
 
 constexpr const char *QxMainStateMnemonics[] = {"OFF", "RDY", "RUN", nullptr};
 constexpr const char *QxSyncStateMnemonics[] = {"PEND", "ADJ", "INV", nullptr};

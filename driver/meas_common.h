@@ -49,9 +49,8 @@ ViStatus QxLookupReliabilityIndicator(ViInt32 code, ViChar *message);
 // ---------------------------------------------------------------------------
 // Error-code mnemonics of CALC responses; the integer is the index. Ends with null.
 extern const char *const QxErrorCodeMnemonics[];
-// Connector mnemonics, indexed 0..QxConnectorCount-1.
-extern const char *const QxConnectorMnemonics[];
-extern const ViInt32 QxConnectorCount;
+// The connectors a measurement export takes are the RX connectors of
+// mnemonic_tables.h (kQxRxConnectors).
 // The three state words of a status response, each list ending with null.
 extern const char *const QxMainStateMnemonics[];
 extern const char *const QxSyncStateMnemonics[];

@@ -7,6 +7,7 @@
 
 #include "driver/driver.h"
 #include "driver/meas_common.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 
 namespace {
@@ -16,12 +17,9 @@ using namespace qxarg;
 // ---------------------------------------------------------------------------
 // Selectors and their mnemonics
 // ---------------------------------------------------------------------------
-constexpr const char *kDetectorNames[] = {"RMS", "MIN", "MAX"};
-constexpr const char *kListDetectorPrefixes[] = {"", "MIN:", "MAX:"};
-constexpr const char *kTraceNames[] = {"APD", "CCDF"};
-constexpr QxMnemonics kDetectors = QxMnemonicTable(kDetectorNames);
-constexpr QxMnemonics kListDetectors = QxMnemonicTable(kListDetectorPrefixes);
-constexpr QxMnemonics kTraces = QxMnemonicTable(kTraceNames);
+constexpr const QxMnemonics &kDetectors = kQxDetectors;
+constexpr const QxMnemonics &kListDetectors = kQxListDetectors;
+constexpr const QxMnemonics &kTraces = kQxStatisticsTraces;
 
 constexpr ViInt32 kResultTypes = 3;  // 0 current, 1 average, 2 peak
 constexpr ViInt32 kPeak = 2;

@@ -18,17 +18,7 @@
 #include "quenrix.h"
 
 enum {
-  INSTANCE = 1,          /* generator 1 and measurement instance 1 */
-  CONNECTOR_RF1C = 0,    /* RF1C, the common (in and out) connector 1 */
-  TX_CONVERTER_TX1 = 0,  /* TX1 */
-  RX_CONVERTER_RX1 = 0,  /* RX1 */
-  REPETITION_SINGLE = 0, /* SING */
-  FILTER_GAUSS = 0,      /* GAUS */
-  RESULT_CURRENT = 0,
-  RESULT_AVERAGE = 1,
-  RESULT_PEAK = 2,
-  DETECTOR_RMS = 0,
-  DETECTOR_MAX = 2,
+  INSTANCE = 1, /* generator 1 and measurement instance 1 */
   STATISTIC_COUNT = 10,
   MAX_RESULTS = 1000
 };
@@ -65,9 +55,9 @@ struct Row {
 };
 
 static const struct Row kRows[] = {
-    {"Current (RMS)", RESULT_CURRENT, DETECTOR_RMS},
-    {"Average (RMS)", RESULT_AVERAGE, DETECTOR_RMS},
-    {"Peak (max)", RESULT_PEAK, DETECTOR_MAX},
+    {"Current (RMS)", QUENRIX_VAL_RESULT_TYPE_CURRENT, QUENRIX_VAL_DETECTOR_RMS},
+    {"Average (RMS)", QUENRIX_VAL_RESULT_TYPE_AVERAGE, QUENRIX_VAL_DETECTOR_RMS},
+    {"Peak (max)", QUENRIX_VAL_RESULT_TYPE_PEAK, QUENRIX_VAL_DETECTOR_MAX},
 };
 
 static ViStatus Fetch(ViSession vi, const struct Row *row) {
@@ -128,16 +118,19 @@ int main(int argc, char **argv) {
   }
 
   /* Generator 1 out of RF1C through TX1, analyzer 1 in from RF1C through RX1. */
-  STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, CONNECTOR_RF1C, TX_CONVERTER_TX1));
-  STEP(vi, quenrix_ConfigureAnalyzerStandAloneScenario(vi, INSTANCE, CONNECTOR_RF1C, RX_CONVERTER_RX1));
+  /* RF1C is the common (in and out) connector 1. */
+  STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
+                                                         QUENRIX_VAL_TX_CONVERTER_TX1));
+  STEP(vi, quenrix_ConfigureAnalyzerStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_RX_CONNECTOR_RF1C,
+                                                        QUENRIX_VAL_RX_CONVERTER_RX1));
   STEP(vi, quenrix_ConfigureGeneratorFrequencyLevel(vi, INSTANCE, kFrequencyHz, kLevelDbm));
   STEP(vi, quenrix_ConfigureAnalyzer(vi, INSTANCE, kLevelDbm, kMarginDb, kFrequencyHz));
   STEP(vi, quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_TRUE));
 
   /* A single-shot power measurement of ten GSM-slot steps. */
   STEP(vi, quenrix_ConfigurePwrMeasParameters(vi, INSTANCE, 0.0003, 0.000576923077));
-  STEP(vi, quenrix_ConfigurePwrMeasFilter(vi, INSTANCE, FILTER_GAUSS, 1e6));
-  STEP(vi, quenrix_ConfigurePwrMeasStatistics(vi, INSTANCE, REPETITION_SINGLE, STATISTIC_COUNT));
+  STEP(vi, quenrix_ConfigurePwrMeasFilter(vi, INSTANCE, QUENRIX_VAL_POWER_FILTER_GAUS, 1e6));
+  STEP(vi, quenrix_ConfigurePwrMeasStatistics(vi, INSTANCE, QUENRIX_VAL_REPETITION_SING, STATISTIC_COUNT));
   STEP(vi, quenrix_PwrMeasInit(vi, INSTANCE));
 
   printf("\n  Generator 1: %.0f MHz, %.1f dBm, RF1C\n\n", kFrequencyHz / 1e6, kLevelDbm);

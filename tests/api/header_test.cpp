@@ -4,14 +4,18 @@
 // header declares is defined by the driver, and every definition declared.
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "api_support.h"
+#include "driver/attr_table.h"
 #include "driver/driver.h"
+#include "driver/value_names.h"
 
 namespace {
 
@@ -107,6 +111,67 @@ TEST(PublicHeader, AttributeConstantsAreTheTable) {
   }
   for (const auto &[name, entry] : published)
     ADD_FAILURE() << "QUENRIX_ATTR_" << name << " " << entry.id << " names no attribute";
+}
+
+// The header's QUENRIX_VAL_ constants as the value tables name them, in
+// table order; a missing one is shown as the block the header needs.
+struct ValueConstant {
+  std::string name;
+  ViInt32 value;
+};
+
+std::vector<ValueConstant> ExpectedValueConstants(std::string *block) {
+  std::vector<ValueConstant> expected;
+  std::set<std::string> seen;
+  for (size_t i = 0; i < QxValueSetCount; ++i) {
+    const QxValueSet &set = QxValueSets[i];
+    *block += std::string("/* ") + set.prefix + ": " + set.what + " */\n";
+    QxForEachNamedValue(set, [&](ViInt32 value, const char *name) {
+      if (name == nullptr || *name == '\0') return;
+      const std::string constant = std::string(set.prefix) + "_" + ConstantName(name);
+      EXPECT_TRUE(seen.insert(constant).second) << "QUENRIX_VAL_" << constant << " named twice";
+      expected.push_back({constant, value});
+      *block += "#define QUENRIX_VAL_" + constant + " " +
+                (value < 0 ? "(" + std::to_string(value) + ")" : std::to_string(value)) + "\n";
+    });
+  }
+  return expected;
+}
+
+TEST(PublicHeader, ValueConstantsAreTheValueTables) {
+  std::string block;
+  const std::vector<ValueConstant> expected = ExpectedValueConstants(&block);
+  std::map<std::string, ViInt32> published;
+  const std::string header = Header();
+  const std::regex define(R"(#define QUENRIX_VAL_(\w+)\s+\(?(-?\d+)\)?)");
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), define); it != std::sregex_iterator(); ++it)
+    published[(*it)[1]] = std::stoi((*it)[2]);
+  bool complete = true;
+  for (const ValueConstant &c : expected) {
+    auto found = published.find(c.name);
+    if (found == published.end()) {
+      ADD_FAILURE() << "the header lacks QUENRIX_VAL_" << c.name;
+      complete = false;
+      continue;
+    }
+    EXPECT_EQ(found->second, c.value) << "QUENRIX_VAL_" << c.name;
+    published.erase(found);
+  }
+  for (const auto &[name, value] : published)
+    ADD_FAILURE() << "QUENRIX_VAL_" << name << " " << value << " names no table value";
+  if (!complete) std::cerr << "The value constants as the tables give them:\n" << block;
+}
+
+// Every discrete table of the attribute table has its named values.
+TEST(PublicHeader, EveryAttributeValueTableIsNamed) {
+  std::set<const VkCoreDiscreteTable *> named;
+  for (size_t i = 0; i < QxValueSetCount; ++i)
+    if (QxValueSets[i].discrete) named.insert(QxValueSets[i].discrete);
+  for (const QxAttrArea &area : kQxAttrAreas)
+    for (size_t i = 0; i < area.count; ++i)
+      if (area.rows[i].discrete) {
+        EXPECT_TRUE(named.count(area.rows[i].discrete)) << area.rows[i].name;
+      }
 }
 
 std::set<std::string> ExportNames(const std::string &text) {

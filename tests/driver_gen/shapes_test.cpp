@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/area_routing_tables.h"
+#include "driver/mnemonic_tables.h"
 #include "driver/shapes.h"
 #include "driver_gen/gen_support.h"
 

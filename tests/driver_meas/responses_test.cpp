@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/meas_common.h"
+#include "driver/mnemonic_tables.h"
 #include "driver_meas/meas_support.h"
 
 namespace meastest {
@@ -476,15 +477,15 @@ TEST(ReliabilityIndicator, EveryTextFitsTheMessageSize) {
 }
 
 TEST(ConnectorTable, IndexOrder) {
-  ASSERT_EQ(QxConnectorCount, 70);
-  EXPECT_STREQ(QxConnectorMnemonics[0], "RF1C");
-  EXPECT_STREQ(QxConnectorMnemonics[5], "RFBC");
-  EXPECT_STREQ(QxConnectorMnemonics[6], "R11");
-  EXPECT_STREQ(QxConnectorMnemonics[41], "RB4");
-  EXPECT_STREQ(QxConnectorMnemonics[61], "RD8");
-  EXPECT_STREQ(QxConnectorMnemonics[69], "R48");
-  EXPECT_EQ(QxTableEntry(QxConnectorMnemonics, QxConnectorCount, 70), nullptr);
-  EXPECT_EQ(QxTableEntry(QxConnectorMnemonics, QxConnectorCount, -1), nullptr);
+  ASSERT_EQ(kQxRxConnectors.count, 70);
+  EXPECT_STREQ(kQxRxConnectorNames[0], "RF1C");
+  EXPECT_STREQ(kQxRxConnectorNames[5], "RFBC");
+  EXPECT_STREQ(kQxRxConnectorNames[6], "R11");
+  EXPECT_STREQ(kQxRxConnectorNames[41], "RB4");
+  EXPECT_STREQ(kQxRxConnectorNames[61], "RD8");
+  EXPECT_STREQ(kQxRxConnectorNames[69], "R48");
+  EXPECT_EQ(QxTableEntry(kQxRxConnectorNames, kQxRxConnectors.count, 70), nullptr);
+  EXPECT_EQ(QxTableEntry(kQxRxConnectorNames, kQxRxConnectors.count, -1), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Mnemonic tables of the routing and scenario exports: fixed, ordered lists;
-// the caller's integer is the index. Data only.
-#ifndef QUENRIX_DRIVER_AREA_ROUTING_TABLES_H
-#define QUENRIX_DRIVER_AREA_ROUTING_TABLES_H
+// Mnemonic tables of the direct-command exports: fixed, ordered lists; the
+// caller's integer is the index. Data only.
+#ifndef QUENRIX_DRIVER_MNEMONIC_TABLES_H
+#define QUENRIX_DRIVER_MNEMONIC_TABLES_H
 
 #include "driver/shapes.h"
 
@@ -22,7 +22,8 @@ inline constexpr const char *kQxTxConverterNames[] = {
 };
 inline constexpr QxMnemonics kQxTxConverters = QxMnemonicTable(kQxTxConverterNames);
 
-// RX connectors of the analyzer stand-alone scenario, 0..69.
+// RX connectors of the analyzer stand-alone scenario, 0..69; the measurement
+// exports take their connectors from the same table (power list mode, path loss).
 inline constexpr const char *kQxRxConnectorNames[] = {
     "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC", "R11", "R12", "R13", "R14",
     "R15", "R16", "R17", "R18", "R21", "R22", "R23", "R24", "R25", "R26",
@@ -81,4 +82,13 @@ static_assert(kQxIqInConnectors.first == 1 && kQxIqInConnectors.count == 102);
 static_assert(kQxIqInConverters.first == 1 && kQxIqInConverters.count == 40);
 static_assert(kQxScenarios.count == 3 && kQxScenarioRxConnectors.count <= kQxRxConnectors.count);
 
-#endif  // QUENRIX_DRIVER_AREA_ROUTING_TABLES_H
+// Power results: the detector and the statistics trace by index. The list
+// step's current result puts the detector as a prefix ("" for RMS).
+inline constexpr const char *kQxDetectorNames[] = {"RMS", "MIN", "MAX"};
+inline constexpr QxMnemonics kQxDetectors = QxMnemonicTable(kQxDetectorNames);
+inline constexpr const char *kQxListDetectorPrefixes[] = {"", "MIN:", "MAX:"};
+inline constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorPrefixes);
+inline constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
+inline constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
+
+#endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

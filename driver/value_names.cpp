@@ -1,0 +1,71 @@
+// The value tables behind the header's QUENRIX_VAL_ constants.
+#include "driver/value_names.h"
+
+#include <iterator>
+
+#include "driver/attr_table.h"
+#include "driver/meas_common.h"
+#include "driver/mnemonic_tables.h"
+
+namespace {
+
+// Result types of the power results: current, average and peak values.
+constexpr QxNamedValue kResultTypes[] = {{0, "CURRENT"}, {1, "AVERAGE"}, {2, "PEAK"}};
+// Modes of quenrix_ConfigureGeneratorMode: the baseband modes, then list mode.
+constexpr QxNamedValue kGeneratorModes[] = {{0, "CW"}, {1, "DUAL_TONE"}, {2, "ARB"}, {3, "LIST"}};
+
+consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
+  return {.prefix = prefix, .what = what, .discrete = &table};
+}
+consteval QxValueSet Index(const char *prefix, const char *what, const QxMnemonics &table) {
+  return {.prefix = prefix, .what = what, .mnemonics = &table};
+}
+template <size_t N>
+consteval QxValueSet Named(const char *prefix, const char *what, const QxNamedValue (&values)[N]) {
+  return {.prefix = prefix, .what = what, .named = values, .namedCount = N};
+}
+
+}  // namespace
+
+const QxValueSet QxValueSets[] = {
+    // Generator, routing and analyzer front end (attribute values)
+    Discrete("GENERATOR_STATE", "state of a generator (\"Query Generator State\")", kQxGeneratorState),
+    Discrete("OUTPUT_CONNECTOR", "generator output connector (\"Generator Output Connector\")", kQxOutputConnector),
+    Discrete("IQ_TRANSFER_MODE", "digital IQ transfer mode (quenrix_ConfigureGeneratorIQTransferMode)",
+             kQxIqTransferMode),
+    Discrete("BASEBAND_MODE", "baseband mode (\"Baseband Mode\")", kQxBasebandMode),
+    Discrete("ANALYZER_SCENARIO", "analyzer scenario (\"Analyzer Scenario\")", kQxAnalyzerScenario),
+    Discrete("DISPLAYED_MEASUREMENT", "measurement on the display (quenrix_ConfigureAnalyzerDisplay)",
+             kQxDisplayedMeasurement),
+    Discrete("INPUT_CONNECTOR", "analyzer input connector (\"Input Connector\")", kQxInputConnector),
+    Named("GENERATOR_MODE", "generator mode (quenrix_ConfigureGeneratorMode)", kGeneratorModes),
+    // Routing and scenario commands (index tables)
+    Index("TX_CONNECTOR", "TX connector of the generator scenarios and the ZIZI usage", kQxTxConnectors),
+    Index("TX_CONVERTER", "TX converter of the generator scenarios", kQxTxConverters),
+    Index("RX_CONNECTOR", "RX connector of the analyzer scenario, and the connector of the measurement exports",
+          kQxRxConnectors),
+    Index("RX_CONVERTER", "RX converter of the analyzer scenario", kQxRxConverters),
+    Index("IQ_IN_CONNECTOR", "connector of the measure-IQ-in scenario", kQxIqInConnectors),
+    Index("IQ_IN_CONVERTER", "converter of the measure-IQ-in scenario", kQxIqInConverters),
+    Index("SCENARIO", "scenario reported by the routing queries", kQxScenarios),
+    // Shared attribute values
+    Discrete("REPETITION", "single shot or continuous", kQxRepetition),
+    Discrete("GLOBAL_OR_LIST", "one setting for the whole list, or one per entry", kQxGlobalOrList),
+    Discrete("SLOPE", "trigger slope", kQxSlope),
+    // Power measurement
+    Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
+    Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
+    Discrete("TX_INCREMENT_TIMING", "TX increment timing of the power measurement list", kQxPowerTxIncrementTiming),
+    Discrete("MAGNITUDE_UNIT", "magnitude unit of the power measurement IQ data", kQxPowerMagnitudeUnit),
+    Discrete("POWER_RESULT_MODE", "result mode of the power measurement", kQxPowerResultMode),
+    Named("RESULT_TYPE", "result type of the power results", kResultTypes),
+    Index("DETECTOR", "detector of the power results", kQxDetectors),
+    Index("STATISTICS_TRACE", "statistics trace of the power measurement", kQxStatisticsTraces),
+    // Measurement results and states
+    {.prefix = "ERROR_CODE", .what = "per-value error code of the measurement results", .words = QxErrorCodeMnemonics},
+    {.prefix = "MAIN_STATE", .what = "main state of a measurement", .words = QxMainStateMnemonics},
+    {.prefix = "SYNC_STATE", .what = "sync state of a measurement", .words = QxSyncStateMnemonics},
+    {.prefix = "RESOURCES_STATE", .what = "resources state of a measurement", .words = QxResourcesStateMnemonics},
+};
+
+const size_t QxValueSetCount = std::size(QxValueSets);
