@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr ViStatus kVisaRsrcNotFound = (ViStatus)0xBFFF0011;  // VI_ERROR_RSRC_NFOUND
-constexpr ViStatus kVisaInvRsrcName = (ViStatus)0xBFFF0012;   // VI_ERROR_INV_RSRC_NAME
-constexpr ViStatus kEngineVersionTooOld = (ViStatus)0xBFFC0107;
 
 constexpr ViInt32 kEngineMajor = 4;
 constexpr ViInt32 kEngineMinor = 3;
@@ -204,13 +201,13 @@ ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean simulate, ViBool
   if (status < VI_SUCCESS) {
     // A failed open leaves no resource manager session behind either.
     viClose(rm);
-    if (status == kVisaRsrcNotFound || status == kVisaInvRsrcName) {
+    if (status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) {
       std::snprintf(text, sizeof text,
                     "VISA Open error: The entered resource name '%s' is invalid or not found. Make sure you enter a "
                     "valid resource name.",
                     name);
-      VkCoreInt_RecordError(VI_NULL, kVisaRsrcNotFound, 0, text);
-      return kVisaRsrcNotFound;
+      VkCoreInt_RecordError(VI_NULL, VI_ERROR_RSRC_NFOUND, 0, text);
+      return VI_ERROR_RSRC_NFOUND;
     }
     return status;
   }
@@ -271,7 +268,7 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
 ViStatus VkCore_CheckEngineVersion(ViSession vi, ViInt32 major, ViInt32 minor, ViInt32 build) {
   int64_t requested = static_cast<int64_t>(major) * 100000000 + static_cast<int64_t>(minor) * 10000 + build;
   if (requested < kFirstUnsupportedEngineVersion) return VI_SUCCESS;
-  return VkCoreInt_RecordErrorF(vi, kEngineVersionTooOld, 0,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_DRIVER_MODULE, 0,
                                 "Requirements for the minimum vkcore engine version are not fulfilled. "
                                 "Requested minimum version: '%ld.%ld.%ld', current engine revision: '%s'.",
                                 static_cast<long>(major), static_cast<long>(minor), static_cast<long>(build),

@@ -186,7 +186,7 @@ ViStatus CopyAttributes(VkCoreSession *s, const VkCoreAttribute *const *list, Vi
   if (count <= 0 || !list) return VI_SUCCESS;
   s->attrs = static_cast<VkCoreAttribute *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreAttribute)));
   if (!s->attrs)
-    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attributes list");
+    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOCATION, 0, "%s", "Allocation of memory for Attributes list");
   s->attrCount = count;
   for (ViInt32 i = 0; i < count; ++i) {
     VkCoreAttribute &a = s->attrs[i];
@@ -196,7 +196,7 @@ ViStatus CopyAttributes(VkCoreSession *s, const VkCoreAttribute *const *list, Vi
     size_t size = StorageSize(a);
     a.value = std::calloc(1, size);
     if (!a.value)
-      return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attribute values");
+      return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOCATION, 0, "%s", "Allocation of memory for Attribute values");
     if (a.type == VK_VAL_STRING || a.type == VK_VAL_RAWSTRING) a.capacity = static_cast<ViInt32>(size);
   }
   s->attrIndex = VkCoreInt_BuildAttrIndex(s->attrs, s->attrCount);
@@ -316,7 +316,7 @@ ViStatus VkCore_UnlockSession(ViSession vi) {
 
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
                               ViBoolean simulate, ViBoolean reuse, ViBoolean external, ViSession *handle) {
-  if (!handle) return VK_ERROR_NULL_OR_EMPTY;
+  if (!handle) return VK_ERROR_NULL_POINTER;
   if (!resourceName) resourceName = "";
   Registry &r = TheRegistry();
   RegistryGuard guard(r.lock);
@@ -347,7 +347,7 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   if (!s) {
     CloseOpened(simulate, external, vi, rm);
     *handle = 0;
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
   ++r.count;
   r.slots[empty] = s;
@@ -393,14 +393,14 @@ ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViIn
   ViInt32 stored = count > 0 ? count : 0;
   VkCore_SetAttributeP2Value(vi, channelCount, &stored);  // no command: the value is only stored
   if (count <= 0) return VI_SUCCESS;
-  if (!list) return VK_ERROR_NULL_OR_EMPTY;
+  if (!list) return VK_ERROR_NULL_POINTER;
   s->repCaps = static_cast<VkCoreRepCap *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreRepCap)));
-  if (!s->repCaps) return VK_ERROR_ALLOC;
+  if (!s->repCaps) return VK_ERROR_ALLOCATION;
   s->repCapCount = count;
   for (ViInt32 i = 0; i < count; ++i) {
     if (!CopyRepCap(s->repCaps[i], list[i])) {
       FreeRepCaps(s);
-      return VK_ERROR_ALLOC;
+      return VK_ERROR_ALLOCATION;
     }
   }
   return VI_SUCCESS;

@@ -5,6 +5,7 @@
 #define QUENRIX_DRIVER_DRIVER_H
 
 #include "core/vkcore.h"
+#include "driver/status_codes.h"
 #include "quenrix.h"
 
 // The rows of one area of the attribute table, in table order.
@@ -27,7 +28,7 @@ extern const QxAttributeArea QxAreaSystem;            // system records
 extern const VkCoreRepCapDef QxRepCaps[];
 extern const ViInt32 QxRepCapCount;
 
-// The driver's own status texts.
+// The driver's own status texts, generated from its codes (status_codes.h).
 extern const VkCoreStatusText QxStatusTexts[];
 extern const ViInt32 QxStatusTextCount;
 

@@ -26,14 +26,15 @@
 #include <string_view>
 
 #include "core/vkcore.h"
+#include "driver/status_codes.h"
 
 // Sizes of the working buffers of the shapes.
 constexpr ViInt32 QX_SELECTOR_SIZE = 128;  // repeated-capability selector, 127 characters at most
 constexpr ViInt32 QX_COMMAND_SIZE = 4096;  // command text built by a direct export
 constexpr int QX_MAX_VALUES = 8;           // values per row
 
-// The driver's own status for a response it cannot make sense of.
-constexpr ViStatus QX_ERROR_RESPONSE_INCORRECT = (ViStatus)0xBFFC2002;
+// The driver's own status for a response it cannot make sense of:
+// QX_ERROR_RESPONSE_INCORRECT (status_codes.h).
 
 // ---------------------------------------------------------------------------
 // Instance selector

@@ -9,17 +9,15 @@
 
 #include "core/vkcore.h"
 
-constexpr ViStatus QX_ERROR_UNRECOVERABLE = (ViStatus)0xBFFC0000;
-
 // Runs an export's body; an exception never crosses the C interface.
 template <typename Body>
 ViStatus QxGuarded(Body body) noexcept {
   try {
     return body();
   } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   } catch (...) {
-    return QX_ERROR_UNRECOVERABLE;
+    return VK_ERROR_CANNOT_RECOVER;
   }
 }
 

@@ -324,7 +324,7 @@ TEST_F(EmuSession, ArrayWritersSendOneCommand) {
   EXPECT_EQ(Received(), expected);
   // A formatter failure is returned without writing.
   qxemu::ClearLog(emu_);
-  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NULL ", nullptr, 3), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NULL ", nullptr, 3), VK_ERROR_NULL_POINTER);
   Sync();
   EXPECT_EQ(Received(), (std::vector<std::string>{"*OPC?"}));
 }

@@ -229,11 +229,11 @@ TEST_F(SessionTest, EmptyOrMissingAttributeListGivesAnEmptyTable) {
   ViSession vi = 0;
   ASSERT_EQ(VkCore_CreateSession(nullptr, nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, &vi), VI_SUCCESS);
   VkCoreAttribute *attr = nullptr;
-  EXPECT_EQ(VkCore_FindAttribute(vi, VK_ATTR_SIMULATE, &attr), VK_ERROR_ATTR_NOT_FOUND);
-  EXPECT_EQ(VkCore_BuildRepCapTable(vi, QxRepCaps, QxRepCapCount), VK_ERROR_ATTR_NOT_FOUND)
+  EXPECT_EQ(VkCore_FindAttribute(vi, VK_ATTR_SIMULATE, &attr), VK_ERROR_INVALID_ATTRIBUTE);
+  EXPECT_EQ(VkCore_BuildRepCapTable(vi, QxRepCaps, QxRepCapCount), VK_ERROR_INVALID_ATTRIBUTE)
       << "Channel Count must exist";
   EXPECT_EQ(VkCore_FreeSession(vi), VI_SUCCESS);
-  EXPECT_EQ(VkCore_CreateSession("x", nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, nullptr), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(VkCore_CreateSession("x", nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, nullptr), VK_ERROR_NULL_POINTER);
 }
 
 TEST_F(SessionTest, SimulatedExternalSessionKeepsTheCallersHandle) {

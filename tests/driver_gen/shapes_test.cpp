@@ -144,16 +144,16 @@ TEST_F(QxFormatTest, RefusesACommandThatDoesNotFit) {
   const std::string huge(QX_COMMAND_SIZE, 'a');
   ViChar command[QX_COMMAND_SIZE];
   EXPECT_EQ(QxFormatCommand(vi_, 1, kQuoted, {QxText(huge.c_str()), QxReal(1.0)}, command),
-            static_cast<ViStatus>(0xBFFC0010));
+            QUENRIX_ERROR_INVALID_VALUE);
   EXPECT_STREQ(command, "");
-  EXPECT_EQ(QxCheckCommand(vi_, 1, kQuoted, {QxText(nullptr), QxReal(1.0)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxCheckCommand(vi_, 1, kQuoted, {QxText(nullptr), QxReal(1.0)}), QUENRIX_ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(QxFormatTest, InstanceSelector) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   EXPECT_EQ(BuildInstanceRepCap(vi_, 32, selector), 0);
   EXPECT_STREQ(selector, "i32");
-  EXPECT_EQ(BuildInstanceRepCap(vi_, 33, selector), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(BuildInstanceRepCap(vi_, 33, selector), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_STREQ(selector, "i32");
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
 }
@@ -193,15 +193,15 @@ TEST_F(QxFormatTest, QueryRepliesInSimulation) {
   count = -1;
   EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = values, .size = 0, .count = &count}), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = nullptr, .size = 2}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxShapeF(vi_, 1, kArrayQuery, {}, {.pointer = nullptr, .size = 2}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 4 - 'Values'"), std::string::npos);
 }
 
 TEST_F(QxFormatTest, GetterChecksItsSizeBeforeTheInstance) {
   ViChar text[16] = "x";
-  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(0, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(0, text)}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'Buffer Size'"), std::string::npos);
-  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(sizeof text, text)}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxShapeB(vi_, 0, kSizedGetter, {QxOutText(sizeof text, text)}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
   EXPECT_EQ(QxShapeB(vi_, 1, kSizedGetter, {QxOutText(sizeof text, text)}), 0) << GetError(vi_).text;
   EXPECT_STREQ(text, "");

@@ -266,7 +266,7 @@ TEST_P(EmulatorIo, StuckStatusBitCannotBeCleared) {
   stuck.kind = qxemu::FaultKind::StuckStatusBit;
   stuck.amount = 0x10;
   qxemu::AddFault(emu(), stuck);
-  EXPECT_EQ(VkCoreInt_ClearStatus(vi()), (ViStatus)0xBFFC0000);
+  EXPECT_EQ(VkCoreInt_ClearStatus(vi()), VK_ERROR_CANNOT_RECOVER);
   EXPECT_EQ(TakeError(vi()).text.rfind("Cannot clear the instrument status. Last STB value: ", 0), 0u);
 }
 
