@@ -246,7 +246,7 @@ bool Device::DropRequested(Client *client) {
 void Device::NoteUnterminatedRead(Client *client) {
     std::lock_guard<std::mutex> lock(mu_);
     if (client->input.empty() && client->output.empty()) {
-        PushError(-420);
+        PushError(kScpiQueryUnterminated);
         AfterChange();
     }
 }
@@ -350,7 +350,7 @@ void Device::PushError(int code, std::string_view info) {
     if (config_.errorQueueSize == 0) return;
     if (errors_.size() >= config_.errorQueueSize) {
         // SCPI 1999 21.8.1: the newest error is lost, the last slot says so.
-        errors_.back() = {-350, "-350,\"Queue overflow\""};
+        errors_.back() = {kScpiQueueOverflow, "-350,\"Queue overflow\""};
         esr |= ieee488::EsrBitForError(-350);
         return;
     }
@@ -594,9 +594,9 @@ void Device::RunClient(Client *client) {
             if (client->interruptsQueries && !client->output.empty()) {
                 client->output.clear();
                 client->outputBytes = 0;
-                PushError(-410);
+                PushError(kScpiQueryInterrupted);
             }
-            if (message.overrun) PushError(-363);
+            if (message.overrun) PushError(kScpiInputBufferOverrun);
         }
         if (!message.overrun) {
             UnitReader reader(message.bytes);
@@ -681,7 +681,7 @@ int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) 
         const bool settable = form == TreeForm::SetQuery || form == TreeForm::Set || form == TreeForm::Event;
         const bool queryable = form == TreeForm::SetQuery || form == TreeForm::Query;
         if ((unit.query && !queryable) || (!unit.query && !settable)) {
-            unitError = -113;
+            unitError = kScpiUndefinedHeader;
             abortMessage = true;
             respond = false;
         }
@@ -695,16 +695,16 @@ int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) 
                 if (given > 1 || (given == 1 && (declared == 0 || unit.params[0].kind != TokenKind::CharData ||
                                                  (row.row->params[0].kind != TreeKind::Real &&
                                                   row.row->params[0].kind != TreeKind::Int))))
-                    unitError = -108;
+                    unitError = kScpiParameterNotAllowed;
                 minMaxQuery = given == 1;
             } else if (unit.query && form == TreeForm::SetQuery) {
-                if (given > declared && !row.row->repeatLast) unitError = -108;
+                if (given > declared && !row.row->repeatLast) unitError = kScpiParameterNotAllowed;
             } else if (form == TreeForm::Event) {
-                if (given > 0) unitError = -108;
+                if (given > 0) unitError = kScpiParameterNotAllowed;
             } else {
                 const size_t least = row.row->repeatLast && declared > 0 ? declared - 1 : declared;
-                if (given < least) unitError = -109;
-                else if (given > declared && !row.row->repeatLast) unitError = -108;
+                if (given < least) unitError = kScpiMissingParameter;
+                else if (given > declared && !row.row->repeatLast) unitError = kScpiParameterNotAllowed;
             }
             if (unitError) {
                 abortMessage = true;
@@ -785,7 +785,7 @@ int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) 
                 std::string text = FormatInt(f.errorCode) + ",\"" + f.text + "\"";
                 esr |= ieee488::EsrBitForError(f.errorCode);
                 if (errors_.size() >= config_.errorQueueSize && config_.errorQueueSize > 0)
-                    errors_.back() = {-350, "-350,\"Queue overflow\""};
+                    errors_.back() = {kScpiQueueOverflow, "-350,\"Queue overflow\""};
                 else if (config_.errorQueueSize > 0)
                     errors_.emplace_back(f.errorCode, std::move(text));
             }
@@ -816,14 +816,14 @@ void Device::FinishMessage(Client *client, PendingMessage &message) {
 
 void Device::QueueResponse(Client *client, ResponseMessage response) {
     if (response.bytes.size() > config_.maxOutputBytes) {
-        PushError(-223, "response larger than the output limit");
+        PushError(kScpiTooMuchData, "response larger than the output limit");
         return;
     }
     if (client->outputBytes + response.bytes.size() > config_.maxOutputBytes) {
         // IEEE 488.2 6.3.1.7: output full and input waiting: deadlock, clear the queue.
         client->output.clear();
         client->outputBytes = 0;
-        PushError(-430);
+        PushError(kScpiQueryDeadlocked);
         return;
     }
     LogMessage(LogDirection::Sent, client->id, response.bytes);

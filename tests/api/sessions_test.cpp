@@ -4,6 +4,7 @@
 
 #include "api_support.h"
 #include "common/status_hex.h"
+#include "emulator/scpi_errors.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ TEST_F(RealStart, InstrumentErrorDuringTheStartBringsTheQueueText) {
   fault.kind = qxemu::FaultKind::QueueError;
   fault.header = "*RST";
   fault.count = 1;
-  fault.errorCode = -222;
+  fault.errorCode = qxemu::kScpiDataOutOfRange;
   fault.text = "Data out of range";
   qxemu::AddFault(emu_, fault);
   GetError(VI_NULL);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "attr/attr_fixture.h"
+#include "emulator/scpi_errors.h"
 
 namespace attrtest {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(Emu, QueuedErrorAfterAValidSet) {
   fault.kind = qxemu::FaultKind::QueueError;
   fault.header = "SOUR:MOLV:GEN1:STAT";
   fault.count = 1;
-  fault.errorCode = -221;
+  fault.errorCode = qxemu::kScpiSettingsConflict;
   fault.text = "Settings conflict";
   qxemu::AddFault(emu_, fault);
   EXPECT_EQ(VkCore_SetAttributeViBoolean(vi_, "i1", kGenState, kDirect, VI_TRUE), VK_ERROR_INSTRUMENT_STATUS);

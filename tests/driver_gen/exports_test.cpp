@@ -10,6 +10,7 @@
 
 #include "core/vkcore.h"
 #include "driver_gen/gen_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace gentest {
 namespace {
@@ -447,7 +448,7 @@ class GenInstrumentErrors : public EmulatorSession, public ::testing::WithParamI
 
 TEST_P(GenInstrumentErrors, ReportsTheErrorQueue) {
   const ErrorCase &c = GetParam();
-  ScriptError(c.key, -222, "Data out of range");
+  ScriptError(c.key, qxemu::kScpiDataOutOfRange, "Data out of range");
   Out out;
   EXPECT_EQ(c.call(vi_, out), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
@@ -470,7 +471,7 @@ using GenSession = EmulatorSession;
 
 TEST_F(GenSession, RoutingStatusCheckRunsAfterTheScenarioField) {
   // An instrument error after the query ends the parse before the name.
-  ScriptError("ROUT:MOLV:GEN1?", -350, "Queue overflow");
+  ScriptError("ROUT:MOLV:GEN1?", qxemu::kScpiQueueOverflow, "Queue overflow");
   Out out;
   EXPECT_EQ(Routing(vi_, out), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(out.n[0], 0);

@@ -8,6 +8,7 @@
 
 #include "driver/meas_common.h"
 #include "driver_meas/meas_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace meastest {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(Responses, LargeResponse) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAResultQuery) {
-  ScriptError(kCurrentRms, -230, "Data corrupt or stale");
+  ScriptError(kCurrentRms, qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
   EXPECT_EQ(FetchCurrent(10), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(count_, kUntouched);
   EXPECT_EQ(values_[0], -1.0);
@@ -151,7 +152,7 @@ TEST_F(Responses, ErrorCodesNegativeArraySizeStoresNothing) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAnErrorCodeQuery) {
-  ScriptError(kCurrentCodes, -230, "Data corrupt or stale");
+  ScriptError(kCurrentCodes, qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
   EXPECT_EQ(ErrorCodes(5), QUENRIX_ERROR_INSTRUMENT_STATUS);
 }
 
@@ -237,7 +238,7 @@ TEST_F(Responses, CcdfStatisticsIndexNotAvailable) {
 }
 
 TEST_F(Responses, CcdfStatisticsFailureLeavesTheOutputs) {
-  ScriptError("FETC:MOLV:MEAS1:POW:CCDF:POW?", -230, "Data corrupt or stale");
+  ScriptError("FETC:MOLV:MEAS1:POW:CCDF:POW?", qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
   ViInt32 reliability = kUntouched;
   ViReal64 average = -1, maximum = -1, par = -1;
   ViInt32 index = kUntouched;
@@ -323,13 +324,13 @@ TEST_F(Responses, ReadStartsAMeasurement) {
 TEST_F(Responses, ListStopsAfterAFailedFrequencyList) {
   const ViReal64 frequencies[] = {1e9, 2e9};
   const ViReal64 powers[] = {0.0, 1.0};
-  ScriptError("CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL", -222, "Data out of range");
+  ScriptError("CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL", qxemu::kScpiDataOutOfRange, "Data out of range");
   EXPECT_EQ(quenrix_ConfigurePwrMeasList(vi_, 1, 2, frequencies, powers), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>{"CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL 1000000000,2000000000"});
 }
 
 TEST_F(Responses, SingleParameterSetStopsAtTheFirstFailure) {
-  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID", -222, "Data out of range");
+  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID", qxemu::kScpiDataOutOfRange, "Data out of range");
   EXPECT_EQ(quenrix_ConfigurePwrMeasSingleParameterSet(vi_, 1, 2, 0, 1e5, 0.001, 0.0005, 0.0), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE 2,GAUS",
                                                   "CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID 2,100000"}));
@@ -338,7 +339,7 @@ TEST_F(Responses, SingleParameterSetStopsAtTheFirstFailure) {
 TEST_F(Responses, ParameterSetStopsAtTheFirstFailure) {
   const ViInt32 filters[] = {4};
   const ViReal64 reals[] = {0.001};
-  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL", -222, "Data out of range");
+  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL", qxemu::kScpiDataOutOfRange, "Data out of range");
   EXPECT_EQ(quenrix_ConfigurePwrMeasParameterSet(vi_, 1, 1, filters, reals, reals, reals), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>{"CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL TDSC"});
 }
@@ -362,7 +363,7 @@ TEST_F(Responses, TriggerValuesBeforeAFailureStaySet) {
 }
 
 TEST_F(Responses, MeasurementLengthRejectedAfterTheStepLength) {
-  ScriptError("CONF:MOLV:MEAS1:POW:MLEN", -222, "Data out of range");
+  ScriptError("CONF:MOLV:MEAS1:POW:MLEN", qxemu::kScpiDataOutOfRange, "Data out of range");
   EXPECT_EQ(quenrix_ConfigurePwrMeasParameters(vi_, 1, 0.0003, 0.001), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3 - 'Measurement Length'."),
@@ -372,7 +373,7 @@ TEST_F(Responses, MeasurementLengthRejectedAfterTheStepLength) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAnEvent) {
-  ScriptError("INIT:MOLV:MEAS1:POW", -221, "Settings conflict");
+  ScriptError("INIT:MOLV:MEAS1:POW", qxemu::kScpiSettingsConflict, "Settings conflict");
   EXPECT_EQ(quenrix_PwrMeasInit(vi_, 1), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3 - 'Power Measurement Init'."),
@@ -381,11 +382,11 @@ TEST_F(Responses, InstrumentErrorAfterAnEvent) {
 }
 
 TEST_F(Responses, EventsWithoutAReportName) {
-  ScriptError("INIT:MOLV:MEAS1:FFTS", -221, "Settings conflict");
+  ScriptError("INIT:MOLV:MEAS1:FFTS", qxemu::kScpiSettingsConflict, "Settings conflict");
   EXPECT_LT(quenrix_FFTMeasInit(vi_, 1), 0);
   ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3.\n"), std::string::npos) << report.text;
-  ScriptError("ABOR:MOLV:MEAS1:PLOS", -221, "Settings conflict");
+  ScriptError("ABOR:MOLV:MEAS1:PLOS", qxemu::kScpiSettingsConflict, "Settings conflict");
   EXPECT_LT(quenrix_PathlossMeasAbort(vi_, 1), 0);
   report = GetError(vi_);
   EXPECT_EQ(report.text.find("Error related to function parameter"), std::string::npos) << report.text;

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "tests/io/io_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace iotest {
 namespace {
@@ -122,7 +123,7 @@ TEST_P(EmulatorIo, ErrorQueueOfTheInstrument) {
   char text[1024];
   ViInt32 first = 0;
   ASSERT_EQ(VkCore_ReadErrorQueue(vi(), &first, sizeof text, text), VI_SUCCESS);
-  EXPECT_EQ(first, -113);
+  EXPECT_EQ(first, qxemu::kScpiUndefinedHeader);
   EXPECT_NE(text[0], '\0');
   ASSERT_EQ(VkCore_ReadErrorQueue(vi(), &first, sizeof text, text), VI_SUCCESS);
   EXPECT_EQ(first, 0);
