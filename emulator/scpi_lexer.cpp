@@ -136,7 +136,6 @@ namespace {
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsMnemonicChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
 bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }  // IEEE 488.2 7.4.1.2
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr int kMaxMnemonic = 12;  // SCPI 1999 6.2.1
 

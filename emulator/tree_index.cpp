@@ -8,15 +8,8 @@
 namespace qxemu {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string UpperCopy(std::string_view s) {
-    std::string out(s);
-    for (char &c : out) c = Upper(c);
-    return out;
-}
 
 // "FREQuency" -> short "FREQ", long "FREQUENCY" (the case of a mnemonic is the data).
 void SplitForms(std::string_view word, std::string *shortForm, std::string *longForm) {
