@@ -247,7 +247,26 @@ std::vector<std::string> TreeIndex::Build(const std::vector<const TreeArea *> &a
         }
         row.rst = joined;
     }
+    CheckReads(areas, &problems);
     return problems;
+}
+
+// Every setting an area's handlers read by key names a row by its expanded
+// key, and the row has a *RST value to answer before any set.
+void TreeIndex::CheckReads(const std::vector<const TreeArea *> &areas, std::vector<std::string> *problems) const {
+    for (const TreeArea *area : areas) {
+        if (area == nullptr) continue;
+        for (size_t i = 0; i < area->readCount; ++i) {
+            const std::string pattern = area->reads[i] ? area->reads[i] : "";
+            const std::string key = TreeReadKey(pattern, 1);
+            HeaderMatch match;
+            const bool common = !key.empty() && key[0] == '*';
+            if (key.empty() || Find(key, common, &match) != 0 || match.key != key)
+                problems->push_back(std::string(area->name) + ": reads '" + pattern + "', which names no row");
+            else if (match.row->rst.empty())
+                problems->push_back(std::string(area->name) + ": reads '" + pattern + "', whose row has no *RST value");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
