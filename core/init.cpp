@@ -105,26 +105,14 @@ ViStatus ConfigureVisa(ViSession vi, VkCoreSession *session, ViInt32 visaTimeout
   return viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
 }
 
-// Step 5 of the start: the settings every start begins with.
+// Step 5 of the start: the settings every start begins with, then the driver's
+// start parameters.
 void ResetSettings(VkCoreSession *session, const char *driverPrefix, ViBoolean reuse, ViBoolean external,
                    const VkCoreStartParams &params) {
   std::snprintf(session->driverPrefix, sizeof session->driverPrefix, "%s", driverPrefix ? driverPrefix : "");
+  VkCoreInt_ApplySessionDefaults(session);
   session->reuseSession = reuse;
   session->useExternalSession = external;
-  session->multiThreadLocking = VI_FALSE;
-  session->interfaceKind = VK_INTF_LAN_INSTR;
-  session->clearDeviceAtStart = VI_TRUE;
-  session->optionChecking = VI_TRUE;
-  session->fastSweep = 0;
-  session->viReadStbVisaTimeout = 0;
-  session->sendOpcQueryInCheckStatus = VI_FALSE;
-  session->autoSystemErrorQuery = VI_FALSE;
-  session->smartEnumMatching = VI_TRUE;
-  session->reportAttrDataTypeMismatch = VI_FALSE;
-  session->recogniseScalarNumberBinFormat = VI_TRUE;
-  session->stbQueryFirst = VI_TRUE;
-  session->assureResponseEndWithLf = VI_FALSE;
-  session->allowK0Override = VI_TRUE;
   session->exactModelMatching = params.exactModelMatching;
   session->writeDelay = params.writeDelay;
   session->readDelay = params.readDelay;

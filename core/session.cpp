@@ -152,20 +152,6 @@ void CloseOpened(ViBoolean simulate, ViBoolean external, ViSession handle, ViSes
   if (rm != handle) viClose(rm);
 }
 
-// Settings a new record starts with before the session start rewrites them.
-void InitSettings(VkCoreSession *s, ViBoolean reuse, ViBoolean external) {
-  s->reuseSession = reuse;
-  s->useExternalSession = external;
-  s->interfaceKind = VK_INTF_LAN_INSTR;
-  s->clearDeviceAtStart = VI_TRUE;
-  s->optionChecking = VI_TRUE;
-  s->selfTestTimeout = 600000;
-  s->ioSegmentSize = 100000;
-  s->smartEnumMatching = VI_TRUE;
-  s->recogniseScalarNumberBinFormat = VI_TRUE;
-  s->stbQueryFirst = VI_TRUE;
-  s->allowK0Override = VI_TRUE;
-}
 
 size_t StorageSize(const VkCoreAttribute &a) {
   switch (a.type) {
@@ -358,8 +344,38 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   s->rmSession = rm;
   *handle = vi;
   VkCore_CopyString(s->resourceDescriptor, sizeof s->resourceDescriptor, resourceName);
-  InitSettings(s, reuse, external);
+  VkCoreInt_ApplySessionDefaults(s);
+  s->reuseSession = reuse;
+  s->useExternalSession = external;
   return CopyAttributes(s, attrList, attrCount);
+}
+
+// The one record of the settings' defaults. A new record starts with them and
+// every session start writes them again, before the driver's start parameters
+// and the option string change them.
+void VkCoreInt_ApplySessionDefaults(VkCoreSession *s) {
+  s->multiThreadLocking = VI_FALSE;
+  s->interfaceKind = VK_INTF_LAN_INSTR;  // until VISA tells the start otherwise
+  s->clearDeviceAtStart = VI_TRUE;
+  s->opcWaitMode = VK_OPC_STB_POLLING;
+  s->optionChecking = VI_TRUE;
+  s->exactModelMatching = VI_FALSE;
+  s->fastSweep = 0;
+  s->selfTestTimeout = 600000;
+  s->readDelay = 0;
+  s->writeDelay = 0;
+  s->ioSegmentSize = 100000;
+  s->viReadStbVisaTimeout = 0;
+  s->sendOpcQueryInCheckStatus = VI_FALSE;
+  s->autoSystemErrorQuery = VI_FALSE;
+  s->binaryRealFormat = 0;
+  s->binaryIntegerFormat = 0;
+  s->smartEnumMatching = VI_TRUE;
+  s->reportAttrDataTypeMismatch = VI_FALSE;
+  s->recogniseScalarNumberBinFormat = VI_TRUE;
+  s->stbQueryFirst = VI_TRUE;
+  s->assureResponseEndWithLf = VI_FALSE;
+  s->allowK0Override = VI_TRUE;
 }
 
 ViStatus VkCore_FreeSession(ViSession vi) {

@@ -242,6 +242,9 @@ ViStatus VkCore_UnlockSession(ViSession vi);
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
                               ViBoolean simulate, ViBoolean reuse, ViBoolean external, ViSession *handle);
 ViStatus VkCore_FreeSession(ViSession vi);
+// The defaults of the session's settings (the option-string settings and the
+// flags the start derives); written on creation and again by every start.
+void VkCoreInt_ApplySessionDefaults(VkCoreSession *session);
 ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViInt32 count);
 ViStatus VkCore_FreeRepCapTable(ViSession vi);
 ViBoolean VkCore_Simulating(ViSession vi);
