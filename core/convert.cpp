@@ -147,11 +147,12 @@ ViReal64 Real64N(const char *p, size_t n) {
   return vknum::Atof(p, p + n);
 }
 
-// One pass over the text, a block of bytes at a time: where it ends (its length,
-// or a zero byte within it) and how many commas it holds. The sizing pass of
-// the array parsers must cost far less than the numbers themselves.
+// One pass over the text: where it ends (its length, or a zero byte within it)
+// and how many commas it holds. The sizing pass of the array parsers must cost
+// far less than the numbers themselves, so with SSE2 the bulk goes sixteen
+// bytes at a time and the byte loop only does the rest.
 #if defined(__SSE2__)
-// Sixteen bytes at a time: per-byte comma counters summed every 255 blocks.
+// Per-byte comma counters, summed every 255 blocks.
 const char *ScanBlocks(const char *p, const char *end, size_t *count) {
   const __m128i comma = _mm_set1_epi8(','), zero = _mm_setzero_si128();
   bool nul = false;
@@ -170,33 +171,14 @@ const char *ScanBlocks(const char *p, const char *end, size_t *count) {
   }
   return p;
 }
-#else
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-
-// 0x80 in each byte of `word` that equals `c`, exactly (no borrow effects).
-uint64_t BytesEqual(uint64_t word, char c) {
-  const uint64_t y = word ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((y & kLow7) + kLow7) | y | kLow7);
-}
-
-size_t CountMarks(uint64_t marks) { return static_cast<size_t>(((marks >> 7) * kOnes) >> 56); }
-
-const char *ScanBlocks(const char *p, const char *end, size_t *count) {
-  for (; end - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (BytesEqual(word, '\0')) break;
-    *count += CountMarks(BytesEqual(word, ','));
-  }
-  return p;
-}
 #endif
 
 const char *ScanText(const char *p, size_t length, size_t *commas) {
   const char *end = p + length;
   size_t count = 0;
+#if defined(__SSE2__)
   p = ScanBlocks(p, end, &count);
+#endif
   for (; p < end && *p; ++p) count += *p == ',';
   *commas = count;
   return p;
