@@ -1,4 +1,6 @@
-// Result readers and tables shared by every measurement.
+// Result readers and tables shared by every measurement, and the control
+// exports of each kind: start, abort, stop, the state query and the
+// trigger-source catalog.
 #include "driver/meas_common.h"
 
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// The device's shared state and everything but running messages: connections
+// and I/O, the status model, device clear, the error queue, timed operations,
+// settings, the log and scripted faults. Running messages is in device_run.cpp.
 #include "emulator/device.h"
 
 #include "emulator/scpi_errors.h"

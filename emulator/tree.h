@@ -60,7 +60,7 @@
 //        .boolStyle = TreeBool::OnOff},
 //       {.header = "SOURce:MOLV:GEN<1..32>:BBMode",
 //        .params = {{.kind = TreeKind::Mnemonic, .choices = "CW|DTONe|ARB"}}, .rst = "CW"},
-//       {.header = "ROUTe:MOLV:GEN<1..32>", .form = TreeForm::Query, .handler = RoutingAnswer},
+//       {.header = "ROUTe:MOLV:GEN<1..32>", .form = TreeForm::Query, .handler = GeneratorRouting},
 //   };
 //   static_assert(TreeRowsValid(kRows));
 //   }  // namespace
@@ -69,9 +69,11 @@
 //
 // The areas of the tree, each defined in its own file and listed, in search
 // order, in tree_areas.cpp:
-//   kTreeSystem     emulator/tree_system.cpp     common commands, SYSTem, STATus, FORMat, MMEMory
-//   kTreeGenerator  emulator/tree_generator.cpp  generator RF, routing, scenarios, list, ARB, sequencer
-//   kTreePower      emulator/tree_power.cpp      power measurement configuration and results
+//   kTreeSystem     emulator/tree_system.cpp     common commands, SYSTem, FORMat, MMEMory
+//   kTreeGenerator  emulator/tree_generator.cpp  generator RF, IQ, dual tone, routing and scenarios,
+//                                                the analyzer RF front-end
+//   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
+//                                                the measurement control of every kind
 #pragma once
 
 #include <cstddef>
