@@ -96,10 +96,8 @@ std::string HeaderPath(const char *name) {
   return here.substr(0, here.rfind("/tests/")) + "/include/" + name;
 }
 
-// Every "#define <prefix>..." of a header whose value is one of the
-// instrument driver's codes (0xBFFC.... errors, 0x3FFC.... warnings): name ->
-// value as spelt. Lines of that prefix in any other form are reported in
-// `malformed`.
+// Every "#define <prefix>..." of a header: name -> value as spelt. Lines of
+// that prefix in any other form are reported in `malformed`.
 std::map<std::string, ViStatus> HeaderCodes(const std::string &path, const std::regex &prefix,
                                             std::set<std::string> *malformed) {
   std::ifstream in(path);
@@ -114,24 +112,28 @@ std::map<std::string, ViStatus> HeaderCodes(const std::string &path, const std::
       malformed->insert(line);
       continue;
     }
-    const unsigned long value = std::stoul(m[2].str(), nullptr, 16);
-    if ((value >> 16) == 0xBFFCu || (value >> 16) == 0x3FFCu) codes.emplace(m[1].str(), static_cast<ViStatus>(value));
+    codes.emplace(m[1].str(), static_cast<ViStatus>(std::stoul(m[2].str(), nullptr, 16)));
   }
   return codes;
 }
 
 TEST(PublicStatusCodes, EveryMacroIsTiedToTheListWithTheSameValue) {
+  const std::map<std::string, ViStatus> listed = ListedCodes();
+  std::set<ViStatus> listedValues;
+  for (const auto &[name, value] : listed) listedValues.insert(value);
+
   std::set<std::string> malformed;
   std::map<std::string, ViStatus> macros =
       HeaderCodes(HeaderPath("quenrix.h"), std::regex(R"(^#define\s+QUENRIX_(ERROR|WARN)_)"), &malformed);
-  const std::map<std::string, ViStatus> vpp =
-      HeaderCodes(HeaderPath("quenrix_vitypes.h"), std::regex(R"(^#define\s+VI_(ERROR|WARN)_)"), &malformed);
-  macros.insert(vpp.begin(), vpp.end());
+  // Of the VISA header, the instrument-driver codes: those the lists know.
+  // (VISA's own codes pass through the library and are VISA's business.)
+  for (const auto &[name, value] :
+       HeaderCodes(HeaderPath("quenrix_vitypes.h"), std::regex(R"(^#define\s+VI_(ERROR|WARN)_)"), &malformed))
+    if (listedValues.count(value)) macros.emplace(name, value);
   EXPECT_TRUE(malformed.empty()) << "status macros not of the form #define NAME ((ViStatus)0x........): "
                                  << *malformed.begin();
   ASSERT_FALSE(macros.empty());
 
-  const std::map<std::string, ViStatus> listed = ListedCodes();
   std::set<std::string> tied;
   for (const Tie &t : kTies) {
     tied.insert(t.macro);
@@ -139,7 +141,7 @@ TEST(PublicStatusCodes, EveryMacroIsTiedToTheListWithTheSameValue) {
     ASSERT_NE(row, listed.end()) << t.listed << " is no row of the status lists";
     EXPECT_EQ(row->second, t.value) << t.macro;
     auto spelt = macros.find(t.macro);
-    ASSERT_NE(spelt, macros.end()) << t.macro << " is tied here but not defined in the header";
+    ASSERT_NE(spelt, macros.end()) << t.macro << " is tied here but not defined in the header as such";
     EXPECT_EQ(spelt->second, t.value) << t.macro;
   }
   for (const auto &[name, value] : macros) EXPECT_TRUE(tied.count(name)) << name << " is not tied to the list";
