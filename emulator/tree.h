@@ -135,9 +135,11 @@ inline constexpr std::string_view kTreeInstance = "<n>";
 
 // The key of `pattern` for one instance: "SOUR:MOLV:GEN<n>:STAT", 3 -> "SOUR:MOLV:GEN3:STAT".
 inline std::string TreeReadKey(std::string_view pattern, int instance) {
-    std::string key(pattern);
-    const size_t at = key.find(kTreeInstance);
-    if (at != std::string::npos) key.replace(at, kTreeInstance.size(), std::to_string(instance));
+    const size_t at = pattern.find(kTreeInstance);
+    if (at == std::string_view::npos) return std::string(pattern);
+    std::string key(pattern.substr(0, at));
+    key += std::to_string(instance);
+    key += pattern.substr(at + kTreeInstance.size());
     return key;
 }
 
