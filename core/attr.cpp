@@ -124,10 +124,10 @@ void ApplyDefault(VkCoreAttribute &a) {
 ViStatus StoreText(VkCoreAttribute *attr, const char *text) {
   if (!text) text = "";
   size_t size = std::strlen(text) + 1;
-  if (size > 0x7FFFFFFF) return VK_ERROR_ALLOC;
+  if (size > 0x7FFFFFFF) return VK_ERROR_ALLOCATION;
   if (!attr->value || size > static_cast<size_t>(attr->capacity)) {
     void *grown = std::realloc(attr->value, size);
-    if (!grown) return VK_ERROR_ALLOC;  // the previous value stays
+    if (!grown) return VK_ERROR_ALLOCATION;  // the previous value stays
     attr->value = grown;
     attr->capacity = static_cast<ViInt32>(size);
   }
@@ -157,8 +157,8 @@ const char *VkCore_GetAttributeTypeName(ViUInt32 type) {
 ViStatus VkCore_ReportInvalidType(ViSession vi, ViUInt32 type, const char *context) {
   const char *name = VkCore_GetAttributeTypeName(type);
   if (context && context[0])
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_DATA_TYPE, 0, "Invalid data type - %s. %s", name, context);
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_DATA_TYPE, 0, "Invalid data type - %s", name);
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_TYPES_DO_NOT_MATCH, 0, "Invalid data type - %s. %s", name, context);
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_TYPES_DO_NOT_MATCH, 0, "Invalid data type - %s", name);
 }
 
 ViStatus VkCore_ApplyAttributeDefaults(ViSession vi, ViBoolean includeInherent) {
@@ -173,12 +173,12 @@ ViStatus VkCore_ApplyAttributeDefaults(ViSession vi, ViBoolean includeInherent) 
 }
 
 ViStatus VkCore_SetAttributeP2Value(ViSession vi, VkCoreAttribute *attr, const void *value) {
-  if (!attr) return VK_ERROR_NULL_OR_EMPTY;
+  if (!attr) return VK_ERROR_NULL_POINTER;
   if (IsText(attr->type)) return StoreText(attr, static_cast<const char *>(value));
   if (attr->type == VK_VAL_EVENT) return VI_SUCCESS;
   size_t width = ScalarWidth(attr->type);
   if (width == 0) return VkCore_ReportInvalidType(vi, attr->type, "VkCore_SetAttributeP2Value");
-  if (!EnsureScalarStorage(attr)) return VK_ERROR_ALLOC;
+  if (!EnsureScalarStorage(attr)) return VK_ERROR_ALLOCATION;
   if (value)
     std::memcpy(attr->value, value, width);
   else
@@ -188,7 +188,7 @@ ViStatus VkCore_SetAttributeP2Value(ViSession vi, VkCoreAttribute *attr, const v
 
 ViStatus VkCore_CopyAttributeValue(const VkCoreAttribute *attr, void *destination, ViInt32 destinationSize) {
   if (!destination) return VI_SUCCESS;
-  if (!attr) return VK_ERROR_NULL_OR_EMPTY;
+  if (!attr) return VK_ERROR_NULL_POINTER;
   if (IsText(attr->type)) {
     VkCore_CopyString(static_cast<char *>(destination), destinationSize, static_cast<const char *>(attr->value));
     return VI_SUCCESS;

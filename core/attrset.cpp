@@ -17,8 +17,6 @@ constexpr ViInt64 kInt64Min = std::numeric_limits<ViInt64>::min();
 constexpr ViInt64 kInt64Max = std::numeric_limits<ViInt64>::max();
 constexpr double kTwoTo63 = 9223372036854775808.0;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
-constexpr ViStatus kErrorReadOnly = static_cast<ViStatus>(0xBFFC000D);
-constexpr ViStatus kErrorWriteOnly = static_cast<ViStatus>(0xBFFC000E);
 
 // A value of any scalar type, or a text (the value reference of a text is the
 // text itself).
@@ -267,7 +265,7 @@ ViStatus CheckModelAndOptions(ViSession vi, const VkCoreSession *session, const 
 
 ViStatus SetSteps(ViSession vi, const VkCoreSession *session, const char *repCap, VkCoreAttribute *attr, bool direct,
                   ViUInt32 type, const void *value, const Settings &settings) {
-  if (direct && attr->access == VK_ATTR_READ_ONLY) return VkCoreInt_RecordErrorF(vi, kErrorReadOnly, 0, "%s", "");
+  if (direct && attr->access == VK_ATTR_READ_ONLY) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ATTR_NOT_WRITABLE, 0, "%s", "");
   Scalar v = Load(type, value);
   if (type != attr->type && attr->type != VK_VAL_EVENT) {
     if (session->reportAttrDataTypeMismatch) return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_TYPE, 0, "%s", "");
@@ -311,7 +309,7 @@ ViStatus HandOut(ViSession vi, const VkCoreAttribute *attr, ViUInt32 type, ViInt
 
 ViStatus GetSteps(ViSession vi, const VkCoreSession *session, const char *repCap, VkCoreAttribute *attr, bool direct,
                   ViUInt32 type, ViInt32 bufferSize, void *value, const Settings &settings) {
-  if (direct && attr->access == VK_ATTR_WRITE_ONLY) return VkCoreInt_RecordErrorF(vi, kErrorWriteOnly, 0, "%s", "");
+  if (direct && attr->access == VK_ATTR_WRITE_ONLY) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ATTR_NOT_READABLE, 0, "%s", "");
   if (type != attr->type && session->reportAttrDataTypeMismatch) {
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_TYPE, 0, "%s", "");
   }

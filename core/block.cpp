@@ -24,10 +24,6 @@ constexpr ViInt32 kMaxBytesFirst = 64;
 constexpr ViInt32 kBracketMoreBytes = 100;
 constexpr size_t kHeaderBytes = kMaxBytesFirst + kBracketMoreBytes + 16;
 constexpr size_t kQuoteBytes = 24;
-constexpr ViStatus VK_ERROR_LENGTH_EXCEEDED = (ViStatus)0xBFFC006C;
-constexpr ViStatus VK_ERROR_SESSION_TYPE = (ViStatus)0xBFFC006B;
-constexpr ViStatus VK_ERROR_FILE_OPEN = (ViStatus)0xBFFC0102;
-constexpr ViStatus VK_ERROR_UNSUPPORTED_FORMAT = (ViStatus)0xBFFF0046;
 
 struct FileCloser {
   void operator()(FILE *f) const { std::fclose(f); }
@@ -304,7 +300,7 @@ ViStatus ReadPiece(ViSession vi, Sink *sink, ViUInt32 size, ViUInt32 *got, ViInt
   *taken = 0;
   char *space = sink->space(size);
   ViStatus status = space ? viRead(vi, reinterpret_cast<ViBuf>(space), size, got)
-                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                                    "ReadBinaryDataBlock: Allocation of buffer for binary data of "
                                                    "known size.");
   *got = std::min(*got, size);
@@ -426,7 +422,7 @@ ViStatus ReadDataKnownLengthToFile(ViSession vi, ViInt64 length, FILE *file, ViI
     const bool whole = s->ioSegmentSize <= 0 || length < s->ioSegmentSize;
     MallocPtr chunk(std::malloc(static_cast<size_t>(whole ? length : s->ioSegmentSize)));
     if (!chunk.get()) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                       whole ? "ReadDataKnownLengthToFile: Allocation of a buffer for reading to file"
                                             : "ReadDataKnownLengthToFile: Allocation of a chunk-size buffer for "
                                               "reading to file");
@@ -452,7 +448,7 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
     status = s->hardwareMessageEnd
                  ? vkio::ReportUnknownLengthTimeout(
                        vi, vkio::ReadUnknownLength(vi, s, VI_FALSE, h.bytes + h.start, static_cast<size_t>(have), &r))
-                 : VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE, 0,
+                 : VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE_NOT_SUPPORTED, 0,
                                           "ReadBinaryDataBlock: Binary data block with unknown length is not "
                                           "supported on non-VXI11 interfaces");
     if (status >= VI_SUCCESS) {
@@ -462,13 +458,13 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
   } else if (h.length == 0) {
     data->reset(std::calloc(2, 1));
     status = data->get() ? VkCoreInt_ReadDataKnownLength(vi, 0, data->get())
-                         : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+                         : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                                   "ReadBinaryDataBlock: Allocation of buffer for empty binary data.");
   } else {
     const ViInt64 first = std::min(have, h.length);
     GrowingSink sink(h.length, h.bytes + h.start, first);
     if (!sink.ok()) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                       "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
     } else if (first < h.length) {
       status = ReadKnownLength(vi, s, h.length - first, &sink, "VkCoreInt_ReadDataKnownLength");
@@ -490,7 +486,7 @@ ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, Mal
       r.text.get()[h.count] = '\0';
       r.length = h.count;
     } else {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                       "VkCore_StrCatDynamicString: Allocation of a new buffer buffer");
     }
   } else {
@@ -510,7 +506,7 @@ ViStatus SimulatedBlock(ViSession vi, ViInt32 *kind, char **data, ViInt64 *lengt
   *kind = VK_BLOCK_DEFINITE;
   *length = *data ? 1 : 0;
   return *data ? VI_SUCCESS
-               : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+               : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                         "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
 }
 
@@ -525,7 +521,7 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
   Header h;
   if (status < VI_SUCCESS) {
   } else if (!data) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "ReadBinaryDataBlock: NULL data pointer");
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "ReadBinaryDataBlock: NULL data pointer");
   } else if (VkCore_Simulating(vi)) {
     char *simulated = nullptr;
     status = SimulatedBlock(vi, &kindOut, &simulated, &lengthOut);
@@ -541,7 +537,7 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
     } else if (h.kind == VK_BLOCK_EMPTY) {
       out.reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
       if (out.get()) std::memcpy(out.get(), h.bytes, static_cast<size_t>(h.count));
-      else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "ReadBinaryDataBlock: Allocation of buffer for "
+      else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "ReadBinaryDataBlock: Allocation of buffer for "
                                                                  "empty binary data.");
       lengthOut = h.count;
     } else {
@@ -570,7 +566,7 @@ ViStatus ReceiveBlockToFile(ViSession vi, const VkCoreSession *s, const char *qu
   if (status >= VI_SUCCESS) {
     vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
     if (h.length < 0 || h.kind == VK_BLOCK_INDEFINITE) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE, 0,
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE_NOT_SUPPORTED, 0,
                                       "Vk_QueryBinaryDataBlockToFile: Binary data block with unknown length is not "
                                       "supported");
     } else {
@@ -588,14 +584,14 @@ ViStatus Vk_QueryBinaryDataBlockToFile(ViSession vi, const char *query, const ch
   FilePtr file(status >= VI_SUCCESS && filePath ? std::fopen(filePath, mode == 2 ? "ab" : "wb") : nullptr);
   if (status < VI_SUCCESS) {
   } else if (!file) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_FILE_OPEN, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' cannot be opened for writing",
                                     filePath ? filePath : "");
   } else if (!VkCore_Simulating(vi)) {
     status = ReceiveBlockToFile(vi, s, query, file.get());
   }
   if (file && std::fclose(file.release()) != 0 && status >= VI_SUCCESS) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_FILE_OPEN, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' could not be written completely",
                                     filePath);
   }
@@ -657,7 +653,7 @@ ViStatus SendSmallFile(ViSession vi, const VkCoreSession *s, const char *prefix,
   MallocPtr buffer(std::calloc(static_cast<size_t>(std::max<ViInt64>(fileSize, 1)), 1));
   ViStatus status = VI_SUCCESS;
   if (!buffer.get()) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                     "VkCore_WriteBinaryDataFromFile: Allocation of the fileSize memory");
   } else {
     const ViInt64 got = static_cast<ViInt64>(std::fread(buffer.get(), 1, static_cast<size_t>(fileSize), file));
@@ -675,7 +671,7 @@ ViStatus SendFileInPieces(ViSession vi, const VkCoreSession *s, const char *pref
   ViInt64 sent = 0;
   bool last = false;
   if (!buffer.get()) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                     "VkCore_WriteBinaryDataFromFile: Allocation of the chunkSize memory");
   } else {
     status = VkCore_WriteBlockHeader(vi, prefix, fileSize);
@@ -730,7 +726,7 @@ ViStatus VkCore_WriteBinaryDataFromFile(ViSession vi, const char *prefix, const 
   const ViInt64 fileSize = file ? static_cast<ViInt64>(std::filesystem::file_size(filePath, ec)) : 0;
   if (status < VI_SUCCESS) {
   } else if (!file || ec) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_FILE_OPEN, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "VkCore_WriteBinaryDataFromFile: File '%s' cannot be opened for reading",
                                     filePath ? filePath : "");
   } else if (!VkCore_Simulating(vi)) {
@@ -809,7 +805,7 @@ ViStatus Convert_BinData_To_ScalarFloat(ViSession vi, ViInt32 format, const char
                                         ViReal64 *value) {
   ViStatus status = VI_SUCCESS;
   if (format < 0 || format >= kFormatCount) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNSUPPORTED_FORMAT, 0,
+    status = VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
                                     "Convert_BinData_To_ScalarFloat: Unsupported mode %ld of conversion BinDataBlock "
                                     "-> FloatNumber",
                                     (long)format);
@@ -831,7 +827,7 @@ ViStatus Convert_BinData_To_ScalarInteger(ViSession vi, ViInt32 format, const ch
                                           ViInt32 *value) {
   ViStatus status = VI_SUCCESS;
   if (format < 0 || format >= kFormatCount) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNSUPPORTED_FORMAT, 0,
+    status = VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
                                     "Convert_BinData_To_ScalarInteger: Unsupported mode %ld of conversion "
                                     "BinDataBlock -> IntegerNumber",
                                     (long)format);
@@ -926,7 +922,7 @@ ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 
   ViReal64 *out = static_cast<ViReal64 *>(std::malloc(static_cast<size_t>(std::max<ViInt64>(n, 1)) * sizeof(ViReal64)));
   ViStatus status = VI_SUCCESS;
   if (!out) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                     "Allocation of ViReal64 buffer for conversion BinDataBlock -> Float[]");
   } else {
     out[0] = 0.0;
@@ -960,7 +956,7 @@ ViStatus ReadArrayResponse(ViSession vi, const char *query, ViInt32 prefixLength
   if (status >= VI_SUCCESS && prefixLength > 0) {
     ViInt32 n = 0;
     status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "QueryFloatArray: NULL prefix buffer");
+                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
     if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
   }
   char *block = nullptr;
@@ -970,9 +966,9 @@ ViStatus ReadArrayResponse(ViSession vi, const char *query, ViInt32 prefixLength
 }
 
 ViStatus UnsupportedArrayFormat(ViSession vi, bool reals) {
-  return reals ? VkCoreInt_RecordErrorF(vi, VK_ERROR_UNSUPPORTED_FORMAT, 0,
+  return reals ? VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
                                         "QueryFloatArray: Unsupported mode of conversion BinDataBlock -> FloatArray[]")
-               : VkCoreInt_RecordErrorF(vi, VK_ERROR_UNSUPPORTED_FORMAT, 0,
+               : VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
                                         "QueryIntegerArray: Unsupported mode of conversion BinDataBlock -> "
                                         "Integer32Array[]");
 }
@@ -984,7 +980,7 @@ ViStatus AdoptBlock(ViSession vi, MallocPtr *data, ViInt64 length, bool swapped,
   ViStatus status = VI_SUCCESS;
   const ViInt64 n = length / static_cast<ViInt64>(sizeof(T));
   if (n == 0) data->reset(std::calloc(1, sizeof(T)));
-  if (!data->get()) status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "Allocation of an empty result array");
+  if (!data->get()) status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of an empty result array");
   if (status >= VI_SUCCESS && swapped) ReverseGroups(data->get(), n * static_cast<ViInt64>(sizeof(T)), sizeof(T));
   *count = static_cast<ViInt32>(n);
   *array = static_cast<T *>(data->release());
@@ -1030,7 +1026,7 @@ template <typename T>
 ViStatus SimulatedArray(ViSession vi, T **array, ViInt32 *count) {
   *array = static_cast<T *>(std::calloc(1, sizeof(T)));
   *count = *array ? 1 : 0;
-  return *array ? VI_SUCCESS : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "Allocation of the simulated array");
+  return *array ? VI_SUCCESS : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of the simulated array");
 }
 
 template <typename T, typename FromBlock, typename FromText>

@@ -162,7 +162,7 @@ ViStatus WriteExpanded(ViSession vi, const VkCoreAttribute *attr, const char *ex
   char local[kCommandBufferSize];
   char *command = size <= sizeof local ? local : static_cast<char *>(std::malloc(size));
   if (!command) {
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s",
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s",
                                   "VkCore_StrCatDynamicString: Allocation of a new buffer buffer");
   }
   ComposeCommand(command, expanded, text);
@@ -348,7 +348,7 @@ ViStatus VkCoreInt_ReadCallback(ViSession vi, const char *repCap, VkCoreAttribut
 
 ViStatus VkCore_QueryAttributeValue(ViSession vi, VkCoreAttribute *attr, const char *command, ViInt32 resultKind,
                                     ViBoolean trim, ViInt32 size, ViChar *buffer, char **text, ViInt64 *length) {
-  if (!attr || !command) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+  if (!attr || !command) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
   const char *begin = vknum::SkipSpace(command, command + std::strlen(command));
   const char *end = begin + std::strlen(begin);
   while (end > begin && vknum::IsSpace(end[-1])) --end;
@@ -357,7 +357,7 @@ ViStatus VkCore_QueryAttributeValue(ViSession vi, VkCoreAttribute *attr, const c
   char local[kCommandBufferSize];
   char *query = n + 2 <= sizeof local ? local : static_cast<char *>(std::malloc(n + 2));
   if (!query) {
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s",
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s",
                                   "VkCore_StrCatDynamicString: Allocation of a new buffer buffer");
   }
   std::memcpy(query, begin, n);

@@ -147,11 +147,12 @@ ViReal64 Real64N(const char *p, size_t n) {
   return vknum::Atof(p, p + n);
 }
 
-// One pass over the text, a block of bytes at a time: where it ends (its length,
-// or a zero byte within it) and how many commas it holds. The sizing pass of
-// the array parsers must cost far less than the numbers themselves.
+// One pass over the text: where it ends (its length, or a zero byte within it)
+// and how many commas it holds. The sizing pass of the array parsers must cost
+// far less than the numbers themselves, so with SSE2 the bulk goes sixteen
+// bytes at a time and the byte loop only does the rest.
 #if defined(__SSE2__)
-// Sixteen bytes at a time: per-byte comma counters summed every 255 blocks.
+// Per-byte comma counters, summed every 255 blocks.
 const char *ScanBlocks(const char *p, const char *end, size_t *count) {
   const __m128i comma = _mm_set1_epi8(','), zero = _mm_setzero_si128();
   bool nul = false;
@@ -170,33 +171,14 @@ const char *ScanBlocks(const char *p, const char *end, size_t *count) {
   }
   return p;
 }
-#else
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-
-// 0x80 in each byte of `word` that equals `c`, exactly (no borrow effects).
-uint64_t BytesEqual(uint64_t word, char c) {
-  const uint64_t y = word ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((y & kLow7) + kLow7) | y | kLow7);
-}
-
-size_t CountMarks(uint64_t marks) { return static_cast<size_t>(((marks >> 7) * kOnes) >> 56); }
-
-const char *ScanBlocks(const char *p, const char *end, size_t *count) {
-  for (; end - p >= 8; p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if (BytesEqual(word, '\0')) break;
-    *count += CountMarks(BytesEqual(word, ','));
-  }
-  return p;
-}
 #endif
 
 const char *ScanText(const char *p, size_t length, size_t *commas) {
   const char *end = p + length;
   size_t count = 0;
+#if defined(__SSE2__)
   p = ScanBlocks(p, end, &count);
+#endif
   for (; p < end && *p; ++p) count += *p == ',';
   *commas = count;
   return p;
@@ -241,7 +223,7 @@ void ParseRealItems(const char *p, const char *end, ViReal64 *out, size_t count)
 template <typename T, typename Fill>
 ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViInt32 *count, const CsvTexts &texts,
                   Fill fill) {
-  if (!text || !array) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", texts.nullInput);
+  if (!text || !array) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", texts.nullInput);
   // Trimming by bounds instead of on a copy: the text is never modified, so
   // no copy (and no copy failure) is needed. White space holds no comma.
   size_t commas = 0;
@@ -250,11 +232,11 @@ ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViIn
   while (end > begin && vknum::IsSpace(end[-1])) --end;
   const size_t items = begin == end ? 0 : commas + 1;
   if (items > static_cast<size_t>(kInt32Max)) {
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(kInt32Max));
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, texts.resultAlloc, static_cast<long>(kInt32Max));
   }
   // Every element is written below: no zero-filling of a large array.
   T *result = static_cast<T *>(std::malloc((items ? items : 1) * sizeof(T)));
-  if (!result) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, texts.resultAlloc, static_cast<long>(items));
+  if (!result) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, texts.resultAlloc, static_cast<long>(items));
   result[0] = T{};
   fill(begin, end, result, items);
   *array = result;
@@ -290,11 +272,11 @@ ViStatus FormatArrays(ViSession vi, ViInt32 count, const T *const *arrays, ViInt
                       size_t budget, int (*item)(char *, T), char **text, const char *allocText,
                       bool withArrayCount) {
   if (!text || arrayCount < 1 || arrayCount > 6 || (count > 0 && !arrays)) {
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
   }
   const size_t elements = count > 0 ? static_cast<size_t>(count) : 0;
   for (ViInt32 a = 0; elements && a < arrayCount; ++a) {
-    if (!arrays[a]) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+    if (!arrays[a]) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
   }
   const size_t prefixLength = TextLength(prefix);
   size_t size = prefixLength + budget * elements * static_cast<size_t>(arrayCount) + 1;
@@ -302,10 +284,10 @@ ViStatus FormatArrays(ViSession vi, ViInt32 count, const T *const *arrays, ViInt
   char *out = static_cast<char *>(std::malloc(size));
   if (!out) {
     if (withArrayCount) {
-      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, allocText, static_cast<long>(count),
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, allocText, static_cast<long>(count),
                                     static_cast<long>(arrayCount), static_cast<long>(size));
     }
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, allocText, static_cast<long>(count), static_cast<long>(size));
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, allocText, static_cast<long>(count), static_cast<long>(size));
   }
   if (prefixLength) std::memcpy(out, prefix, prefixLength);
   size_t length = prefixLength;
@@ -324,7 +306,7 @@ ViStatus FormatArrays(ViSession vi, ViInt32 count, const T *const *arrays, ViInt
 // The number appenders: exact growth to the new length, old text freed when
 // the growth fails.
 ViStatus StrCatNumber(ViSession vi, char **text, const char *prefix, const char *number, const char *suffix) {
-  if (!text) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
+  if (!text) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
   const size_t current = *text ? std::strlen(*text) : 0;
   const size_t prefixLength = TextLength(prefix), numberLength = std::strlen(number),
                suffixLength = TextLength(suffix);
@@ -334,9 +316,9 @@ ViStatus StrCatNumber(ViSession vi, char **text, const char *prefix, const char 
     if (*text) {
       std::free(*text);
       *text = nullptr;
-      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "VkCore_StrCatDynamicString: Reallocation of the buffer");
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "VkCore_StrCatDynamicString: Reallocation of the buffer");
     }
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s",
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s",
                                   "VkCore_StrCatDynamicString: Allocation of a new buffer buffer");
   }
   char *p = grown + current;

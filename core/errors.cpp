@@ -15,7 +15,6 @@ namespace {
 constexpr ViInt32 kCheckTextSize = 255;
 constexpr ViInt32 kMessageSize = 256;
 constexpr ViInt32 kVisaDescSize = 1024;  // VISA writes its description unbounded
-constexpr ViStatus kNoSessionNotStored = (ViStatus)0xBFFF000E;
 
 constexpr char kUnknownStatusText[] = "The status code passed to the operation could not be interpreted.";
 
@@ -120,9 +119,11 @@ void AppendF(char *text, const char *fmt, ...) {
   va_end(args);
 }
 
+static_assert(VK_ERROR_PARAMETER8 - VK_ERROR_PARAMETER1 == 7, "the eight parameter codes are consecutive");
+
 // Parameter number of a position code: 1..8, 0 for "unknown", -1 for a foreign code.
 long ParameterNumber(ViStatus position) {
-  if (position >= VI_ERROR_PARAMETER1 && position <= VI_ERROR_PARAMETER8) return position - VK_ERROR_PARAMETER_POS_BASE;
+  if (position >= VK_ERROR_PARAMETER1 && position <= VK_ERROR_PARAMETER8) return position - VK_ERROR_PARAMETER1 + 1;
   if (position == VK_ERROR_INVALID_PARAMETER) return 0;
   return -1;
 }
@@ -198,7 +199,8 @@ ViStatus VkCore_SetErrorInfo(ViSession vi, ViBoolean overwrite, ViStatus primary
   }
   ProcessError &p = TheProcessError();
   std::scoped_lock guard(p.lock);
-  if (!overwrite && !(p.primary >= 0 && primary < 0)) return kNoSessionNotStored;
+  // Nothing stored: without a session the report is that the handle names no object.
+  if (!overwrite && !(p.primary >= 0 && primary < 0)) return VI_ERROR_INV_OBJECT;
   p.primary = primary;
   p.secondary = secondary;
   if (EnsureProcessBuffer(p)) VkCore_CopyString(p.elaboration, VK_ELAB_SIZE, elaboration ? elaboration : "");
@@ -250,7 +252,7 @@ ViStatus VkCore_ReportParameterError(ViSession vi, ViStatus status, ViStatus pos
 }
 
 ViStatus VkCore_ParameterPosition(ViInt32 position) {
-  if (position >= 1 && position <= 8) return VK_ERROR_PARAMETER_POS_BASE + position;
+  if (position >= 1 && position <= 8) return VK_ERROR_PARAMETER1 + (position - 1);
   return VK_ERROR_INVALID_PARAMETER;
 }
 

@@ -28,8 +28,6 @@ constexpr const char *kDefaultPattern = "%[^,],%[^,],%*[^,],%256[^\n]";
 constexpr const char *kSimulatedVisa = "Velmora Visa 5.8.5";
 constexpr double kEngineComponentVersion = 4.3;
 
-constexpr ViStatus kFailIdQuery = VK_ERROR_FAIL_ID_QUERY;
-
 std::string Cut(const char *text, size_t max) {
   if (!text) return {};
   return std::string(text, strnlen(text, max));
@@ -223,12 +221,12 @@ ViStatus VkCore_ParseIdentification(ViSession vi, const char *simulatedResponse,
       rest.remove_prefix(comma + 1);
     }
   } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
 }
 
 ViStatus VkCore_ParseOptions(ViChar *options, ViInt32 mode, ViBoolean *k0Present) {
-  if (!options) return VK_ERROR_NULL_OR_EMPTY;
+  if (!options) return VK_ERROR_NULL_POINTER;
   if (k0Present) *k0Present = VI_FALSE;
   VkCore_TrimString(options, VK_TRIM_ALL_QUOTES);
   if (!*options) return VI_SUCCESS;
@@ -262,7 +260,7 @@ ViStatus VkCore_ParseOptions(ViChar *options, ViInt32 mode, ViBoolean *k0Present
     std::memcpy(options, joined.c_str(), joined.size() + 1);
     return VI_SUCCESS;
   } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
 }
 
@@ -274,7 +272,7 @@ ViStatus VkCore_QueryOptions(ViSession vi, const char *simulatedOptions, ViInt32
   if (VkCore_Simulating(vi)) {
     const char *source = simulatedOptions ? simulatedOptions : "";
     text = static_cast<char *>(std::malloc(std::strlen(source) + 1));
-    if (!text) return VK_ERROR_ALLOC;
+    if (!text) return VK_ERROR_ALLOCATION;
     std::strcpy(text, source);
   } else {
     status = VkCore_QueryViStringUnknownLength(vi, "*OPT?", &text);
@@ -303,15 +301,15 @@ ViStatus VkCore_CheckIdentification(ViSession vi, const char *required, const ch
     if (!other.empty() && lowerResponse.find(Lower(other)) != std::string::npos) return VI_SUCCESS;
     if (alternative) {
       return VkCoreInt_RecordErrorF(
-          vi, kFailIdQuery, 0,
+          vi, VK_ERROR_FAIL_ID_QUERY, 0,
           "*IDN? string '%s' does not fit (case insensitive) either of the required patterns '%s' or '%s'",
           response.c_str(), pattern.c_str(), other.c_str());
     }
-    return VkCoreInt_RecordErrorF(vi, kFailIdQuery, 0,
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_FAIL_ID_QUERY, 0,
                                   "*IDN? string '%s' does not fit (case insensitive) the required pattern '%s'",
                                   response.c_str(), pattern.c_str());
   } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
 }
 
@@ -348,6 +346,6 @@ ViStatus VkCore_DriverRevision(ViSession vi, ViUInt32 attributeId) {
                   visa.c_str());
     return SetText(vi, attributeId, text);
   } catch (const std::bad_alloc &) {
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr ViStatus kVisaRsrcNotFound = (ViStatus)0xBFFF0011;  // VI_ERROR_RSRC_NFOUND
-constexpr ViStatus kVisaInvRsrcName = (ViStatus)0xBFFF0012;   // VI_ERROR_INV_RSRC_NAME
-constexpr ViStatus kEngineVersionTooOld = (ViStatus)0xBFFC0107;
 
 constexpr ViInt32 kEngineMajor = 4;
 constexpr ViInt32 kEngineMinor = 3;
@@ -108,26 +105,14 @@ ViStatus ConfigureVisa(ViSession vi, VkCoreSession *session, ViInt32 visaTimeout
   return viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
 }
 
-// Step 5 of the start: the settings every start begins with.
+// Step 5 of the start: the settings every start begins with, then the driver's
+// start parameters.
 void ResetSettings(VkCoreSession *session, const char *driverPrefix, ViBoolean reuse, ViBoolean external,
                    const VkCoreStartParams &params) {
   std::snprintf(session->driverPrefix, sizeof session->driverPrefix, "%s", driverPrefix ? driverPrefix : "");
+  VkCoreInt_ApplySessionDefaults(session);
   session->reuseSession = reuse;
   session->useExternalSession = external;
-  session->multiThreadLocking = VI_FALSE;
-  session->interfaceKind = VK_INTF_LAN_INSTR;
-  session->clearDeviceAtStart = VI_TRUE;
-  session->optionChecking = VI_TRUE;
-  session->fastSweep = 0;
-  session->viReadStbVisaTimeout = 0;
-  session->sendOpcQueryInCheckStatus = VI_FALSE;
-  session->autoSystemErrorQuery = VI_FALSE;
-  session->smartEnumMatching = VI_TRUE;
-  session->reportAttrDataTypeMismatch = VI_FALSE;
-  session->recogniseScalarNumberBinFormat = VI_TRUE;
-  session->stbQueryFirst = VI_TRUE;
-  session->assureResponseEndWithLf = VI_FALSE;
-  session->allowK0Override = VI_TRUE;
   session->exactModelMatching = params.exactModelMatching;
   session->writeDelay = params.writeDelay;
   session->readDelay = params.readDelay;
@@ -204,13 +189,13 @@ ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean simulate, ViBool
   if (status < VI_SUCCESS) {
     // A failed open leaves no resource manager session behind either.
     viClose(rm);
-    if (status == kVisaRsrcNotFound || status == kVisaInvRsrcName) {
+    if (status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) {
       std::snprintf(text, sizeof text,
                     "VISA Open error: The entered resource name '%s' is invalid or not found. Make sure you enter a "
                     "valid resource name.",
                     name);
-      VkCoreInt_RecordError(VI_NULL, kVisaRsrcNotFound, 0, text);
-      return kVisaRsrcNotFound;
+      VkCoreInt_RecordError(VI_NULL, VI_ERROR_RSRC_NFOUND, 0, text);
+      return VI_ERROR_RSRC_NFOUND;
     }
     return status;
   }
@@ -271,7 +256,7 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
 ViStatus VkCore_CheckEngineVersion(ViSession vi, ViInt32 major, ViInt32 minor, ViInt32 build) {
   int64_t requested = static_cast<int64_t>(major) * 100000000 + static_cast<int64_t>(minor) * 10000 + build;
   if (requested < kFirstUnsupportedEngineVersion) return VI_SUCCESS;
-  return VkCoreInt_RecordErrorF(vi, kEngineVersionTooOld, 0,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_DRIVER_MODULE, 0,
                                 "Requirements for the minimum vkcore engine version are not fulfilled. "
                                 "Requested minimum version: '%ld.%ld.%ld', current engine revision: '%s'.",
                                 static_cast<long>(major), static_cast<long>(minor), static_cast<long>(build),

@@ -116,7 +116,7 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   size_t capacity = prefixLength + chunk + 1;
   response->length = 0;
   response->text.reset(std::calloc(capacity, 1));
-  ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOC;
+  ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   if (status == VI_SUCCESS && prefixLength > 0) {
     std::memcpy(response->text.get(), prefix, prefixLength);
     response->length = static_cast<ViInt64>(prefixLength);
@@ -129,16 +129,16 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
     response->length += std::min(got, chunk);
     complete = ReadComplete(status, got, chunk, *response, needLf);
     if (!complete && response->length >= kMaxResponseBytes) {
-      status = VkCoreInt_RecordErrorF(vi, (ViStatus)0xBFFC006C, 0,
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
                                        "VkCore_ReadViStringUnknownLength: response longer than %lld bytes",
                                        (long long)kMaxResponseBytes);
     } else if (!complete) {
       chunk = static_cast<ViUInt32>(std::min<ViInt64>(static_cast<ViInt64>(chunk) * 4, limit));
       failure = "VkCore_ReadViStringUnknownLength buffer re-allocation";
-      if (!Reserve(response, &capacity, chunk)) status = VK_ERROR_ALLOC;
+      if (!Reserve(response, &capacity, chunk)) status = VK_ERROR_ALLOCATION;
     }
   }
-  if (status == VK_ERROR_ALLOC) VkCoreInt_RecordError(vi, VK_ERROR_ALLOC, 0, failure);
+  if (status == VK_ERROR_ALLOCATION) VkCoreInt_RecordError(vi, VK_ERROR_ALLOCATION, 0, failure);
   if (status < VI_SUCCESS) {
     response->text.reset(nullptr);
     response->length = 0;
@@ -301,13 +301,13 @@ ViStatus SimulatedUnknownLength(ViSession vi, char **text, ViInt64 *length) {
     std::memcpy(*text, "0,0,0", 6);
     if (length) *length = 5;
   } else {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "VkCore_ReadViStringUnknownLength simulation buffer allocation");
+    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength simulation buffer allocation");
   }
   return status;
 }
 
 ViStatus NullOutput(ViSession vi, const char *operation) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s: NULL output pointer", operation);
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s: NULL output pointer", operation);
 }
 
 // The read of unknown length behind the public operations. It reports its own
@@ -386,7 +386,7 @@ ViStatus VkCore_Query(ViSession vi, const char *command, ViBoolean trim, ViInt32
   } else if (VkCore_Simulating(vi)) {
     SimulatedAnswer(size, target, length, 0);
   } else if (size <= 0 || !target) {
-    status = size <= 0 ? VK_ERROR_INVALID_VALUE : VK_ERROR_ALLOC;
+    status = size <= 0 ? VK_ERROR_INVALID_VALUE : VK_ERROR_ALLOCATION;
   } else {
     status = QueryIntoBuffer(vi, s, command, trim, size, target, length);
   }

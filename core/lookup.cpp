@@ -54,7 +54,7 @@ ViStatus AppendUsed(ViSession vi, VkCoreSession *s, VkCoreAttribute *attr) {
     if (!attrs || !ids) {
       std::free(attrs);
       std::free(ids);
-      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "");
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "");
     }
     std::free(s->usedAttrs);
     std::free(s->usedIds);
@@ -65,10 +65,10 @@ ViStatus AppendUsed(ViSession vi, VkCoreSession *s, VkCoreAttribute *attr) {
   } else if (s->usedCount >= s->usedCapacity) {
     size_t capacity = static_cast<size_t>(s->usedCapacity) + kCacheStep;
     auto *attrs = static_cast<VkCoreAttribute **>(std::realloc(s->usedAttrs, capacity * sizeof(VkCoreAttribute *)));
-    if (!attrs) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Cache for used attributes cache->attrs");
+    if (!attrs) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "Cache for used attributes cache->attrs");
     s->usedAttrs = attrs;  // larger, same entries: harmless if the second list cannot follow
     auto *ids = static_cast<ViUInt32 *>(std::realloc(s->usedIds, capacity * sizeof(ViUInt32)));
-    if (!ids) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Cache for used attributes cache->IDs");
+    if (!ids) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "Cache for used attributes cache->IDs");
     s->usedIds = ids;
     s->usedCapacity = static_cast<ViInt32>(capacity);
   }
@@ -79,7 +79,7 @@ ViStatus AppendUsed(ViSession vi, VkCoreSession *s, VkCoreAttribute *attr) {
 }
 
 ViStatus NotFound(ViSession vi) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_ATTR_NOT_FOUND, 0, "%s", "Attribute not found in the attributes table");
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_ATTRIBUTE, 0, "%s", "Attribute not found in the attributes table");
 }
 
 // Without an index: the used lists first, then the table in order.

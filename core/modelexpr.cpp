@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr ViStatus kErrorModelNotSupported = static_cast<ViStatus>(0xBFFC09F2);
-constexpr ViStatus kErrorOptionMissing = static_cast<ViStatus>(0xBFFC09F1);
 constexpr size_t kTokenWidth = 254;
 
 std::string_view Trimmed(std::string_view text) {
@@ -134,7 +132,7 @@ ViStatus VkCoreInt_CheckInstrumentModel(ViSession vi, const char *models, ViBool
   if (matched != negated) return VI_SUCCESS;
   *supported = VI_FALSE;
   if (!report) return VI_SUCCESS;
-  return VkCoreInt_RecordErrorF(vi, kErrorModelNotSupported, 0,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_MODEL_NOT_PRESENT, 0,
                                 negated ? "Current instrument model %s is in the list of not-supported models: '%s'"
                                         : "Current instrument model %s is not in the list of supported models: '%s'",
                                 session->instrumentModelText, models);
@@ -165,7 +163,7 @@ ViStatus VkCoreInt_CheckInstrumentOptions(ViSession vi, const char *options, ViB
   if (!applies || selected.empty() || EvaluateOptions(session, selected, installed)) return VI_SUCCESS;
   *supported = VI_FALSE;
   if (!report) return VI_SUCCESS;
-  return VkCoreInt_RecordErrorF(vi, kErrorOptionMissing, 0,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_OPTION_NOT_PRESENT, 0,
                                 "Vk_CheckInstrumentOptions: Instrument option not installed. Required option: '%.*s', "
                                 "current instrument model %s, installed options '%s'",
                                 static_cast<int>(expression.size()), expression.data(), session->instrumentModelText,

@@ -77,7 +77,7 @@ class OpcCommand {
       dynamic_.reset(std::malloc(length + 10));
       text = dynamic_.get();
       if (!text)
-        status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0,
+        status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                         "VkCoreInt_WriteWithOpc: Allocation of a dynamic buffer for long command");
     }
     if (text) {
@@ -325,7 +325,7 @@ ViStatus VkCoreInt_QueryUnknownLengthWithOpc(ViSession vi, const char *command, 
     response.text.reset(std::malloc(6));
     if (response.text.get()) std::memcpy(response.text.get(), "0,0,0", 6);
     response.length = 5;
-    status = response.text.get() ? VI_SUCCESS : VK_ERROR_ALLOC;
+    status = response.text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   } else {
     status = QueryWithOpcRoad(vi, command, checkStatus, timeoutMs, [&] {
       vkio::ReadDelay(s);
@@ -392,7 +392,7 @@ ViStatus VkCoreInt_QueryBinaryWithOpc(ViSession vi, const char *command, ViInt32
   } else if (VkCore_Simulating(vi)) {
     block.reset(std::calloc(2, 1));
     n = 1;
-    status = block.get() ? VI_SUCCESS : VK_ERROR_ALLOC;
+    status = block.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   } else {
     status = QueryWithOpcRoad(vi, command, checkStatus, timeoutMs, [&] {
       ViStatus st = VI_SUCCESS;

@@ -227,7 +227,7 @@ ViStatus VkCore_ApplyOptionString(ViSession vi, const char *optionString) {
     if (status < VI_SUCCESS) return status;
     return VkCoreInt_SetAttribute(vi, "", VK_ATTR_DRIVER_SETUP, 0, VK_VAL_STRING, driverSetup.c_str());
   } catch (...) {
-    VkCoreInt_RecordError(vi, VK_ERROR_ALLOC, 0, "Driver setup string in parsing vkxxx_InitWithOptions option string");
-    return VK_ERROR_ALLOC;
+    VkCoreInt_RecordError(vi, VK_ERROR_ALLOCATION, 0, "Driver setup string in parsing vkxxx_InitWithOptions option string");
+    return VK_ERROR_ALLOCATION;
   }
 }

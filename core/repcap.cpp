@@ -146,7 +146,7 @@ ViStatus CopyItem(ViSession vi, const VkCoreRepCap *entry, ListKind kind, ViInt3
   if (bufferSize <= 0) return VK_ERROR_INVALID_PARAMETER;
   const bool commands = kind == ListKind::kCommands;
   const char *list = entry ? (commands ? entry->commands : entry->selectors) : nullptr;
-  if (!list || !text) return VK_ERROR_NULL_OR_EMPTY;
+  if (!list || !text) return VK_ERROR_NULL_POINTER;
   const VkCoreRepCapIndex *index = IndexOf(entry);
   const Item *items = index ? (commands ? index->commandItems : index->selectorItems) : nullptr;
   ViInt32 count = index ? (commands ? index->commandCount : index->selectorCount) : CountItems(list);
@@ -156,7 +156,7 @@ ViStatus CopyItem(ViSession vi, const VkCoreRepCap *entry, ListKind kind, ViInt3
                                  "(RepCapCmds count is %ld)"
                                : "GetRepCapNameAtIndex: 0-based index %ld is out of range. Valid range: 0..%ld "
                                  "(RepCapName count is %ld)";
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INDEX_OUT_OF_RANGE, 0, fmt, (long)k, (long)count - 1, (long)count);
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INDEX_IS_TOO_HIGH, 0, fmt, (long)k, (long)count - 1, (long)count);
   }
   ViInt32 length = item.length < bufferSize - 1 ? item.length : bufferSize - 1;
   std::memcpy(text, list + item.start, static_cast<size_t>(length));
@@ -201,7 +201,7 @@ ViStatus Replace(ViSession vi, CommandBuffer *buffer, size_t open, size_t close,
     if (length + growth >= buffer->size) {
       char *grown = static_cast<char *>(std::realloc(buffer->text, buffer->size + growth + 10));
       if (!grown)
-        return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Memory reallocation for attribute command");
+        return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "Memory reallocation for attribute command");
       buffer->text = grown;
       buffer->size += growth + 10;
     }
@@ -301,14 +301,14 @@ ViStatus FindRepCap(ViSession vi, const VkCoreRepCap *table, ViInt32 tableCount,
     tableCount = s->repCapCount;
   }
   if (!name || !name[0])
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "FindRepCap: repCapNameId is NULL or empty");
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "FindRepCap: repCapNameId is NULL or empty");
   for (ViInt32 i = 0; table && i < tableCount; ++i) {
     if (table[i].name && std::strcmp(table[i].name, name) == 0) {
       if (entry) *entry = &table[i];
       return VI_SUCCESS;
     }
   }
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_NOT_FOUND, 0, "FindRepCap: repCapNameId '%s' not found", name);
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_UNKNOWN_CHANNEL_NAME, 0, "FindRepCap: repCapNameId '%s' not found", name);
 }
 
 ViStatus GetRepCapCmdAtIndex(ViSession vi, const VkCoreRepCap *entry, ViInt32 index, ViInt32 bufferSize, ViChar *text) {
@@ -329,14 +329,14 @@ ViStatus VkCore_GetRepCapCmd(ViSession vi, const char *name, const char *selecto
 
 ViStatus Vk_BuildAttrCommandString(ViSession vi, const VkCoreAttribute *attr, const char *selector,
                                    const char *command, char **newText) {
-  if (!newText) return VK_ERROR_NULL_OR_EMPTY;
+  if (!newText) return VK_ERROR_NULL_POINTER;
   *newText = nullptr;
   if (!command) command = attr && attr->command ? attr->command : "";
   size_t length = std::strlen(command);
   CommandBuffer buffer{nullptr, length + 1 > kMinCommandBuffer ? length + 1 : kMinCommandBuffer, length};
   buffer.text = static_cast<char *>(std::malloc(buffer.size));
   if (!buffer.text)
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s", "Vk_BuildAttrCommandString command malloc");
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s", "Vk_BuildAttrCommandString command malloc");
   std::memcpy(buffer.text, command, length + 1);
   if (attr && attr->usercaps == 1) {
     VkCoreSession *s = nullptr;
@@ -365,25 +365,25 @@ ViStatus VkCore_GetAttributeRepCapIds(ViSession vi, ViUInt32 attributeID, ViInt3
   VkCoreAttribute *attr = nullptr;
   ViStatus status = VkCore_FindAttribute(vi, attributeID, &attr);
   if (status != VI_SUCCESS) return status;
-  if (!text) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_OR_EMPTY, 0, "%s", "");
-  if (attr->usercaps == 0) return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_NOT_ALLOWED, 0, "%s", "");
+  if (!text) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
+  if (attr->usercaps == 0) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ATTR_MUST_BE_CHANNEL_BASED, 0, "%s", "");
   PlaceholderNames(attr->command, bufferSize, text);
   return VI_SUCCESS;
 }
 
 ViStatus VkCore_CheckAttributeRepCap(ViSession vi, const VkCoreRepCap *entry, const VkCoreAttribute *attr) {
-  if (!entry || !attr) return VK_ERROR_NULL_OR_EMPTY;
+  if (!entry || !attr) return VK_ERROR_NULL_POINTER;
   if (attr->usercaps == 0)
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_NOT_ALLOWED, 0, "%s",
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ATTR_MUST_BE_CHANNEL_BASED, 0, "%s",
                                   "Attribute has no repCaps allowed (property usercaps is FALSE)");
   char names[kNamesSize];
   PlaceholderNames(attr->command, kNamesSize, names);
   const char *name = entry->name ? entry->name : "";
   if (!names[0])
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_EMPTY_LIST, 0,
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_EMPTY_CHANNEL_LIST, 0,
                                   "Attribute has empty RepCaps list, required repCapNameId: '%s'", name);
   if (std::strstr(names, name)) return VI_SUCCESS;  // a plain substring test, as the callers expect
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_REPCAP_NOT_IN_LIST, 0,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_CHANNEL_NAME_NOT_ALLOWED, 0,
                                 "Required repCapNameId '%s' is not in the attribute's list of repCapIDs '%s'", name,
                                 names);
 }

@@ -152,20 +152,6 @@ void CloseOpened(ViBoolean simulate, ViBoolean external, ViSession handle, ViSes
   if (rm != handle) viClose(rm);
 }
 
-// Settings a new record starts with before the session start rewrites them.
-void InitSettings(VkCoreSession *s, ViBoolean reuse, ViBoolean external) {
-  s->reuseSession = reuse;
-  s->useExternalSession = external;
-  s->interfaceKind = VK_INTF_LAN_INSTR;
-  s->clearDeviceAtStart = VI_TRUE;
-  s->optionChecking = VI_TRUE;
-  s->selfTestTimeout = 600000;
-  s->ioSegmentSize = 100000;
-  s->smartEnumMatching = VI_TRUE;
-  s->recogniseScalarNumberBinFormat = VI_TRUE;
-  s->stbQueryFirst = VI_TRUE;
-  s->allowK0Override = VI_TRUE;
-}
 
 size_t StorageSize(const VkCoreAttribute &a) {
   switch (a.type) {
@@ -186,7 +172,7 @@ ViStatus CopyAttributes(VkCoreSession *s, const VkCoreAttribute *const *list, Vi
   if (count <= 0 || !list) return VI_SUCCESS;
   s->attrs = static_cast<VkCoreAttribute *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreAttribute)));
   if (!s->attrs)
-    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attributes list");
+    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOCATION, 0, "%s", "Allocation of memory for Attributes list");
   s->attrCount = count;
   for (ViInt32 i = 0; i < count; ++i) {
     VkCoreAttribute &a = s->attrs[i];
@@ -196,7 +182,7 @@ ViStatus CopyAttributes(VkCoreSession *s, const VkCoreAttribute *const *list, Vi
     size_t size = StorageSize(a);
     a.value = std::calloc(1, size);
     if (!a.value)
-      return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOC, 0, "%s", "Allocation of memory for Attribute values");
+      return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOCATION, 0, "%s", "Allocation of memory for Attribute values");
     if (a.type == VK_VAL_STRING || a.type == VK_VAL_RAWSTRING) a.capacity = static_cast<ViInt32>(size);
   }
   s->attrIndex = VkCoreInt_BuildAttrIndex(s->attrs, s->attrCount);
@@ -316,7 +302,7 @@ ViStatus VkCore_UnlockSession(ViSession vi) {
 
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
                               ViBoolean simulate, ViBoolean reuse, ViBoolean external, ViSession *handle) {
-  if (!handle) return VK_ERROR_NULL_OR_EMPTY;
+  if (!handle) return VK_ERROR_NULL_POINTER;
   if (!resourceName) resourceName = "";
   Registry &r = TheRegistry();
   RegistryGuard guard(r.lock);
@@ -347,7 +333,7 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   if (!s) {
     CloseOpened(simulate, external, vi, rm);
     *handle = 0;
-    return VK_ERROR_ALLOC;
+    return VK_ERROR_ALLOCATION;
   }
   ++r.count;
   r.slots[empty] = s;
@@ -358,8 +344,38 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   s->rmSession = rm;
   *handle = vi;
   VkCore_CopyString(s->resourceDescriptor, sizeof s->resourceDescriptor, resourceName);
-  InitSettings(s, reuse, external);
+  VkCoreInt_ApplySessionDefaults(s);
+  s->reuseSession = reuse;
+  s->useExternalSession = external;
   return CopyAttributes(s, attrList, attrCount);
+}
+
+// The one record of the settings' defaults. A new record starts with them and
+// every session start writes them again, before the driver's start parameters
+// and the option string change them.
+void VkCoreInt_ApplySessionDefaults(VkCoreSession *s) {
+  s->multiThreadLocking = VI_FALSE;
+  s->interfaceKind = VK_INTF_LAN_INSTR;  // until VISA tells the start otherwise
+  s->clearDeviceAtStart = VI_TRUE;
+  s->opcWaitMode = VK_OPC_STB_POLLING;
+  s->optionChecking = VI_TRUE;
+  s->exactModelMatching = VI_FALSE;
+  s->fastSweep = 0;
+  s->selfTestTimeout = 600000;
+  s->readDelay = 0;
+  s->writeDelay = 0;
+  s->ioSegmentSize = 100000;
+  s->viReadStbVisaTimeout = 0;
+  s->sendOpcQueryInCheckStatus = VI_FALSE;
+  s->autoSystemErrorQuery = VI_FALSE;
+  s->binaryRealFormat = 0;
+  s->binaryIntegerFormat = 0;
+  s->smartEnumMatching = VI_TRUE;
+  s->reportAttrDataTypeMismatch = VI_FALSE;
+  s->recogniseScalarNumberBinFormat = VI_TRUE;
+  s->stbQueryFirst = VI_TRUE;
+  s->assureResponseEndWithLf = VI_FALSE;
+  s->allowK0Override = VI_TRUE;
 }
 
 ViStatus VkCore_FreeSession(ViSession vi) {
@@ -393,14 +409,14 @@ ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViIn
   ViInt32 stored = count > 0 ? count : 0;
   VkCore_SetAttributeP2Value(vi, channelCount, &stored);  // no command: the value is only stored
   if (count <= 0) return VI_SUCCESS;
-  if (!list) return VK_ERROR_NULL_OR_EMPTY;
+  if (!list) return VK_ERROR_NULL_POINTER;
   s->repCaps = static_cast<VkCoreRepCap *>(std::calloc(static_cast<size_t>(count), sizeof(VkCoreRepCap)));
-  if (!s->repCaps) return VK_ERROR_ALLOC;
+  if (!s->repCaps) return VK_ERROR_ALLOCATION;
   s->repCapCount = count;
   for (ViInt32 i = 0; i < count; ++i) {
     if (!CopyRepCap(s->repCaps[i], list[i])) {
       FreeRepCaps(s);
-      return VK_ERROR_ALLOC;
+      return VK_ERROR_ALLOCATION;
     }
   }
   return VI_SUCCESS;

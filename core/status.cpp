@@ -17,7 +17,6 @@ constexpr int kMaxErrorQueueRounds = 50;
 constexpr size_t kMaxErrorMessage = 254;
 constexpr size_t kQuotedResponse = 60;
 constexpr ViUInt32 kTimeoutReportReadMs = 500;
-constexpr ViStatus VK_ERROR_UNRECOVERABLE = (ViStatus)0xBFFC0000;
 constexpr int kMaxClearRounds = 50;
 
 const char *Prefix(const VkCoreSession *s) { return s ? s->driverPrefix : ""; }
@@ -329,7 +328,7 @@ ViStatus VkCoreInt_ClearStatus(ViSession vi) {
     status = ClearBits(vi, stb);
     if (status >= VI_SUCCESS) status = ClearStatusByte(vi, s, &stb);
     if (status >= VI_SUCCESS && (stb == previous || ++rounds >= kMaxClearRounds)) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNRECOVERABLE, 0, "Cannot clear the instrument status. Last STB value: %ld",
+      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_RECOVER, 0, "Cannot clear the instrument status. Last STB value: %ld",
                                       (long)stb);
     }
   }

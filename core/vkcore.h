@@ -13,32 +13,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/status_codes.h"
 #include "quenrix_vitypes.h"
 
-// ---------------------------------------------------------------------------
-// Status codes of the core
-// ---------------------------------------------------------------------------
-constexpr ViStatus VK_ERROR_PARAMETER_POS_BASE = (ViStatus)0xBFFC0000;  // + 1..8
-constexpr ViStatus VK_ERROR_INVALID_PARAMETER = (ViStatus)0xBFFC000F;
-constexpr ViStatus VK_ERROR_INVALID_VALUE = (ViStatus)0xBFFC0010;
-constexpr ViStatus VK_ERROR_FAIL_ID_QUERY = (ViStatus)0xBFFC0011;
-constexpr ViStatus VK_ERROR_INV_RESPONSE = (ViStatus)0xBFFC0012;
-constexpr ViStatus VK_ERROR_ATTR_NOT_FOUND = (ViStatus)0xBFFC000C;
-constexpr ViStatus VK_ERROR_INVALID_TYPE = (ViStatus)0xBFFC0014;
-constexpr ViStatus VK_ERROR_INVALID_DATA_TYPE = (ViStatus)0xBFFC0015;
-constexpr ViStatus VK_ERROR_REPCAP_NOT_FOUND = (ViStatus)0xBFFC0020;
-constexpr ViStatus VK_ERROR_REPCAP_EMPTY_LIST = (ViStatus)0xBFFC003D;
-constexpr ViStatus VK_ERROR_REPCAP_NOT_IN_LIST = (ViStatus)0xBFFC0045;
-constexpr ViStatus VK_ERROR_REPCAP_NOT_ALLOWED = (ViStatus)0xBFFC0047;
-constexpr ViStatus VK_ERROR_INDEX_OUT_OF_RANGE = (ViStatus)0xBFFC0051;
-constexpr ViStatus VK_ERROR_NULL_OR_EMPTY = (ViStatus)0xBFFC0058;
-constexpr ViStatus VK_ERROR_UNEXPECTED_RESPONSE = (ViStatus)0xBFFC0059;
-constexpr ViStatus VK_ERROR_MAX_SESSIONS = (ViStatus)0xBFFC006D;
-constexpr ViStatus VK_ERROR_ALLOC = (ViStatus)0xBFFC006E;
-constexpr ViStatus VK_ERROR_INSTRUMENT_STATUS = (ViStatus)0xBFFC0101;
-constexpr ViStatus VK_ERROR_INVALID_SESSION = (ViStatus)0xBFFC1190;
-constexpr ViStatus VK_ERROR_REPCAP_TABLE_EXISTS = (ViStatus)0xBFFC6002;
-
+// Status codes of the core: VK_ERROR_..., VK_WARN_... (status_codes.h).
 constexpr int VK_MAX_SESSIONS = 50;
 constexpr int VK_ELAB_SIZE = 4096;
 
@@ -130,12 +108,6 @@ struct VkCoreRepCap {
 };
 
 struct VkCoreAttrIndex;  // identifier index of a session's attribute table (lookup.cpp)
-
-// One entry of a status-text table.
-struct VkCoreStatusText {
-  ViStatus code;
-  const char *text;
-};
 
 // ---------------------------------------------------------------------------
 // The session record
@@ -270,6 +242,9 @@ ViStatus VkCore_UnlockSession(ViSession vi);
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
                               ViBoolean simulate, ViBoolean reuse, ViBoolean external, ViSession *handle);
 ViStatus VkCore_FreeSession(ViSession vi);
+// The defaults of the session's settings (the option-string settings and the
+// flags the start derives); written on creation and again by every start.
+void VkCoreInt_ApplySessionDefaults(VkCoreSession *session);
 ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViInt32 count);
 ViStatus VkCore_FreeRepCapTable(ViSession vi);
 ViBoolean VkCore_Simulating(ViSession vi);

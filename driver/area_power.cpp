@@ -259,7 +259,7 @@ class MnemonicList {
 };
 
 ViStatus ReportAllocation(ViSession vi, const char *function, size_t size) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOC, 0, "%s: Allocation of the command buffer of %lu bytes", function,
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s: Allocation of the command buffer of %lu bytes", function,
                                 static_cast<unsigned long>(size));
 }
 

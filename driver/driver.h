@@ -5,6 +5,7 @@
 #define QUENRIX_DRIVER_DRIVER_H
 
 #include "core/vkcore.h"
+#include "driver/status_codes.h"
 #include "quenrix.h"
 
 // The driver's attribute list: the inherent records first, then the areas in
@@ -16,7 +17,7 @@ const VkCoreAttribute *const *QxAttributeList(ViInt32 *count);
 extern const VkCoreRepCapDef QxRepCaps[];
 extern const ViInt32 QxRepCapCount;
 
-// The driver's own status texts.
+// The driver's own status texts, generated from its codes (status_codes.h).
 extern const VkCoreStatusText QxStatusTexts[];
 extern const ViInt32 QxStatusTextCount;
 

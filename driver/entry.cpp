@@ -11,8 +11,8 @@ constexpr const char *kSimulatedIdentification = "Velmora,ZRM,123456/789,1.0.10"
 constexpr const char *kRequiredManufacturer = "Velmora";
 constexpr ViInt32 kOptionsParseMode = 3;  // K or B options, the side of a "-" that looks like one
 
-constexpr ViStatus kSecondaryInit = (ViStatus)0xBFFC0004;             // parameter 4 of quenrix_init
-constexpr ViStatus kSecondaryInitWithOptions = (ViStatus)0xBFFC0005;  // parameter 5 of quenrix_InitWithOptions
+constexpr ViStatus kSecondaryInit = VK_ERROR_PARAMETER4;             // parameter 4 of quenrix_init
+constexpr ViStatus kSecondaryInitWithOptions = VK_ERROR_PARAMETER5;  // parameter 5 of quenrix_InitWithOptions
 
 constexpr VkCoreStartParams kStartParams = {
     .exactModelMatching = VI_FALSE,
@@ -167,7 +167,7 @@ ViStatus InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean reset
     if (status >= VI_SUCCESS) status = PrepareSession(vi, idQuery, resetDevice, optionString);
   } catch (...) {
     // What the start created goes back before the export's guard reports.
-    CleanUpFailedStart(vi, VK_ERROR_ALLOC, newRecord);
+    CleanUpFailedStart(vi, VK_ERROR_ALLOCATION, newRecord);
     throw;
   }
   if (status < VI_SUCCESS) {

@@ -1,4 +1,6 @@
-// Result readers and tables shared by every measurement.
+// Result readers and tables shared by every measurement, and the control
+// exports of each kind: start, abort, stop, the state query and the
+// trigger-source catalog.
 #include "driver/meas_common.h"
 
 #include <cstdlib>
@@ -181,7 +183,7 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
   }
   if (status >= 0) {
     if (n == 0)
-      VkCore_SetErrorInfo(vi, VI_TRUE, QX_ERROR_INCORRECT_RESPONSE, 0, "Incorrect response to a measurement query");
+      VkCore_SetErrorInfo(vi, VI_TRUE, QX_ERROR_RESPONSE_INCORRECT, 0, "Incorrect response to a measurement query");
     if (returnedValues != nullptr) *returnedValues = n;
     status = CopyOut(values, arraySize, array.get(), n);
   }
@@ -210,10 +212,10 @@ ViStatus QxLookupReliabilityIndicator(ViInt32 code, ViChar *message) {
     if (message != nullptr) std::strcpy(message, QxReliabilityTexts[i].text);
     matched = true;
   }
-  ViStatus status = code == 0 ? 0 : QX_ERROR_RELIABILITY;
+  ViStatus status = code == 0 ? 0 : QX_ERROR_RELIABILITY_INDICATOR;
   if (!matched) {
     if (message != nullptr) std::strcpy(message, QxReliabilityUnknownText);
-    status = QX_WARN_RELIABILITY_UNKNOWN;
+    status = VK_WARN_STATUS_NOT_CHECKED;
   }
   return status;
 }
@@ -240,7 +242,7 @@ ViStatus FetchMeasurementErrorCodes(ViSession vi, const char *command, ViInt32 a
   if (status >= 0) {
     Tokenizer tokens(response.get());
     const char *token = tokens.Next(",");
-    if (token == nullptr) status = QX_ERROR_INCORRECT_RESPONSE;
+    if (token == nullptr) status = QX_ERROR_RESPONSE_INCORRECT;
     ViInt32 stored = 0;
     for (; token != nullptr; token = tokens.Next(",\n")) {
       if (stored >= arraySize) continue;  // read and dropped
@@ -266,7 +268,7 @@ ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, 
   if (status >= 0) {
     Tokenizer tokens(response.get());
     const char *token = tokens.Next(",");
-    if (token == nullptr) status = QX_ERROR_INCORRECT_RESPONSE;
+    if (token == nullptr) status = QX_ERROR_RESPONSE_INCORRECT;
     if (status >= 0 && reliability != nullptr) *reliability = VkCore_ParseInt32(token);
     for (ViInt32 k = 0; status >= 0 && k < 4; ++k) {
       token = tokens.Next(k == 0 ? "," : ",\n");

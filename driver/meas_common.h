@@ -12,12 +12,11 @@
 #include <cstddef>
 
 #include "core/vkcore.h"
+#include "driver/status_codes.h"
 
-// Status codes of the measurement readers (driver status table).
-constexpr ViStatus QX_ERROR_INCORRECT_RESPONSE = (ViStatus)0xBFFC2002;
-constexpr ViStatus QX_ERROR_INCORRECT_STATE = (ViStatus)0xBFFC2003;
-constexpr ViStatus QX_ERROR_RELIABILITY = (ViStatus)0xBFFC4004;
-constexpr ViStatus QX_WARN_RELIABILITY_UNKNOWN = (ViStatus)0x3FFC006A;
+// Status codes of the measurement readers: QX_ERROR_RESPONSE_INCORRECT,
+// QX_ERROR_INCORRECT_STATE, QX_ERROR_RELIABILITY_INDICATOR (status_codes.h) and
+// the core's VK_WARN_STATUS_NOT_CHECKED for an unrecognised indicator.
 
 // Size of a command text built by a measurement export.
 constexpr int QX_MEAS_COMMAND_SIZE = 4096;
@@ -40,7 +39,7 @@ extern const ViInt32 QxReliabilityMessageSize;
 // Looks `code` up and writes its text (or the unrecognised-indicator text)
 // into `message` (null: nothing written), which must hold
 // QxReliabilityMessageSize characters. Returns 0 for code 0,
-// QX_ERROR_RELIABILITY for any other listed code, QX_WARN_RELIABILITY_UNKNOWN
+// QX_ERROR_RELIABILITY_INDICATOR for any other listed code, VK_WARN_STATUS_NOT_CHECKED
 // for an unlisted one.
 ViStatus QxLookupReliabilityIndicator(ViInt32 code, ViChar *message);
 

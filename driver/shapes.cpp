@@ -227,7 +227,7 @@ ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, cons
 // The guard's report
 // ---------------------------------------------------------------------------
 ViStatus QxReportException(ViSession vi, const char *function, bool allocation) noexcept {
-  const ViStatus status = allocation ? VK_ERROR_ALLOC : (ViStatus)0xBFFC0000;
+  const ViStatus status = allocation ? VK_ERROR_ALLOCATION : VK_ERROR_CANNOT_RECOVER;
   // Recording works in fixed buffers; it cannot fail for want of memory.
   VkCoreInt_RecordErrorF(
       vi, status, 0, "%s: %s", function ? function : "",

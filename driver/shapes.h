@@ -22,7 +22,7 @@
 // of its argument's kind). A wrong count or kind does not compile.
 //
 // Every template runs the export under the guard at the C boundary: no
-// exception leaves it, an allocation failure becomes 0xBFFC006E with a report.
+// exception leaves it, an allocation failure becomes 0xBFFC006E (VK_ERROR_ALLOCATION) with a report.
 // Every routine locks the session once for its whole run (and once more around
 // each attribute access), checks parameters only after the lock is taken, and
 // releases the lock on every way out.
@@ -38,20 +38,21 @@
 
 #include "core/vkcore.h"
 #include "driver/attr_table.h"
+#include "driver/status_codes.h"
 
 // Sizes of the working buffers of the shapes.
 constexpr ViInt32 QX_SELECTOR_SIZE = 128;  // repeated-capability selector, 127 characters at most
 constexpr ViInt32 QX_COMMAND_SIZE = 4096;  // command text built by a direct export
 constexpr int QX_MAX_VALUES = 8;           // values per row
 
-// The driver's own status for a response it cannot make sense of.
-constexpr ViStatus QX_ERROR_RESPONSE_INCORRECT = (ViStatus)0xBFFC2002;
+// The driver's own status for a response it cannot make sense of:
+// QX_ERROR_RESPONSE_INCORRECT (status_codes.h).
 
 // ---------------------------------------------------------------------------
 // The guard at the C boundary
 // ---------------------------------------------------------------------------
 // Records why an export ended by an exception and returns its status:
-// 0xBFFC006E for an allocation failure, 0xBFFC0000 for anything else.
+// VK_ERROR_ALLOCATION for an allocation failure, VK_ERROR_CANNOT_RECOVER for anything else.
 ViStatus QxReportException(ViSession vi, const char *function, bool allocation) noexcept;
 
 // Runs an export's body; an exception never crosses the C interface.

@@ -1,3 +1,6 @@
+// The device's shared state and everything but running messages: connections
+// and I/O, the status model, device clear, the error queue, timed operations,
+// settings, the log and scripted faults. Running messages is in device_run.cpp.
 #include "emulator/device.h"
 
 #include "emulator/scpi_errors.h"
@@ -17,18 +20,6 @@ constexpr const char *kDefaultOptions = "K22,B1,ZRM80-K10,K0,B12,K22,K102:2,KB36
 constexpr size_t kLogEntries = 200000;
 constexpr size_t kLogBytes = 256u << 20;
 
-constexpr int kUnitDone = 0;
-constexpr int kUnitWait = 1;
-constexpr int kUnitAbortMessage = 2;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCopy(std::string_view s) {
-    std::string out(s);
-    for (char &c : out) c = Upper(c);
-    return out;
-}
-
 // Fault headers: exact (case-insensitive) or a prefix ending in '*'.
 bool FaultHeaderMatches(const std::string &pattern, const std::string &key) {
     if (pattern.empty()) return true;
@@ -36,44 +27,8 @@ bool FaultHeaderMatches(const std::string &pattern, const std::string &key) {
     return pattern == key;
 }
 
-// Rewrites a definite block header so that it claims `extra` more bytes.
-void LieAboutBlockLength(std::string &piece, long extra) {
-    if (piece.size() < 2 || piece[0] != '#') return;
-    size_t digits = 0;
-    size_t dataStart = 0;
-    unsigned long long length = 0;
-    if (piece[1] == '(') {
-        size_t close = piece.find(')');
-        if (close == std::string::npos) return;
-        length = std::strtoull(piece.c_str() + 2, nullptr, 10);
-        dataStart = close + 1;
-    } else {
-        digits = static_cast<size_t>(piece[1] - '0');
-        if (digits == 0 || digits > 9 || piece.size() < 2 + digits) return;
-        length = std::strtoull(piece.substr(2, digits).c_str(), nullptr, 10);
-        dataStart = 2 + digits;
-    }
-    long long claimed = static_cast<long long>(length) + extra;
-    if (claimed < 0) claimed = 0;
-    std::string header;
-    AppendBlockHeader(header, static_cast<size_t>(claimed));
-    piece.replace(0, dataStart, header);
-}
-
-// The answer of a query on a row that was never set and has no *RST value.
-std::string EmptyAnswer(const CompiledRow &row) {
-    if (row.paramCount == 0) return {};
-    const TreeParam &p = row.row->params[0];
-    switch (p.kind) {
-    case TreeKind::Real:
-    case TreeKind::Int: return "0";
-    case TreeKind::Bool: return row.row->boolStyle == TreeBool::OnOff ? "OFF" : "0";
-    case TreeKind::Mnemonic: return row.choices[0].empty() ? std::string() : row.choices[0][0].shortForm;
-    case TreeKind::String: return "\"\"";
-    case TreeKind::Block: return "#10";
-    default: return {};
-    }
-}
+// An error queue entry as SYST:ERR? answers it: <code>,"<description>".
+std::string ErrorEntry(int code, std::string_view description) { return FormatInt(code) + "," + QuoteString(description); }
 
 }  // namespace
 
@@ -246,7 +201,7 @@ bool Device::DropRequested(Client *client) {
 void Device::NoteUnterminatedRead(Client *client) {
     std::lock_guard<std::mutex> lock(mu_);
     if (client->input.empty() && client->output.empty()) {
-        PushError(-420);
+        PushError(kScpiQueryUnterminated);
         AfterChange();
     }
 }
@@ -335,27 +290,33 @@ bool Device::TakeSrq(Client *client) {
     return pending;
 }
 
-void Device::PushError(int code, std::string_view info) {
-    std::string text = FormatInt(code) + ",\"" + ScpiErrorText(code);
-    if (!info.empty()) {
-        text.push_back(';');
-        for (char c : info) {
-            if (c == '"') text.push_back('"');
-            text.push_back(c);
-        }
-    }
-    text.push_back('"');
-    if (config_.verbosity >= 2) std::fprintf(stderr, "quenrix-emulator: error %s\n", text.c_str());
+// Every error of the device is queued here: it sets the event bit of its
+// class, a full queue keeps the newest error out and says so, and the text is
+// quoted as SYST:ERR? answers it (double quotes doubled).
+void Device::QueueError(int code, std::string_view description) {
+    std::string entry = ErrorEntry(code, description);
+    if (config_.verbosity >= 2) std::fprintf(stderr, "quenrix-emulator: error %s\n", entry.c_str());
     esr |= ieee488::EsrBitForError(code);
     if (config_.errorQueueSize == 0) return;
     if (errors_.size() >= config_.errorQueueSize) {
         // SCPI 1999 21.8.1: the newest error is lost, the last slot says so.
-        errors_.back() = {-350, "-350,\"Queue overflow\""};
-        esr |= ieee488::EsrBitForError(-350);
+        errors_.back() = {kScpiQueueOverflow, ErrorEntry(kScpiQueueOverflow, ScpiErrorText(kScpiQueueOverflow))};
+        esr |= ieee488::EsrBitForError(kScpiQueueOverflow);
         return;
     }
-    errors_.emplace_back(code, std::move(text));
+    errors_.emplace_back(code, std::move(entry));
 }
+
+void Device::PushError(int code, std::string_view info) {
+    std::string description = ScpiErrorText(code);
+    if (!info.empty()) {
+        description.push_back(';');
+        description.append(info);
+    }
+    QueueError(code, description);
+}
+
+void Device::PushErrorText(int code, std::string_view text) { QueueError(code, text); }
 
 std::string Device::PopError() {
     if (errors_.empty()) return "0,\"No error\"";
@@ -575,260 +536,6 @@ void Device::EvaluateFaults(const std::string &key, bool query, UnitFaults *faul
         }
         ++it;
     }
-}
-
-// ---------------------------------------------------------------------------
-// Execution
-// ---------------------------------------------------------------------------
-void Device::RunClient(Client *client) {
-    UpdateOperations(Clock::now());
-    while (!client->input.empty()) {
-        if (client->wait != WaitKind::None) {
-            if (!WaitSatisfied(client, Clock::now())) return;
-            client->wait = WaitKind::None;
-        }
-        PendingMessage &message = client->input.front();
-        if (!message.started) {
-            message.started = true;
-            // IEEE 488.2 6.3.2.3: a new message while a response is unread.
-            if (client->interruptsQueries && !client->output.empty()) {
-                client->output.clear();
-                client->outputBytes = 0;
-                PushError(-410);
-            }
-            if (message.overrun) PushError(-363);
-        }
-        if (!message.overrun) {
-            UnitReader reader(message.bytes);
-            reader.Seek(message.position);
-            ProgramUnit unit;
-            for (;;) {
-                size_t unitStart = reader.Position();
-                int rc = reader.Next(unit);
-                if (rc == 0) break;
-                if (rc < 0) {
-                    PushError(rc);
-                    break;  // the rest of the message is discarded
-                }
-                int outcome = RunUnit(client, message, unit);
-                if (outcome == kUnitWait) {
-                    message.position = unitStart;
-                    schedulerWake_.notify_one();  // it resumes the client
-                    return;
-                }
-                client->resumed = false;
-                client->unitFaults = {};
-                if (outcome == kUnitAbortMessage) break;
-            }
-        }
-        FinishMessage(client, message);
-        client->inputBytes -= message.bytes.size();
-        client->input.pop_front();
-        client->path.clear();  // a new program message starts at the root
-    }
-}
-
-int Device::RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit) {
-    // Resolve the header: relative to the current path, else from the root.
-    HeaderMatch match;
-    std::string resolved(unit.header);
-    int rc;
-    if (unit.common) {
-        rc = tree_->Find(unit.header, true, &match);
-    } else if (!unit.rooted && !client->path.empty()) {
-        std::string relative = client->path + std::string(unit.header);
-        rc = tree_->Find(relative, false, &match);
-        if (rc == 0) {
-            resolved = std::move(relative);
-        } else if (tree_->Find(unit.header, false, &match) == 0) {
-            rc = 0;
-        }
-    } else {
-        rc = tree_->Find(unit.header, false, &match);
-    }
-
-    UnitFaults &faults = client->unitFaults;
-    if (!faults.evaluated) {
-        std::string key = rc == 0 ? match.key : UpperCopy(unit.header);
-        if (unit.query) key.push_back('?');
-        EvaluateFaults(key, unit.query, &faults);
-        for (const Fault &f : faults.actions) {
-            if (f.kind == FaultKind::Delay && f.delayMs > 0) {
-                client->wait = WaitKind::Until;
-                client->wakeAt = Clock::now() + std::chrono::milliseconds(f.delayMs);
-                return kUnitWait;
-            }
-        }
-    }
-    const Fault *answerText = nullptr;
-    for (const Fault &f : faults.actions)
-        if (f.kind == FaultKind::AnswerText) answerText = &f;
-
-    std::string piece;
-    bool respond = unit.query;
-    int unitError = 0;
-    bool abortMessage = false;
-    if (answerText) {
-        piece = answerText->text;
-        respond = true;
-    } else if (rc != 0) {
-        unitError = rc;
-        abortMessage = true;
-        respond = false;
-    } else {
-        const CompiledRow &row = *match.row;
-        const TreeForm form = row.row->form;
-        const bool settable = form == TreeForm::SetQuery || form == TreeForm::Set || form == TreeForm::Event;
-        const bool queryable = form == TreeForm::SetQuery || form == TreeForm::Query;
-        if ((unit.query && !queryable) || (!unit.query && !settable)) {
-            unitError = -113;
-            abortMessage = true;
-            respond = false;
-        }
-        std::vector<ParamValue> values;
-        const size_t given = unit.params.size();
-        const size_t declared = row.paramCount;
-        bool minMaxQuery = false;
-        if (!unitError) {
-            if (unit.query && form == TreeForm::SetQuery && row.row->handler == nullptr) {
-                // FREQ? MIN / MAX / DEF
-                if (given > 1 || (given == 1 && (declared == 0 || unit.params[0].kind != TokenKind::CharData ||
-                                                 (row.row->params[0].kind != TreeKind::Real &&
-                                                  row.row->params[0].kind != TreeKind::Int))))
-                    unitError = -108;
-                minMaxQuery = given == 1;
-            } else if (unit.query && form == TreeForm::SetQuery) {
-                if (given > declared && !row.row->repeatLast) unitError = -108;
-            } else if (form == TreeForm::Event) {
-                if (given > 0) unitError = -108;
-            } else {
-                const size_t least = row.row->repeatLast && declared > 0 ? declared - 1 : declared;
-                if (given < least) unitError = -109;
-                else if (given > declared && !row.row->repeatLast) unitError = -108;
-            }
-            if (unitError) {
-                abortMessage = true;
-                respond = false;
-            }
-        }
-        for (size_t i = 0; i < given && !unitError; ++i) {
-            ParamValue v;
-            size_t index = declared == 0 ? i : std::min(i, declared - 1);
-            int err = tree_->Convert(row, index, unit.params[i], &v);
-            if (err) {
-                unitError = err;
-                abortMessage = err > -200;
-                respond = false;
-            } else {
-                values.push_back(std::move(v));
-            }
-        }
-        if (!unitError && minMaxQuery) {
-            piece = values[0].answer;
-        } else if (!unitError) {
-            CallContext context(*this, *client, match, unit.query, values, piece);
-            context.resumed = client->resumed;
-            int outcome = kTreeDefault;
-            if (row.row->handler) {
-                TreeCall call(context);
-                outcome = row.row->handler(call);
-            }
-            if (outcome == kTreeWait) {
-                client->resumed = true;
-                if (context.waitAll || context.waitFor.empty()) {
-                    client->wait = WaitKind::AllOperations;
-                } else {
-                    client->wait = WaitKind::Operation;
-                    client->waitOperation = context.waitFor;
-                }
-                return kUnitWait;
-            }
-            if (outcome < 0) {
-                unitError = outcome;
-                respond = false;
-            } else if (outcome == kTreeDefault && unit.query) {
-                auto it = settings_.find(match.key);
-                piece = it != settings_.end() ? it->second : (row.rst.empty() ? EmptyAnswer(row) : row.rst);
-            } else if (outcome == kTreeDefault && form != TreeForm::Event) {
-                std::string joined;
-                for (size_t i = 0; i < values.size(); ++i) {
-                    if (i) joined.push_back(',');
-                    size_t index = std::min(i, declared - 1);
-                    if (row.row->params[index].kind == TreeKind::Block) joined += FormatBlock(values[i].plain);
-                    else joined += values[i].answer;
-                }
-                settings_.insert_or_assign(match.key, std::move(joined));
-            }
-        }
-        if (!unitError && !unit.common) {
-            size_t colon = resolved.rfind(':');
-            client->path = colon == std::string::npos ? std::string() : resolved.substr(0, colon + 1);
-        }
-    }
-    if (unitError) PushError(unitError);
-
-    // Scripted faults on the answer and after the command.
-    for (const Fault &f : faults.actions) {
-        switch (f.kind) {
-        case FaultKind::NeverAnswer: respond = false; break;
-        case FaultKind::AnswerThenDrop: message.dropAfter = true; break;
-        case FaultKind::TruncateBlock:
-            if (f.amount >= 0 && static_cast<size_t>(f.amount) < piece.size()) piece.resize(static_cast<size_t>(f.amount));
-            message.truncated = true;
-            break;
-        case FaultKind::LyingBlockLength: LieAboutBlockLength(piece, f.amount); break;
-        case FaultKind::PrependJunk: piece.insert(0, f.text); break;
-        case FaultKind::QueueError:
-            if (f.text.empty()) PushError(f.errorCode);
-            else {
-                // A scripted error keeps its own text.
-                std::string text = FormatInt(f.errorCode) + ",\"" + f.text + "\"";
-                esr |= ieee488::EsrBitForError(f.errorCode);
-                if (errors_.size() >= config_.errorQueueSize && config_.errorQueueSize > 0)
-                    errors_.back() = {-350, "-350,\"Queue overflow\""};
-                else if (config_.errorQueueSize > 0)
-                    errors_.emplace_back(f.errorCode, std::move(text));
-            }
-            break;
-        default: break;
-        }
-    }
-    if (respond) {
-        if (message.hasResponse) message.response.push_back(';');
-        message.response += piece;
-        message.hasResponse = true;
-    }
-    return abortMessage ? kUnitAbortMessage : kUnitDone;
-}
-
-void Device::FinishMessage(Client *client, PendingMessage &message) {
-    if (!message.hasResponse) {
-        if (message.dropAfter) client->dropRequested = true;
-        return;
-    }
-    ResponseMessage response;
-    response.bytes = std::move(message.response);
-    if (message.truncated) response.end = false;  // a cut answer has no terminator
-    else response.bytes.push_back('\n');          // IEEE 488.2 8.5: NL with END
-    response.dropAfter = message.dropAfter;
-    QueueResponse(client, std::move(response));
-}
-
-void Device::QueueResponse(Client *client, ResponseMessage response) {
-    if (response.bytes.size() > config_.maxOutputBytes) {
-        PushError(-223, "response larger than the output limit");
-        return;
-    }
-    if (client->outputBytes + response.bytes.size() > config_.maxOutputBytes) {
-        // IEEE 488.2 6.3.1.7: output full and input waiting: deadlock, clear the queue.
-        client->output.clear();
-        client->outputBytes = 0;
-        PushError(-430);
-        return;
-    }
-    LogMessage(LogDirection::Sent, client->id, response.bytes);
-    client->outputBytes += response.bytes.size();
-    client->output.push_back(std::move(response));
 }
 
 }  // namespace qxemu

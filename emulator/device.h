@@ -155,7 +155,10 @@ public:
     const DeviceConfig &Config() const { return config_; }
 
     // --- used by CallContext and the system area (device lock held) ---
+    // Queues an error with its standard text, followed by ";info" when given.
     void PushError(int code, std::string_view info = {});
+    // Queues an error with a text of its own (scripted errors).
+    void PushErrorText(int code, std::string_view text);
     std::string PopError();
     std::string AllErrors();
     size_t ErrorCount() const { return errors_.size(); }
@@ -184,10 +187,23 @@ public:
 
 private:
     friend struct CallContext;
+    // Execution of messages and units (device_run.cpp).
+    enum class UnitEnd : uint8_t { Done, Wait, AbortMessage };
+    struct UnitRun;
     void RunClient(Client *client);
-    int RunUnit(Client *client, PendingMessage &message, ProgramUnit &unit);
+    void StartMessage(Client *client, PendingMessage &message);
+    UnitEnd RunUnits(Client *client, PendingMessage &message);
+    UnitEnd RunUnit(Client *client, PendingMessage &message, const ProgramUnit &unit);
+    int ResolveHeader(const Client &client, const ProgramUnit &unit, HeaderMatch *match, std::string *resolved) const;
+    bool DelayedByFault(Client *client, const ProgramUnit &unit, int found, const HeaderMatch &match);
+    bool ExecuteRow(Client *client, const ProgramUnit &unit, const HeaderMatch &match, UnitRun *run);
+    bool CallRow(Client *client, const ProgramUnit &unit, const HeaderMatch &match, std::vector<ParamValue> &values,
+                 UnitRun *run);
+    std::string StoredAnswer(const HeaderMatch &match) const;
+    void ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message, UnitRun *run);
     void FinishMessage(Client *client, PendingMessage &message);
     void QueueResponse(Client *client, ResponseMessage response);
+    void QueueError(int code, std::string_view description);
     void UpdateOperations(Clock::time_point now);
     void UpdateServiceRequests();
     bool WaitSatisfied(Client *client, Clock::time_point now) const;

@@ -1,4 +1,5 @@
 #include "emulator/mass_memory.h"
+#include "emulator/scpi_errors.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -64,50 +65,50 @@ bool MassMemory::NameAllowed(std::string_view name) {
 }
 
 int MassMemory::Write(std::string_view name, std::string data) {
-    if (!NameAllowed(name)) return -257;
+    if (!NameAllowed(name)) return kScpiFileNameError;
     if (folder_.empty()) {
         files_.insert_or_assign(std::string(name), std::move(data));
         return 0;
     }
     std::vector<std::string> parts = Components(name);
     Fd dir(OpenParent(folder_, parts));
-    if (dir.Get() < 0) return errno == ENOENT ? -256 : -257;
+    if (dir.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
     Fd file(::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file.Get() < 0) return errno == ELOOP ? -257 : -250;
+    if (file.Get() < 0) return errno == ELOOP ? kScpiFileNameError : kScpiMassStorageError;
     struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return -257;
+    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kScpiFileNameError;
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(file.Get(), data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -254;
+        if (n <= 0) return kScpiMediaFull;
         done += static_cast<size_t>(n);
     }
     return 0;
 }
 
 int MassMemory::Read(std::string_view name, std::string *data) const {
-    if (!NameAllowed(name)) return -257;
+    if (!NameAllowed(name)) return kScpiFileNameError;
     if (folder_.empty()) {
         auto it = files_.find(name);
-        if (it == files_.end()) return -256;
+        if (it == files_.end()) return kScpiFileNameNotFound;
         *data = it->second;
         return 0;
     }
     std::vector<std::string> parts = Components(name);
     Fd dir(OpenParent(folder_, parts));
-    if (dir.Get() < 0) return errno == ENOENT ? -256 : -257;
+    if (dir.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
     Fd file(::openat(dir.Get(), parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.Get() < 0) return errno == ENOENT ? -256 : -257;
+    if (file.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
     struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return -257;
+    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kScpiFileNameError;
     data->clear();
     data->reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(file.Get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -250;
+        if (n < 0) return kScpiMassStorageError;
         if (n == 0) break;
         data->append(buf, static_cast<size_t>(n));
     }

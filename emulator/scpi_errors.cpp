@@ -10,7 +10,7 @@ struct ErrorText {
     const char *text;
 };
 
-#define QXEMU_ERROR_ROW(code, text) {code, text},
+#define QXEMU_ERROR_ROW(name, code, text) {name, text},
 constexpr ErrorText kErrorTexts[] = {QXEMU_SCPI_ERRORS(QXEMU_ERROR_ROW)};
 #undef QXEMU_ERROR_ROW
 

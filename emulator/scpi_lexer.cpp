@@ -1,4 +1,5 @@
 #include "emulator/scpi_lexer.h"
+#include "emulator/scpi_errors.h"
 
 #include <charconv>
 #include <cmath>
@@ -135,7 +136,6 @@ namespace {
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsMnemonicChar(char c) { return IsAlpha(c) || IsDigit(c) || c == '_'; }
 bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }  // IEEE 488.2 7.4.1.2
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 constexpr int kMaxMnemonic = 12;  // SCPI 1999 6.2.1
 
@@ -188,7 +188,7 @@ int UnitReader::Next(ProgramUnit &unit) {
         if (!AtEnd()) ++pos_;
         return 1;
     }
-    if (!IsSpace(m_[pos_])) return -111;  // IEEE 488.2 7.4.3 header separator
+    if (!IsSpace(m_[pos_])) return kScpiHeaderSeparatorError;  // IEEE 488.2 7.4.3 header separator
     SkipSpace();
     if (AtEnd() || m_[pos_] == ';') {
         if (!AtEnd()) ++pos_;
@@ -205,7 +205,7 @@ int UnitReader::Next(ProgramUnit &unit) {
             ++pos_;
             return 1;
         }
-        if (m_[pos_] != ',') return -103;
+        if (m_[pos_] != ',') return kScpiInvalidSeparator;
         ++pos_;
     }
 }
@@ -217,18 +217,18 @@ int UnitReader::ReadHeader(ProgramUnit &unit) {
         ++pos_;
         size_t letters = pos_;
         while (pos_ < end_ && IsAlpha(m_[pos_])) ++pos_;
-        if (pos_ == letters) return -102;
-        if (pos_ - letters > kMaxMnemonic) return -112;
+        if (pos_ == letters) return kScpiSyntaxError;
+        if (pos_ - letters > kMaxMnemonic) return kScpiMnemonicTooLong;
     } else {
         if (m_[pos_] == ':') {
             unit.rooted = true;
             start = ++pos_;
         }
         for (;;) {
-            if (AtEnd() || !IsAlpha(m_[pos_])) return -102;
+            if (AtEnd() || !IsAlpha(m_[pos_])) return kScpiSyntaxError;
             size_t word = pos_;
             while (pos_ < end_ && IsAlpha(m_[pos_])) ++pos_;
-            if (pos_ - word > kMaxMnemonic) return -112;
+            if (pos_ - word > kMaxMnemonic) return kScpiMnemonicTooLong;
             while (pos_ < end_ && IsMnemonicChar(m_[pos_])) ++pos_;  // numeric suffix
             if (pos_ < end_ && m_[pos_] == ':') {
                 ++pos_;
@@ -266,7 +266,7 @@ int UnitReader::ReadParam(Token &token) {
             token.text.push_back(Upper(c));
             ++pos_;
             while (pos_ < end_ && IsMnemonicChar(m_[pos_])) token.text.push_back(Upper(m_[pos_++]));
-            if (token.text.size() > kMaxMnemonic) rc = -144;
+            if (token.text.size() > kMaxMnemonic) rc = kScpiCharacterDataTooLong;
         } else if (c == '(') {
             int depth = 0;
             while (pos_ < end_) {
@@ -274,11 +274,11 @@ int UnitReader::ReadParam(Token &token) {
                 if (m_[pos_] == ')' && --depth == 0) break;
                 ++pos_;
             }
-            if (AtEnd()) return -171;
+            if (AtEnd()) return kScpiInvalidExpression;
             ++pos_;
             token.kind = TokenKind::Expression;
         } else {
-            rc = -101;
+            rc = kScpiInvalidCharacter;
         }
     }
     token.source = m_.substr(start, pos_ - start);
@@ -289,25 +289,25 @@ int UnitReader::ReadNumber(Token &token) {
     token.kind = TokenKind::Number;
     if (m_[pos_] == '#') {  // IEEE 488.2 7.7.4 non-decimal numeric
         ++pos_;
-        if (AtEnd()) return -102;
+        if (AtEnd()) return kScpiSyntaxError;
         int base = 0;
         switch (Upper(m_[pos_])) {
         case 'H': base = 16; break;
         case 'Q': base = 8; break;
         case 'B': base = 2; break;
-        default: return -102;
+        default: return kScpiSyntaxError;
         }
         size_t digits = ++pos_;
         uint64_t value = 0;
         while (pos_ < end_ && IsMnemonicChar(m_[pos_])) {
             char d = Upper(m_[pos_]);
             int v = IsDigit(d) ? d - '0' : (d >= 'A' && d <= 'F') ? d - 'A' + 10 : 99;
-            if (v >= base) return -121;
-            if (value > (UINT64_MAX >> 4)) return -120;
+            if (v >= base) return kScpiInvalidCharacterInNumber;
+            if (value > (UINT64_MAX >> 4)) return kScpiNumericDataError;
             value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(v);
             ++pos_;
         }
-        if (pos_ == digits) return -121;
+        if (pos_ == digits) return kScpiInvalidCharacterInNumber;
         token.number = static_cast<double>(value);
         token.integral = true;
         return 0;
@@ -323,8 +323,8 @@ int UnitReader::ReadNumber(Token &token) {
         ++pos_;
         while (pos_ < end_ && IsDigit(m_[pos_])) ++pos_, ++mantissaDigits;
     }
-    if (mantissaDigits == 0) return -120;
-    if (mantissaDigits > 255) return -124;
+    if (mantissaDigits == 0) return kScpiNumericDataError;
+    if (mantissaDigits > 255) return kScpiTooManyDigits;
     if (pos_ < end_ && (m_[pos_] == 'E' || m_[pos_] == 'e')) {
         size_t e = pos_ + 1;
         if (e < end_ && (m_[e] == '+' || m_[e] == '-')) ++e;
@@ -337,17 +337,17 @@ int UnitReader::ReadNumber(Token &token) {
     const char *first = m_.data() + start + (m_[start] == '+' ? 1 : 0);
     double value = 0;
     auto [ptr, ec] = std::from_chars(first, m_.data() + pos_, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) return -123;
-    if (ec != std::errc() || ptr != m_.data() + pos_) return -120;
+    if (ec == std::errc::result_out_of_range || !std::isfinite(value)) return kScpiExponentTooLarge;
+    if (ec != std::errc() || ptr != m_.data() + pos_) return kScpiNumericDataError;
     size_t unitStart = pos_;
     while (pos_ < end_ && IsAlpha(m_[pos_])) ++pos_;
     if (pos_ > unitStart) {
         double multiplier = 1;
-        if (!UnitMultiplier(m_.substr(unitStart, pos_ - unitStart), &multiplier)) return -131;
+        if (!UnitMultiplier(m_.substr(unitStart, pos_ - unitStart), &multiplier)) return kScpiInvalidSuffix;
         value *= multiplier;
         if (multiplier != 1) integral = false;
     }
-    if (pos_ < end_ && IsMnemonicChar(m_[pos_])) return -121;
+    if (pos_ < end_ && IsMnemonicChar(m_[pos_])) return kScpiInvalidCharacterInNumber;
     token.number = value;
     token.integral = integral;
     return 0;
@@ -359,7 +359,7 @@ int UnitReader::ReadString(Token &token) {
     token.text.clear();
     const char quote = m_[pos_++];
     for (;;) {
-        if (AtEnd()) return -151;
+        if (AtEnd()) return kScpiInvalidStringData;
         char c = m_[pos_++];
         if (c == quote) {
             if (pos_ < end_ && m_[pos_] == quote) {
@@ -391,16 +391,16 @@ int UnitReader::ReadBlock(Token &token) {
         size_t digits = pos_;
         while (pos_ < end_ && IsDigit(m_[pos_]) && pos_ - digits < 18)
             length = length * 10 + static_cast<uint64_t>(m_[pos_++] - '0');
-        if (pos_ == digits || AtEnd() || m_[pos_] != ')') return -161;
+        if (pos_ == digits || AtEnd() || m_[pos_] != ')') return kScpiInvalidBlockData;
         ++pos_;
     } else {
         int count = m_[pos_++] - '0';
         for (int i = 0; i < count; ++i) {
-            if (AtEnd() || !IsDigit(m_[pos_])) return -161;
+            if (AtEnd() || !IsDigit(m_[pos_])) return kScpiInvalidBlockData;
             length = length * 10 + static_cast<uint64_t>(m_[pos_++] - '0');
         }
     }
-    if (length > end_ - pos_) return -161;
+    if (length > end_ - pos_) return kScpiInvalidBlockData;
     token.bytes = m_.substr(pos_, static_cast<size_t>(length));
     pos_ += static_cast<size_t>(length);
     return 0;

@@ -12,6 +12,15 @@
 
 namespace qxemu {
 
+// Headers and character data are case-insensitive; they are compared in upper
+// case (ASCII letters only: the syntax knows no others).
+inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::string UpperCopy(std::string_view s) {
+    std::string out(s);
+    for (char &c : out) c = Upper(c);
+    return out;
+}
+
 // Incremental splitter: Feed() bytes as they arrive; each complete program
 // message (terminator included) is delivered through the callback.
 class MessageSplitter {

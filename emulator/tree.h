@@ -60,18 +60,20 @@
 //        .boolStyle = TreeBool::OnOff},
 //       {.header = "SOURce:MOLV:GEN<1..32>:BBMode",
 //        .params = {{.kind = TreeKind::Mnemonic, .choices = "CW|DTONe|ARB"}}, .rst = "CW"},
-//       {.header = "ROUTe:MOLV:GEN<1..32>", .form = TreeForm::Query, .handler = RoutingAnswer},
+//       {.header = "ROUTe:MOLV:GEN<1..32>", .form = TreeForm::Query, .handler = GeneratorRouting},
 //   };
 //   static_assert(TreeRowsValid(kRows));
 //   }  // namespace
 //   extern const TreeArea kTreeGenerator = {"generator", kRows, std::size(kRows)};
 //   }  // namespace qxemu
 //
-// The areas of the tree, each defined in its own file (tree_areas.cpp lists
-// them; an area whose file does not exist yet is left out automatically):
-//   kTreeSystem     emulator/tree_system.cpp     common commands, SYSTem, STATus, FORMat, MMEMory
-//   kTreeGenerator  emulator/tree_generator.cpp  generator RF, routing, scenarios, list, ARB, sequencer
-//   kTreePower      emulator/tree_power.cpp      power measurement configuration and results
+// The areas of the tree, each defined in its own file and listed, in search
+// order, in tree_areas.cpp:
+//   kTreeSystem     emulator/tree_system.cpp     common commands, SYSTem, FORMat, MMEMory
+//   kTreeGenerator  emulator/tree_generator.cpp  generator RF, IQ, dual tone, routing and scenarios,
+//                                                the analyzer RF front-end
+//   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
+//                                                the measurement control of every kind
 #pragma once
 
 #include <cstddef>
@@ -114,10 +116,39 @@ struct TreeRow {
     TreeHandler handler = nullptr;
 };
 
+// SETTINGS READ BY KEY
+// A handler that reads a setting by key (its own area's or another's) names
+// the row by its expanded key with "<n>" for the instance number, e.g.
+// "SOUR:MOLV:GEN<n>:RFS:FREQ", and its area lists every such key in `reads`.
+// Building the tree checks them: Start fails when one names no row, or a row
+// without a *RST value. So a handler takes the row's own *RST value before any
+// set, never a fallback of its own, and a renamed row cannot go unnoticed.
+// An area declares its reads once, as an X-macro list of (name, key) from
+// which both an enum and the key array are made:
+//   #define POWER_READS(X) X(kAnalyzerFrequency, "CONF:MOLV:MEAS<n>:RFS:FREQ") ...
+//   enum PowerRead : size_t { POWER_READS(QXEMU_TREE_READ_NAME) };
+//   constexpr const char *kReads[] = {POWER_READS(QXEMU_TREE_READ_KEY)};
+#define QXEMU_TREE_READ_NAME(name, key) name,
+#define QXEMU_TREE_READ_KEY(name, key) key,
+
+inline constexpr std::string_view kTreeInstance = "<n>";
+
+// The key of `pattern` for one instance: "SOUR:MOLV:GEN<n>:STAT", 3 -> "SOUR:MOLV:GEN3:STAT".
+inline std::string TreeReadKey(std::string_view pattern, int instance) {
+    const size_t at = pattern.find(kTreeInstance);
+    if (at == std::string_view::npos) return std::string(pattern);
+    std::string key(pattern.substr(0, at));
+    key += std::to_string(instance);
+    key += pattern.substr(at + kTreeInstance.size());
+    return key;
+}
+
 struct TreeArea {
     const char *name;
     const TreeRow *rows;
     size_t count;
+    const char *const *reads = nullptr;  // settings its handlers read by key (see above)
+    size_t readCount = 0;
 };
 
 extern const TreeArea kTreeSystem;
@@ -126,7 +157,7 @@ extern const TreeArea kTreePower;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
-struct CallContext;  // the engine's side of a call (engine.cpp)
+struct CallContext;  // the engine's side of a call (device.h)
 
 class TreeCall {
 public:

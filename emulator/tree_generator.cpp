@@ -10,6 +10,7 @@
 #include <string>
 
 #include "emulator/tree.h"
+#include "emulator/tree_routing.h"
 
 namespace qxemu {
 namespace {
@@ -85,12 +86,16 @@ void Remember(TreeCall &call, const Routing &routing, const char *scenario, cons
 
 std::string OrDefault(const std::string &value, const char *fallback) { return value.empty() ? fallback : value; }
 
+std::string ScenarioConnector(const TreeCall &call, const Routing &routing, int instance) {
+    return OrDefault(call.Setting(Key(routing.node, instance, ":SCEN:CONN?")), routing.connector);
+}
+
 // scenario, "controller", connector, converter
 void AnswerRouting(TreeCall &call, const Routing &routing) {
     const int instance = call.Suffix(0);
     call.AnswerWord(OrDefault(call.Setting(Key(routing.node, instance, ":SCEN?")), "SAL"));
     call.AnswerString(call.Setting(Key(routing.node, instance, ":SCEN:CONTROLLER?")));
-    call.AnswerWord(OrDefault(call.Setting(Key(routing.node, instance, ":SCEN:CONN?")), routing.connector));
+    call.AnswerWord(ScenarioConnector(call, routing, instance));
     call.AnswerWord(OrDefault(call.Setting(Key(routing.node, instance, ":SCEN:CONV?")), routing.converter));
 }
 
@@ -142,13 +147,25 @@ int CombinedSignalPathCatalog(TreeCall &call) {
     return 0;
 }
 
-double BaseLevel(TreeCall &call) {
-    return call.SettingNumber("SOUR:MOLV:GEN" + std::to_string(call.Suffix(0)) + ":RFS:LEV", -30.0);
+// The settings the derived answers read, each by the key of its row (see
+// tree.h, SETTINGS READ BY KEY).
+#define QXEMU_GENERATOR_READS(X)                      \
+    X(kBaseLevel, "SOUR:MOLV:GEN<n>:RFS:LEV")         \
+    X(kDigitalGain, "SOUR:MOLV:GEN<n>:RFS:DGA")       \
+    X(kDualToneRatio, "SOUR:MOLV:GEN<n>:DTON:RAT")
+
+enum GeneratorRead : size_t { QXEMU_GENERATOR_READS(QXEMU_TREE_READ_NAME) };
+constexpr const char *kGeneratorReads[] = {QXEMU_GENERATOR_READS(QXEMU_TREE_READ_KEY)};
+#undef QXEMU_GENERATOR_READS
+
+// The setting of this call's generator; the checked rows all have a *RST
+// value, so the fallback never applies.
+double Number(const TreeCall &call, GeneratorRead read) {
+    return call.SettingNumber(TreeReadKey(kGeneratorReads[read], call.Suffix(0)), std::nan(""));
 }
 
-double DigitalGain(TreeCall &call) {
-    return call.SettingNumber("SOUR:MOLV:GEN" + std::to_string(call.Suffix(0)) + ":RFS:DGA", 0.0);
-}
+double BaseLevel(TreeCall &call) { return Number(call, kBaseLevel); }
+double DigitalGain(TreeCall &call) { return Number(call, kDigitalGain); }
 
 // Peak envelope power: the level plus the crest factor of the baseband.
 constexpr double kCrestFactorDb = 3.0;
@@ -176,8 +193,7 @@ int IQCrestFactor(TreeCall &call) {
 
 // The two tones share the base level in the ratio set (dB, tone 1 over tone 2).
 int DualToneLevel(TreeCall &call) {
-    const double ratio =
-        call.SettingNumber("SOUR:MOLV:GEN" + std::to_string(call.Suffix(0)) + ":DTON:RAT", 0.0);
+    const double ratio = Number(call, kDualToneRatio);
     const double first = BaseLevel(call) - 10.0 * std::log10(1.0 + std::pow(10.0, -ratio / 10.0));
     call.AnswerReal(call.Suffix(1) == 2 ? first - ratio : first);
     return 0;
@@ -271,6 +287,15 @@ static_assert(TreeRowsValid(kRows));
 
 }  // namespace
 
-extern const TreeArea kTreeGenerator = {"generator", kRows, std::size(kRows)};
+std::string GeneratorScenarioConnector(const TreeCall &call, int generator) {
+    return ScenarioConnector(call, kGeneratorRouting, generator);
+}
+
+std::string AnalyzerScenarioConnector(const TreeCall &call, int analyzer) {
+    return ScenarioConnector(call, kAnalyzerRouting, analyzer);
+}
+
+extern const TreeArea kTreeGenerator = {"generator", kRows, std::size(kRows), kGeneratorReads,
+                                        std::size(kGeneratorReads)};
 
 }  // namespace qxemu

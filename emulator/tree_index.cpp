@@ -1,4 +1,5 @@
 #include "emulator/tree_index.h"
+#include "emulator/scpi_errors.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,15 +8,8 @@
 namespace qxemu {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string UpperCopy(std::string_view s) {
-    std::string out(s);
-    for (char &c : out) c = Upper(c);
-    return out;
-}
 
 // "FREQuency" -> short "FREQ", long "FREQUENCY" (the case of a mnemonic is the data).
 void SplitForms(std::string_view word, std::string *shortForm, std::string *longForm) {
@@ -253,7 +247,26 @@ std::vector<std::string> TreeIndex::Build(const std::vector<const TreeArea *> &a
         }
         row.rst = joined;
     }
+    CheckReads(areas, &problems);
     return problems;
+}
+
+// Every setting an area's handlers read by key names a row by its expanded
+// key, and the row has a *RST value to answer before any set.
+void TreeIndex::CheckReads(const std::vector<const TreeArea *> &areas, std::vector<std::string> *problems) const {
+    for (const TreeArea *area : areas) {
+        if (area == nullptr) continue;
+        for (size_t i = 0; i < area->readCount; ++i) {
+            const std::string pattern = area->reads[i] ? area->reads[i] : "";
+            const std::string key = TreeReadKey(pattern, 1);
+            HeaderMatch match;
+            const bool common = !key.empty() && key[0] == '*';
+            if (key.empty() || Find(key, common, &match) != 0 || match.key != key)
+                problems->push_back(std::string(area->name) + ": reads '" + pattern + "', which names no row");
+            else if (match.row->rst.empty())
+                problems->push_back(std::string(area->name) + ": reads '" + pattern + "', whose row has no *RST value");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -275,7 +288,7 @@ int TreeIndex::Find(std::string_view header, bool common, HeaderMatch *match) co
         if (colon == std::string_view::npos) break;
         start = colon + 1;
     }
-    if (tokens.size() > 24) return -113;
+    if (tokens.size() > 24) return kScpiUndefinedHeader;
     std::vector<HeaderToken> split;
     std::string key;
     for (std::string_view t : tokens) {
@@ -283,20 +296,20 @@ int TreeIndex::Find(std::string_view header, bool common, HeaderMatch *match) co
         std::string shortForm;
         if (common || !CanonicalWord(whole.word, &shortForm)) {
             whole = SplitToken(t, common);
-            if (!CanonicalWord(whole.word, &shortForm)) return -113;
+            if (!CanonicalWord(whole.word, &shortForm)) return kScpiUndefinedHeader;
         }
         if (!key.empty()) key.push_back(':');
         key += shortForm;
         split.push_back(std::move(whole));
     }
     auto it = paths_.find(key);
-    if (it == paths_.end()) return -113;
-    int error = -113;
+    if (it == paths_.end()) return kScpiUndefinedHeader;
+    int error = kScpiUndefinedHeader;
     for (const Candidate &c : it->second) {
         const CompiledRow &row = rows_[c.row];
         size_t t = 0;
         bool fits = true;
-        int rowError = -113;
+        int rowError = kScpiUndefinedHeader;
         std::vector<int> suffixes;
         std::string expanded;
         for (size_t i = 0; i < row.nodes.size() && fits; ++i) {
@@ -310,12 +323,12 @@ int TreeIndex::Find(std::string_view header, bool common, HeaderMatch *match) co
                     break;
                 }
                 if (node.suffixHigh == 0) {
-                    if (tok.hasSuffix) { fits = false; rowError = -114; break; }
+                    if (tok.hasSuffix) { fits = false; rowError = kScpiHeaderSuffixOutOfRange; break; }
                 } else {
                     suffix = tok.suffix;
                     if (tok.suffixTooLong || suffix < node.suffixLow || suffix > node.suffixHigh) {
                         fits = false;
-                        rowError = -114;
+                        rowError = kScpiHeaderSuffixOutOfRange;
                         break;
                     }
                 }
@@ -334,7 +347,7 @@ int TreeIndex::Find(std::string_view header, bool common, HeaderMatch *match) co
             match->suffixes = std::move(suffixes);
             return 0;
         }
-        if (rowError == -114) error = -114;
+        if (rowError == kScpiHeaderSuffixOutOfRange) error = kScpiHeaderSuffixOutOfRange;
     }
     return error;
 }
@@ -355,16 +368,16 @@ int NumberFromToken(const TreeParam &param, const CompiledRow &row, size_t index
     } else if (token.kind == TokenKind::CharData) {
         // SCPI 1999 7.2.1: MINimum, MAXimum, DEFault; NAN and INF as numbers.
         if (IsWord(token, "MIN", "MINIMUM")) {
-            if (!std::isfinite(param.min)) return -224;
+            if (!std::isfinite(param.min)) return kScpiIllegalParameterValue;
             *value = param.min;
         } else if (IsWord(token, "MAX", "MAXIMUM")) {
-            if (!std::isfinite(param.max)) return -224;
+            if (!std::isfinite(param.max)) return kScpiIllegalParameterValue;
             *value = param.max;
         } else if (IsWord(token, "DEF", "DEFAULT")) {
             const char *rst = row.row->rst;
-            if (rst == nullptr || index != 0) return -224;
+            if (rst == nullptr || index != 0) return kScpiIllegalParameterValue;
             auto r = std::from_chars(rst, rst + std::strlen(rst), *value);
-            if (r.ec != std::errc()) return -224;
+            if (r.ec != std::errc()) return kScpiIllegalParameterValue;
         } else if (token.text == "NAN") {
             *value = std::nan("");
         } else if (token.text == "INF" || token.text == "+INF") {
@@ -372,21 +385,21 @@ int NumberFromToken(const TreeParam &param, const CompiledRow &row, size_t index
         } else if (token.text == "NINF" || token.text == "-INF") {
             *value = -HUGE_VAL;
         } else {
-            return -224;
+            return kScpiIllegalParameterValue;
         }
     } else if (token.kind == TokenKind::Empty) {
-        return -109;
+        return kScpiMissingParameter;
     } else if (token.kind == TokenKind::Block) {
-        return -168;
+        return kScpiBlockDataNotAllowed;
     } else if (token.kind == TokenKind::String) {
-        return -158;
+        return kScpiStringDataNotAllowed;
     } else {
-        return -178;
+        return kScpiExpressionDataNotAllowed;
     }
     if (std::isnan(*value)) {
-        if (std::isfinite(param.min) || std::isfinite(param.max)) return -222;
+        if (std::isfinite(param.min) || std::isfinite(param.max)) return kScpiDataOutOfRange;
     } else if (*value < param.min || *value > param.max) {
-        return -222;
+        return kScpiDataOutOfRange;
     }
     return 0;
 }
@@ -394,7 +407,7 @@ int NumberFromToken(const TreeParam &param, const CompiledRow &row, size_t index
 }  // namespace
 
 int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token, ParamValue *value) const {
-    if (index >= row.paramCount) return -108;
+    if (index >= row.paramCount) return kScpiParameterNotAllowed;
     const TreeParam &param = row.row->params[index];
     value->isNumber = false;
     switch (param.kind) {
@@ -419,8 +432,8 @@ int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token,
         if (IsWord(token, "ON", "ON")) state = 1;
         else if (IsWord(token, "OFF", "OFF")) state = 0;
         else if (token.kind == TokenKind::Number) state = std::round(token.number) != 0;
-        else if (token.kind == TokenKind::Empty) return -109;
-        if (state < 0) return token.kind == TokenKind::CharData ? -224 : -104;
+        else if (token.kind == TokenKind::Empty) return kScpiMissingParameter;
+        if (state < 0) return token.kind == TokenKind::CharData ? kScpiIllegalParameterValue : kScpiDataTypeError;
         // Built anew rather than assigned: GCC 12 at -O3 warns falsely
         // (-Wrestrict) on assigning a short literal to an existing string.
         const char digit = state ? '1' : '0';
@@ -434,7 +447,7 @@ int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token,
         const std::vector<TreeChoice> &choices = row.choices[index];
         std::string_view word;
         if (token.kind == TokenKind::CharData) word = token.text;
-        else if (token.kind != TokenKind::Empty) return token.kind == TokenKind::Number ? -224 : -104;
+        else if (token.kind != TokenKind::Empty) return token.kind == TokenKind::Number ? kScpiIllegalParameterValue : kScpiDataTypeError;
         for (const TreeChoice &c : choices) {
             if (word == c.shortForm || word == c.longForm) {
                 value->answer = c.shortForm;
@@ -442,17 +455,17 @@ int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token,
                 return 0;
             }
         }
-        return token.kind == TokenKind::Empty ? -109 : -224;
+        return token.kind == TokenKind::Empty ? kScpiMissingParameter : kScpiIllegalParameterValue;
     }
     case TreeKind::String:
-        if (token.kind == TokenKind::Block) return -168;
-        if (token.kind == TokenKind::Expression) return -178;
+        if (token.kind == TokenKind::Block) return kScpiBlockDataNotAllowed;
+        if (token.kind == TokenKind::Expression) return kScpiExpressionDataNotAllowed;
         value->plain = token.kind == TokenKind::String ? token.text : std::string(token.source);
         value->answer = QuoteString(value->plain);
         return 0;
     case TreeKind::Block:
         // The answer form is built only when the block is stored: blocks are bulk data.
-        if (token.kind != TokenKind::Block) return token.kind == TokenKind::Empty ? -109 : -104;
+        if (token.kind != TokenKind::Block) return token.kind == TokenKind::Empty ? kScpiMissingParameter : kScpiDataTypeError;
         value->plain.assign(token.bytes.data(), token.bytes.size());
         value->answer.clear();
         return 0;
@@ -463,7 +476,7 @@ int TreeIndex::Convert(const CompiledRow &row, size_t index, const Token &token,
     case TreeKind::None:
         break;
     }
-    return -108;
+    return kScpiParameterNotAllowed;
 }
 
 }  // namespace qxemu

@@ -53,7 +53,8 @@ struct ParamValue {
 class TreeIndex {
 public:
     // Compiles the areas in order; earlier rows win over later ones with the
-    // same header. Returns the problems found (empty when the tree is sound).
+    // same header, and checks the settings each area reads by key. Returns the
+    // problems found (empty when the tree is sound).
     std::vector<std::string> Build(const std::vector<const TreeArea *> &areas);
 
     // 0 with the row, -113 when no row fits, -114 for a suffix out of range.
@@ -70,6 +71,7 @@ private:
         size_t row;
         uint32_t presentMask;  // which nodes of the row are present
     };
+    void CheckReads(const std::vector<const TreeArea *> &areas, std::vector<std::string> *problems) const;
     bool CanonicalWord(std::string_view word, std::string *shortForm) const;
     bool Fits(const CompiledRow &row, uint32_t mask, const std::vector<std::string_view> &tokens,
               const std::vector<int> &suffixes, const std::vector<bool> &hasSuffix, int *error) const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "emulator/tree.h"
+#include "emulator/tree_routing.h"
 
 namespace qxemu {
 namespace {
@@ -65,22 +66,54 @@ std::string KindOf(const TreeCall &call) {
 // ---------------------------------------------------------------------------
 // The signal model
 // ---------------------------------------------------------------------------
+// The settings the model reads, each by the key of its row (see tree.h,
+// SETTINGS READ BY KEY): before any set, the row's own *RST value applies.
+#define QXEMU_MODEL_READS(X)                                          \
+    X(kAnalyzerFrequency, "CONF:MOLV:MEAS<n>:RFS:FREQ")               \
+    X(kAnalyzerAttenuation, "CONF:MOLV:MEAS<n>:RFS:EATT")             \
+    X(kExpectedPower, "CONF:MOLV:MEAS<n>:RFS:ENP")                    \
+    X(kUserMargin, "CONF:MOLV:MEAS<n>:RFS:UMAR")                      \
+    X(kStatisticCount, "CONF:MOLV:MEAS<n>:POW:SCO")                   \
+    X(kListMode, "CONF:MOLV:MEAS<n>:POW:LIST")                        \
+    X(kListStart, "CONF:MOLV:MEAS<n>:POW:LIST:STAR")                  \
+    X(kListStop, "CONF:MOLV:MEAS<n>:POW:LIST:STOP")                   \
+    X(kStepLength, "CONF:MOLV:MEAS<n>:POW:SLEN")                      \
+    X(kMeasurementLength, "CONF:MOLV:MEAS<n>:POW:MLEN")               \
+    X(kTriggerOffset, "TRIG:MOLV:MEAS<n>:POW:OFFS")                   \
+    X(kGeneratorState, "SOUR:MOLV:GEN<n>:STAT")                       \
+    X(kGeneratorFrequency, "SOUR:MOLV:GEN<n>:RFS:FREQ")               \
+    X(kGeneratorLevel, "SOUR:MOLV:GEN<n>:RFS:LEV")                    \
+    X(kGeneratorAttenuation, "SOUR:MOLV:GEN<n>:RFS:EATT")
+
+enum ModelRead : size_t { QXEMU_MODEL_READS(QXEMU_TREE_READ_NAME) };
+constexpr const char *kModelReads[] = {QXEMU_MODEL_READS(QXEMU_TREE_READ_KEY)};
+#undef QXEMU_MODEL_READS
+
+std::string Text(const TreeCall &call, ModelRead read, int instance) {
+    return call.Setting(TreeReadKey(kModelReads[read], instance));
+}
+
+// The checked rows all have a *RST value, so the fallback never applies.
+double Number(const TreeCall &call, ModelRead read, int instance) {
+    return call.SettingNumber(TreeReadKey(kModelReads[read], instance), std::nan(""));
+}
+
+// The settings of the measurement instance of this call.
+double Number(const TreeCall &call, ModelRead read) { return Number(call, read, call.Suffix(0)); }
+
 double ReceivedPowerDbm(TreeCall &call) {
     const int instance = call.Suffix(0);
-    std::string connector = call.Setting(Node("ROUT:MOLV:MEAS", instance, ":SCEN:CONN?"));
-    if (connector.empty()) connector = "RF1C";
-    const double centre = call.SettingNumber(Measurement(call, ":RFS:FREQ"), 900e6);
-    const double inputAttenuation = call.SettingNumber(Measurement(call, ":RFS:EATT"), 0.0);
+    const std::string connector = AnalyzerScenarioConnector(call, instance);
+    const double centre = Number(call, kAnalyzerFrequency);
+    const double inputAttenuation = Number(call, kAnalyzerAttenuation);
     double milliwatts = std::pow(10.0, kNoiseFloorDbm / 10.0);
     for (int g = 1; g <= kGenerators; ++g) {
-        if (call.Setting(Node("SOUR:MOLV:GEN", g, ":STAT")) != "ON") continue;
-        std::string output = call.Setting(Node("ROUT:MOLV:GEN", g, ":SCEN:CONN?"));
-        if (output.empty()) output = "RF1C";
-        if (output != connector) continue;
-        const double frequency = call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:FREQ"), 1.2e9);
+        if (Text(call, kGeneratorState, g) != "ON") continue;
+        if (GeneratorScenarioConnector(call, g) != connector) continue;
+        const double frequency = Number(call, kGeneratorFrequency, g);
         if (std::fabs(frequency - centre) > kCaptureBandwidthHz) continue;
-        const double level = call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:LEV"), -30.0) -
-                             call.SettingNumber(Node("SOUR:MOLV:GEN", g, ":RFS:EATT"), 0.0) - inputAttenuation;
+        const double level =
+            Number(call, kGeneratorLevel, g) - Number(call, kGeneratorAttenuation, g) - inputAttenuation;
         milliwatts += std::pow(10.0, level / 10.0);
     }
     return 10.0 * std::log10(milliwatts);
@@ -92,8 +125,8 @@ bool EverMeasured(TreeCall &call) {
 }
 
 int Reliability(TreeCall &call, double powerDbm) {
-    const double expected = call.SettingNumber(Measurement(call, ":RFS:ENP"), 0.0);
-    const double margin = call.SettingNumber(Measurement(call, ":RFS:UMAR"), 0.0);
+    const double expected = Number(call, kExpectedPower);
+    const double margin = Number(call, kUserMargin);
     if (powerDbm > expected + margin + 10.0) return 3;
     if (powerDbm < expected - 60.0) return 4;
     return 0;
@@ -101,10 +134,10 @@ int Reliability(TreeCall &call, double powerDbm) {
 
 // Number of results: the steps of the list in list mode, else the statistic count.
 int ResultCount(TreeCall &call) {
-    int count = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:SCO"), 10));
-    if (call.Setting(Measurement(call, ":POW:LIST")) == "ON") {
-        const int start = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:LIST:STAR"), 0));
-        const int stop = static_cast<int>(call.SettingNumber(Measurement(call, ":POW:LIST:STOP"), 19));
+    int count = static_cast<int>(Number(call, kStatisticCount));
+    if (Text(call, kListMode, call.Suffix(0)) == "ON") {
+        const int start = static_cast<int>(Number(call, kListStart));
+        const int stop = static_cast<int>(Number(call, kListStop));
         count = stop - start + 1;
     }
     return count < 1 ? 1 : (count > kMaxResults ? kMaxResults : count);
@@ -212,9 +245,9 @@ int IqDataBinary(TreeCall &call) {
 int SampleSet(TreeCall &call) {
     call.AnswerInt(0);
     call.AnswerReal(Value(call, ReceivedPowerDbm(call), Detector::Rms));
-    call.AnswerReal(call.SettingNumber(Measurement(call, ":POW:SLEN"), 0.000576923077));
-    call.AnswerReal(call.SettingNumber(Measurement(call, ":POW:MLEN"), 0.0003));
-    call.AnswerReal(call.SettingNumber(Node("TRIG:MOLV:MEAS", call.Suffix(0), ":POW:OFFS"), 0.0001));
+    call.AnswerReal(Number(call, kStepLength));
+    call.AnswerReal(Number(call, kMeasurementLength));
+    call.AnswerReal(Number(call, kTriggerOffset));
     return 0;
 }
 
@@ -549,6 +582,6 @@ static_assert(TreeRowsValid(kRows));
 
 }  // namespace
 
-extern const TreeArea kTreePower = {"power", kRows, std::size(kRows)};
+extern const TreeArea kTreePower = {"power", kRows, std::size(kRows), kModelReads, std::size(kModelReads)};
 
 }  // namespace qxemu

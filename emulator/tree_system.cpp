@@ -1,5 +1,6 @@
 // Common commands (IEEE 488.2 10) and the SYSTem, FORMat and MMEMory nodes.
 #include "emulator/device.h"
+#include "emulator/scpi_errors.h"
 #include "emulator/tree.h"
 
 #include <iterator>
@@ -113,7 +114,7 @@ int Version(TreeCall &call) {
 int MassMemoryData(TreeCall &call) {
     Device &d = Dev(call);
     if (call.IsQuery()) {
-        if (call.ParamCount() != 1) return call.ParamCount() == 0 ? -109 : -108;
+        if (call.ParamCount() != 1) return call.ParamCount() == 0 ? kScpiMissingParameter : kScpiParameterNotAllowed;
         std::string data;
         int rc = d.Memory().Read(call.Param(0), &data);
         if (rc) return rc;

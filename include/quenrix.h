@@ -30,14 +30,46 @@ extern "C" {
 
 /* ------------------------------------------------------------------------
  * Driver status codes
+ *
+ * The codes the library itself returns, besides VISA's own (which pass
+ * through unchanged) and the parameter errors VI_ERROR_PARAMETER1..8 that
+ * name a refused parameter in the secondary error. quenrix_error_message
+ * gives the text of any of them.
  * ---------------------------------------------------------------------- */
+/* A parameter or option was refused; the secondary error names its position. */
 #define QUENRIX_ERROR_INVALID_PARAMETER ((ViStatus)0xBFFC000F)
 #define QUENRIX_ERROR_INVALID_VALUE ((ViStatus)0xBFFC0010)
+#define QUENRIX_ERROR_NULL_POINTER ((ViStatus)0xBFFC0058)
+/* Attributes */
+#define QUENRIX_ERROR_INVALID_ATTRIBUTE ((ViStatus)0xBFFC000C)
+#define QUENRIX_ERROR_ATTR_NOT_WRITABLE ((ViStatus)0xBFFC000D) /* read-only */
+#define QUENRIX_ERROR_ATTR_NOT_READABLE ((ViStatus)0xBFFC000E) /* write-only */
 #define QUENRIX_ERROR_INVALID_TYPE ((ViStatus)0xBFFC0014)
-#define QUENRIX_ERROR_INSTRUMENT_STATUS ((ViStatus)0xBFFC0101)
+#define QUENRIX_ERROR_TYPES_DO_NOT_MATCH ((ViStatus)0xBFFC0015)
+#define QUENRIX_ERROR_UNKNOWN_CHANNEL_NAME ((ViStatus)0xBFFC0020)
+#define QUENRIX_ERROR_INDEX_IS_TOO_HIGH ((ViStatus)0xBFFC0051)
+#define QUENRIX_ERROR_OPTION_NOT_PRESENT ((ViStatus)0xBFFC09F1)
+#define QUENRIX_ERROR_MODEL_NOT_PRESENT ((ViStatus)0xBFFC09F2)
+/* The instrument and its answers */
+#define QUENRIX_ERROR_INSTRUMENT_STATUS ((ViStatus)0xBFFC0101) /* its error queue was not empty */
+#define QUENRIX_ERROR_FAIL_ID_QUERY ((ViStatus)0xBFFC0011)
+#define QUENRIX_ERROR_INV_RESPONSE ((ViStatus)0xBFFC0012)
+#define QUENRIX_ERROR_UNEXPECTED_RESPONSE ((ViStatus)0xBFFC0059)
+#define QUENRIX_ERROR_LENGTH_EXCEEDED ((ViStatus)0xBFFC006C)
+#define QUENRIX_ERROR_CANNOT_RECOVER ((ViStatus)0xBFFC0000)
+/* Files on the computer */
+#define QUENRIX_ERROR_CANNOT_OPEN_FILE ((ViStatus)0xBFFC0102)
+/* Sessions and resources */
 #define QUENRIX_ERROR_MAX_SESSIONS ((ViStatus)0xBFFC006D)
 #define QUENRIX_ERROR_ALLOCATION ((ViStatus)0xBFFC006E)
 #define QUENRIX_ERROR_INVALID_SESSION ((ViStatus)0xBFFC1190)
+/* The driver's own codes */
+#define QUENRIX_ERROR_MAX_TIME_EXCEEDED ((ViStatus)0xBFFC2001)
+#define QUENRIX_ERROR_RESPONSE_INCORRECT ((ViStatus)0xBFFC2002)
+#define QUENRIX_ERROR_INCORRECT_STATE ((ViStatus)0xBFFC2003)
+#define QUENRIX_ERROR_RELIABILITY_INDICATOR ((ViStatus)0xBFFC4004)
+/* Warning of quenrix_ReliabilityIndicator for an indicator it does not know */
+#define QUENRIX_WARN_STATUS_NOT_CHECKED ((ViStatus)0x3FFC006A)
 
 /* ------------------------------------------------------------------------
  * Attribute identifiers

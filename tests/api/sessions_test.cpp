@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "api_support.h"
+#include "common/status_hex.h"
+#include "emulator/scpi_errors.h"
 
 namespace {
 
@@ -105,10 +107,10 @@ TEST(Sessions, ReuseHandsBackTheSameSession) {
 TEST(Sessions, UnknownResourceName) {
   GetError(VI_NULL);
   ViSession vi = 77;
-  EXPECT_EQ(quenrix_init(Str("NOSUCH::THING"), VI_FALSE, VI_FALSE, &vi), (ViStatus)0xBFFF0011);
+  EXPECT_EQ(quenrix_init(Str("NOSUCH::THING"), VI_FALSE, VI_FALSE, &vi), VI_ERROR_RSRC_NFOUND);
   EXPECT_EQ(vi, 0u);
   ErrorReport report = GetError(VI_NULL);
-  EXPECT_EQ(report.code, (ViStatus)0xBFFF0011);
+  EXPECT_EQ(report.code, VI_ERROR_RSRC_NFOUND);
   EXPECT_NE(report.text.find("VISA Open error: The entered resource name 'NOSUCH::THING' is invalid or not found. "
                              "Make sure you enter a valid resource name."),
             std::string::npos)
@@ -122,20 +124,20 @@ TEST(Sessions, NullHandlePointer) {
   struct Case {
     const char *name;
     std::function<ViStatus()> call;
-    const char *secondary;
+    ViStatus secondary;
   };
   const Case cases[] = {
-      {"init", [] { return quenrix_init(Str(kSimResource), VI_FALSE, VI_FALSE, nullptr); }, "0xBFFC0004"},
+      {"init", [] { return quenrix_init(Str(kSimResource), VI_FALSE, VI_FALSE, nullptr); }, VI_ERROR_PARAMETER4},
       {"InitWithOptions",
        [] { return quenrix_InitWithOptions(Str(kSimResource), VI_FALSE, VI_FALSE, Str("Simulate=1"), nullptr); },
-       "0xBFFC0005"},
+       VI_ERROR_PARAMETER5},
   };
   for (const Case &c : cases) {
     GetError(VI_NULL);
     EXPECT_EQ(c.call(), QUENRIX_ERROR_INVALID_PARAMETER) << c.name;
     ErrorReport report = GetError(VI_NULL);
     EXPECT_EQ(report.code, QUENRIX_ERROR_INVALID_PARAMETER) << c.name;
-    EXPECT_NE(report.text.find(std::string("Secondary Error: (Hex ") + c.secondary + ")"), std::string::npos)
+    EXPECT_NE(report.text.find("Secondary Error: (Hex " + Hex(c.secondary) + ")"), std::string::npos)
         << c.name << ": " << report.text;
     EXPECT_NE(report.text.find("Null address for Instrument Handle"), std::string::npos) << report.text;
   }
@@ -238,7 +240,7 @@ TEST_F(RealStart, AnotherManufacturerFailsTheIdentificationCheck) {
   GetError(VI_NULL);
   for (int i = 0; i < 3; ++i) {
     ViSession vi = 0;
-    EXPECT_EQ(quenrix_init(Str(SocketResource()), VI_TRUE, VI_FALSE, &vi), (ViStatus)0xBFFC0011);
+    EXPECT_EQ(quenrix_init(Str(SocketResource()), VI_TRUE, VI_FALSE, &vi), QUENRIX_ERROR_FAIL_ID_QUERY);
     EXPECT_EQ(vi, 0u);
     ErrorReport report = GetError(VI_NULL);
     EXPECT_NE(report.text.find("*IDN? string 'Othermaker,ZRM80,1234,2.0' does not fit (case insensitive) the "
@@ -258,7 +260,7 @@ TEST_F(RealStart, InstrumentErrorDuringTheStartBringsTheQueueText) {
   fault.kind = qxemu::FaultKind::QueueError;
   fault.header = "*RST";
   fault.count = 1;
-  fault.errorCode = -222;
+  fault.errorCode = qxemu::kScpiDataOutOfRange;
   fault.text = "Data out of range";
   qxemu::AddFault(emu_, fault);
   GetError(VI_NULL);

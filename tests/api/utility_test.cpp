@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "api_support.h"
+#include "common/status_hex.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ struct ReportCase {
   const char *name;
   std::function<ViStatus(ViSession)> call;
   ViStatus status;
-  const char *secondary;    // "0xBFFC0003"
+  ViStatus secondary;       // the refused parameter's position code
   const char *elaboration;  // the first line of the elaboration
   const char *cause;        // what the refusing check recorded, or nullptr
 };
@@ -36,82 +37,82 @@ ViReal64 gReal;
 const ReportCase kReportCases[] = {
     {"RepCapIdsBufferTooBig",
      [](ViSession vi) { return quenrix_GetAttributeRepeatedCapabilityIds(vi, 1150001, 65, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Buffer Size'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Buffer Size'.",
      "InvalidViInt32Range: value 65 is out of allowed range 1..64"},
     {"RepCapIdNamesBufferZero",
      [](ViSession vi) {
        return quenrix_GetAttributeRepeatedCapabilityIdNames(vi, 1150001, Str("instance"), 0, gText);
      },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0004", "Error related to function parameter no. 4 - 'Buffer Size'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER4, "Error related to function parameter no. 4 - 'Buffer Size'.",
      "InvalidViInt32Range: value 0 is out of allowed range 1..64"},
     {"ErrorListBufferZero", [](ViSession vi) { return quenrix_ErrorList(vi, 0, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002", "Error related to function parameter no. 2 - 'Buffer Size'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2, "Error related to function parameter no. 2 - 'Buffer Size'.",
      "InvalidViInt32RangeMin: value 0 is smaller than allowed minimum 1"},
     {"ErrorListNullErrors", [](ViSession vi) { return quenrix_ErrorList(vi, 10, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3,
      "Error related to function parameter no. 3 - 'Null address for Errors'.",
      "InvalidNullPointer: parameter pointer is NULL"},
     {"ErrorQueryNullCode", [](ViSession vi) { return quenrix_error_query(vi, nullptr, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Null address for Error Code'.", nullptr},
     {"ErrorQueryNullMessage", [](ViSession vi) { return quenrix_error_query(vi, &gInt, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3,
      "Error related to function parameter no. 3 - 'Null address for Error Message'.", nullptr},
     {"ErrorMessageNull", [](ViSession vi) { return quenrix_error_message(vi, 0, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3,
      "Error related to function parameter no. 3 - 'Null address for Error Message'.", nullptr},
     {"RevisionNullDriver", [](ViSession vi) { return quenrix_revision_query(vi, nullptr, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Null address for Instrument Driver Revision'.", nullptr},
     {"RevisionNullFirmware", [](ViSession vi) { return quenrix_revision_query(vi, gText, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3,
      "Error related to function parameter no. 3 - 'Null address for Instrument Revision'.", nullptr},
     {"SelfTestNullResult", [](ViSession vi) { return quenrix_self_test(vi, nullptr, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Null address for Test Result'.", nullptr},
     {"SelfTestNullMessage", [](ViSession vi) { return quenrix_self_test(vi, &gShort, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3,
      "Error related to function parameter no. 3 - 'Null address for Test Message'.", nullptr},
     {"QueryIntEmptyCommand", [](ViSession vi) { return quenrix_QueryViInt32(vi, Str(""), &gInt); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Command (null string length)'.",
      "InvalidViInt32Range: value 0 is out of allowed range 1..2147483647"},
     {"QueryRealNullCommand", [](ViSession vi) { return quenrix_QueryViReal64(vi, nullptr, &gReal); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Command (null string length)'.", nullptr},
     {"QueryBoolNullValue", [](ViSession vi) { return quenrix_QueryViBoolean(vi, Str("X?"), nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Value'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Value'.",
      nullptr},
     {"QueryStringNullValue", [](ViSession vi) { return quenrix_QueryViString(vi, Str("X?"), 10, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Value'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Value'.",
      nullptr},
     {"QueryOpcNull", [](ViSession vi) { return quenrix_QueryOPC(vi, nullptr); }, QUENRIX_ERROR_INVALID_PARAMETER,
-     "0xBFFC0003", "Error related to function parameter no. 3 - 'Value'.", nullptr},
+     VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Value'.", nullptr},
     {"IdQueryNullBuffer", [](ViSession vi) { return quenrix_IDQueryResponse(vi, 10, nullptr, &gInt); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Value'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Value'.",
      nullptr},
     {"GetErrorNullCode", [](ViSession vi) { return quenrix_GetError(vi, nullptr, 10, gText); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2,
      "Error related to function parameter no. 2 - 'Null address for Error'.", nullptr},
     {"GetErrorNullDescription", [](ViSession vi) { return quenrix_GetError(vi, &gCode, 10, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0004",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER4,
      "Error related to function parameter no. 4 - 'Null address for Description'.", nullptr},
     {"GetVisaTimeoutNull", [](ViSession vi) { return quenrix_GetVISATimeout(vi, nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002", "Error related to function parameter no. 2 - 'VISA Timeout'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2, "Error related to function parameter no. 2 - 'VISA Timeout'.",
      nullptr},
     {"WriteFileNullSource", [](ViSession vi) { return quenrix_WriteFromFileToInstrument(vi, nullptr, Str("x")); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0002", "Error related to function parameter no. 2 - 'Source'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER2, "Error related to function parameter no. 2 - 'Source'.",
      nullptr},
     {"ReadFileNullDestination",
      [](ViSession vi) { return quenrix_ReadToFileFromInstrument(vi, Str("x"), nullptr); },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Destination'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Destination'.",
      nullptr},
     {"WriteFileNameTooLong",
      [](ViSession vi) {
        static const std::string name(3000, '\'');
        return quenrix_WriteFromFileToInstrument(vi, Str("/dev/null"), Str(name));
      },
-     QUENRIX_ERROR_INVALID_PARAMETER, "0xBFFC0003", "Error related to function parameter no. 3 - 'Destination'.",
+     QUENRIX_ERROR_INVALID_PARAMETER, VI_ERROR_PARAMETER3, "Error related to function parameter no. 3 - 'Destination'.",
      "The instrument file name is too long"},
 };
 
@@ -123,7 +124,7 @@ TEST_P(ParameterReport, AtItsPosition) {
   EXPECT_EQ(c.call(vi), c.status);
   ErrorReport report = GetError(vi);
   EXPECT_EQ(report.code, c.status);
-  EXPECT_NE(report.text.find(std::string("Secondary Error: (Hex ") + c.secondary + ")"), std::string::npos)
+  EXPECT_NE(report.text.find("Secondary Error: (Hex " + Hex(c.secondary) + ")"), std::string::npos)
       << report.text;
   EXPECT_NE(report.text.find(std::string("Elaboration: ") + c.elaboration), std::string::npos) << report.text;
   if (c.cause) {
@@ -248,11 +249,11 @@ TEST(Utility, MultiThreadLockingSerialisesCalls) {
 
 TEST(Utility, ErrorMessagesWithoutSession) {
   ViChar message[256] = {};
-  EXPECT_EQ(quenrix_error_message(VI_NULL, (ViStatus)0xBFFC2001, message), 0);
+  EXPECT_EQ(quenrix_error_message(VI_NULL, QUENRIX_ERROR_MAX_TIME_EXCEEDED, message), 0);
   EXPECT_STREQ(message, "Max Time Exceeded");
-  EXPECT_EQ(quenrix_error_message(VI_NULL, (ViStatus)0xBFFC1190, message), 0);
+  EXPECT_EQ(quenrix_error_message(VI_NULL, QUENRIX_ERROR_INVALID_SESSION, message), 0);
   EXPECT_STREQ(message, "The session handle is not valid.");
-  EXPECT_EQ(quenrix_error_message(VI_NULL, (ViStatus)0x12345678, message), (ViStatus)0x3FFF0085);
+  EXPECT_EQ(quenrix_error_message(VI_NULL, (ViStatus)0x12345678, message), VI_WARN_UNKNOWN_STATUS);
   EXPECT_STREQ(message, "The status code passed to the operation could not be interpreted.");
 }
 
@@ -270,7 +271,7 @@ TEST(Utility, ReliabilityIndicator) {
   ViChar message[256] = {};
   EXPECT_EQ(quenrix_ReliabilityIndicator(VI_NULL, 0, message), 0);
   EXPECT_STREQ(message, "OK");
-  EXPECT_EQ(quenrix_ReliabilityIndicator(VI_NULL, 5, message), (ViStatus)0x3FFC006A);
+  EXPECT_EQ(quenrix_ReliabilityIndicator(VI_NULL, 5, message), QUENRIX_WARN_STATUS_NOT_CHECKED);
   EXPECT_STREQ(message, "Unrecognized reliability indicator! Report problem to Velmora support!");
 }
 
@@ -401,7 +402,7 @@ TEST_F(RawScpi, SystemVersionTimeoutIsReportedAtPositionTwo) {
   EXPECT_EQ(quenrix_GetVISATimeout(vi_, &visaTimeout), 0);
   EXPECT_EQ(visaTimeout, 300u);
   ViChar version[64] = {};
-  EXPECT_EQ(quenrix_SystemVersion(vi_, sizeof version, version), (ViStatus)0xBFFF0015);
+  EXPECT_EQ(quenrix_SystemVersion(vi_, sizeof version, version), VI_ERROR_TMO);
   ErrorReport report = GetError(vi_);
   // The read of unknown length tells its time-out first; the attribute and the
   // parameter are put before it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "attr/attr_fixture.h"
+#include "emulator/scpi_errors.h"
 
 namespace attrtest {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(Emu, QueuedErrorAfterAValidSet) {
   fault.kind = qxemu::FaultKind::QueueError;
   fault.header = "SOUR:MOLV:GEN1:STAT";
   fault.count = 1;
-  fault.errorCode = -221;
+  fault.errorCode = qxemu::kScpiSettingsConflict;
   fault.text = "Settings conflict";
   qxemu::AddFault(emu_, fault);
   EXPECT_EQ(VkCore_SetAttributeViBoolean(vi_, "i1", kGenState, kDirect, VI_TRUE), VK_ERROR_INSTRUMENT_STATUS);
@@ -324,7 +325,7 @@ TEST_F(EmuSession, ArrayWritersSendOneCommand) {
   EXPECT_EQ(Received(), expected);
   // A formatter failure is returned without writing.
   qxemu::ClearLog(emu_);
-  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NULL ", nullptr, 3), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(VkCore_WriteViReal64Array(vi_, "TEST:NULL ", nullptr, 3), VK_ERROR_NULL_POINTER);
   Sync();
   EXPECT_EQ(Received(), (std::vector<std::string>{"*OPC?"}));
 }

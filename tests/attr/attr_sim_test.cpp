@@ -11,10 +11,6 @@ namespace attrtest {
 namespace {
 
 constexpr ViInt32 kDirect = VK_DIRECT_CALL;
-constexpr ViStatus kReadOnly = static_cast<ViStatus>(0xBFFC000D);
-constexpr ViStatus kWriteOnlyStatus = static_cast<ViStatus>(0xBFFC000E);
-constexpr ViStatus kModelRefused = static_cast<ViStatus>(0xBFFC09F2);
-constexpr ViStatus kOptionMissing = static_cast<ViStatus>(0xBFFC09F1);
 
 using Sim = SimSession;
 
@@ -90,26 +86,26 @@ TEST_F(Sim, RangeCheckingOffLetsTheValueThrough) {
 }
 
 TEST_F(Sim, UnknownAttributeAndUnknownSession) {
-  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", 1234567, kDirect, 1), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", 1234567, kDirect, 1), VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(Elaboration(), "<NULL> - Attribute not found in the attributes table");
   ViInt32 v = 0;
-  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", 1234567, kDirect, &v), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", 1234567, kDirect, &v), VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(VkCore_SetAttributeViInt32(0x7777, "", kPlainInt, kDirect, 1), VK_ERROR_INVALID_SESSION);
   EXPECT_EQ(VkCore_GetAttributeViInt32(0x7777, "", kPlainInt, kDirect, &v), VK_ERROR_INVALID_SESSION);
-  EXPECT_EQ(VkCore_SetAttributeText(vi_, "", 1234567, kDirect, "x"), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_SetAttributeText(vi_, "", 1234567, kDirect, "x"), VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(Elaboration(), "Attribute not found in the attributes table") << "the look-up's own record, undecorated";
 }
 
 TEST_F(Sim, AccessRefusalsApplyToDirectCallsOnly) {
-  EXPECT_EQ(VkCore_SetAttributeViString(vi_, "", VK_ATTR_DRIVER_PREFIX, kDirect, "X"), kReadOnly);
+  EXPECT_EQ(VkCore_SetAttributeViString(vi_, "", VK_ATTR_DRIVER_PREFIX, kDirect, "X"), VK_ERROR_ATTR_NOT_WRITABLE);
   EXPECT_EQ(Elaboration(), "Attribute 'Driver Prefix' - ");
   EXPECT_EQ(VkCore_SetAttributeViString(vi_, "", VK_ATTR_DRIVER_PREFIX, 0, "quenrix"), VI_SUCCESS);
   ViReal64 pep = 0;
-  EXPECT_EQ(VkCore_SetAttributeViReal64(vi_, "i1", kPep, kDirect, 1.0), kReadOnly);
+  EXPECT_EQ(VkCore_SetAttributeViReal64(vi_, "i1", kPep, kDirect, 1.0), VK_ERROR_ATTR_NOT_WRITABLE);
   EXPECT_EQ(Elaboration(), "Attribute 'Generator PEP', SCPI cmd 'SOUR:MOLV:GEN{instance}:RFS:PEP?' - ");
   EXPECT_EQ(VkCore_GetAttributeViReal64(vi_, "i1", kPep, kDirect, &pep), VI_SUCCESS);
   ViInt32 v = 0;
-  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", kWriteOnly, kDirect, &v), kWriteOnlyStatus);
+  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", kWriteOnly, kDirect, &v), VK_ERROR_ATTR_NOT_READABLE);
   EXPECT_EQ(Elaboration(), "Attribute 'Write Only' - ");
   EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", kWriteOnly, 0, &v), VI_SUCCESS);
 }
@@ -253,7 +249,7 @@ TEST_F(Sim, CoercionTiesGoToTheEarlierValue) {
   const VkCoreCoercedTable onText = {1, values, ""};
   VkCoreAttribute text = {.id = 1, .name = "T", .type = VK_VAL_STRING, .coerced = &onText};
   char dummy[4] = "";
-  EXPECT_EQ(VkCore_CoerceAttrValue(vi_, &text, dummy), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_CoerceAttrValue(vi_, &text, dummy), VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(Elaboration(),
             "Invalid data type - VK_VAL_STRING. VkCore_CoerceAttrValue: Coerced Range Table data types can only be "
             "VK_VAL_INT32, VK_VAL_INT64, VK_VAL_REAL64");
@@ -274,7 +270,7 @@ TEST_F(Sim, DiscreteRangeCheckAndMessage) {
   ASSERT_EQ(VkCore_SetAttributeViBoolean(vi_, "", VK_ATTR_RANGE_CHECK, 0, VI_FALSE), VI_SUCCESS);
   EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kRepetition, kDirect, 5), VK_ERROR_INVALID_VALUE);
   // A discrete table on a boolean cannot be written or read.
-  EXPECT_EQ(VkCore_SetAttributeViBoolean(vi_, "", kDiscreteBool, kDirect, VI_TRUE), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_SetAttributeViBoolean(vi_, "", kDiscreteBool, kDirect, VI_TRUE), VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(Elaboration(),
             "Attribute 'Discrete Boolean', SCPI cmd 'TEST:DB' - Invalid data type - VK_VAL_BOOLEAN. "
             "VkCore_WriteCallback: Discrete Range Table data types can only be VK_VAL_INT32, VK_VAL_REAL64");
@@ -293,8 +289,8 @@ TEST_F(Sim, BadSelectorFailsAlsoInSimulation) {
                                .command = "SOUR:MOLV:GEN{nothing}:X", .usercaps = 1};
   VkCoreAttribute copy = bad;
   const ViReal64 v = 1;
-  EXPECT_EQ(VkCore_WriteCallback(vi_, "i1", &copy, nullptr, &v), VK_ERROR_REPCAP_NOT_FOUND);
-  EXPECT_EQ(VkCore_ReadCallback(vi_, "i1", &copy, nullptr), VK_ERROR_REPCAP_NOT_FOUND);
+  EXPECT_EQ(VkCore_WriteCallback(vi_, "i1", &copy, nullptr, &v), VK_ERROR_UNKNOWN_CHANNEL_NAME);
+  EXPECT_EQ(VkCore_ReadCallback(vi_, "i1", &copy, nullptr), VK_ERROR_UNKNOWN_CHANNEL_NAME);
 }
 
 TEST_F(Sim, OwnCallbacksAreSkippedInSimulation) {
@@ -324,14 +320,14 @@ TEST_F(Sim, ModelExpressions) {
       {"ZRM|XYZ", VI_SUCCESS, VI_TRUE, nullptr},
       {" XYZ | ZRM8 ", VI_SUCCESS, VI_TRUE, nullptr},
       {"ZRM80", VI_SUCCESS, VI_TRUE, nullptr},
-      {"zrm", kModelRefused, VI_FALSE,
+      {"zrm", VK_ERROR_MODEL_NOT_PRESENT, VI_FALSE,
        "Current instrument model 'ZRM80' is not in the list of supported models: 'zrm'"},
-      {"!ZRM8", kModelRefused, VI_FALSE,
+      {"!ZRM8", VK_ERROR_MODEL_NOT_PRESENT, VI_FALSE,
        "Current instrument model 'ZRM80' is in the list of not-supported models: '!ZRM8'"},
       {"!XYZ|ABC", VI_SUCCESS, VI_TRUE, nullptr},
       {"XYZ||ZRM", VK_ERROR_INVALID_VALUE, VI_TRUE,
        "VkCoreInt_CheckInstrumentModel: Empty token in the modelsList expression: 'XYZ||ZRM'"},
-      {"ZRM800", kModelRefused, VI_FALSE, nullptr},
+      {"ZRM800", VK_ERROR_MODEL_NOT_PRESENT, VI_FALSE, nullptr},
   };
   for (const ExpressionCase &c : cases) {
     ViBoolean supported = 2;
@@ -363,14 +359,14 @@ TEST_F(Sim, OptionExpressions) {
   const ExpressionCase cases[] = {
       {"K100&K200", VI_SUCCESS, VI_TRUE, nullptr},
       {"K300|K100", VI_SUCCESS, VI_TRUE, nullptr},
-      {"K300", kOptionMissing, VI_FALSE, nullptr},
-      {"K100|K300&K400", kOptionMissing, VI_FALSE, nullptr},
-      {"K1", kOptionMissing, VI_FALSE, nullptr},
-      {"K100&", kOptionMissing, VI_FALSE, nullptr},
+      {"K300", VK_ERROR_OPTION_NOT_PRESENT, VI_FALSE, nullptr},
+      {"K100|K300&K400", VK_ERROR_OPTION_NOT_PRESENT, VI_FALSE, nullptr},
+      {"K1", VK_ERROR_OPTION_NOT_PRESENT, VI_FALSE, nullptr},
+      {"K100&", VK_ERROR_OPTION_NOT_PRESENT, VI_FALSE, nullptr},
       {"", VI_SUCCESS, VI_TRUE, nullptr},
       {"   ", VI_SUCCESS, 2, nullptr},
       {"ZRM80(K100&K200)|ZRM(K300)", VI_SUCCESS, VI_TRUE, nullptr},
-      {"ZRM8(K300)|ZRM(K100)", kOptionMissing, VI_FALSE, nullptr},
+      {"ZRM8(K300)|ZRM(K100)", VK_ERROR_OPTION_NOT_PRESENT, VI_FALSE, nullptr},
       {"XYZ(K300)|ZRM(K100)", VI_SUCCESS, VI_TRUE, nullptr},
       {"XYZ(K300)", VI_SUCCESS, VI_TRUE, nullptr},
       {"ZRM()", VI_SUCCESS, VI_TRUE, nullptr},
@@ -390,7 +386,7 @@ TEST_F(Sim, OptionExpressions) {
     if (c.elaboration) {
       EXPECT_EQ(elaboration, c.elaboration);
     }
-    if (c.status == kOptionMissing) {
+    if (c.status == VK_ERROR_OPTION_NOT_PRESENT) {
       EXPECT_EQ(elaboration, message(c.expression));
     }
   }
@@ -405,16 +401,16 @@ TEST_F(Sim, OptionExpressions) {
 }
 
 TEST_F(Sim, ModelAndOptionCheckOfDirectCalls) {
-  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kModelGated, kDirect, 1), kModelRefused);
+  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kModelGated, kDirect, 1), VK_ERROR_MODEL_NOT_PRESENT);
   EXPECT_EQ(Elaboration(),
             "Attribute 'Model Gated' - Current instrument model 'ZRM80' is in the list of not-supported models: "
             "'!ZRM8'");
   EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kModelGated, 0, 1), VI_SUCCESS) << "internal calls are not checked";
   ViInt32 v = 0;
-  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", kModelGated, kDirect, &v), kModelRefused);
+  EXPECT_EQ(VkCore_GetAttributeViInt32(vi_, "", kModelGated, kDirect, &v), VK_ERROR_MODEL_NOT_PRESENT);
   EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kOptionGated, kDirect, 1), VI_SUCCESS);
   ASSERT_EQ(VkCore_SetAttributeViString(vi_, "", VK_ATTR_OPTIONS_LIST, 0, "K100"), VI_SUCCESS);
-  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kOptionGated, kDirect, 1), kOptionMissing);
+  EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kOptionGated, kDirect, 1), VK_ERROR_OPTION_NOT_PRESENT);
   Session()->optionChecking = VI_FALSE;
   EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kModelGated, kDirect, 1), VI_SUCCESS);
   EXPECT_EQ(VkCore_SetAttributeViInt32(vi_, "", kOptionGated, kDirect, 1), VI_SUCCESS);
@@ -504,7 +500,7 @@ TEST_F(Sim, DecorationCutsToTheElaborationSize) {
   VkCore_GetErrorInfo(vi_, &primary, &secondary, text);
   // The command part stays within 254 characters.
   EXPECT_EQ(std::string(text), "Attribute 'Long'" + (", SCPI cmd '" + longCommand).substr(0, 254) + " - x");
-  VkCore_DecorateAttrError(vi_, nullptr, VK_ERROR_ATTR_NOT_FOUND, 0, "gone");
+  VkCore_DecorateAttrError(vi_, nullptr, VK_ERROR_INVALID_ATTRIBUTE, 0, "gone");
   VkCore_GetErrorInfo(vi_, &primary, &secondary, text);
   EXPECT_STREQ(text, "<NULL> - gone");
 }

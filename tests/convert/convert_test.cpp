@@ -415,13 +415,13 @@ TEST(ArrayParsers, AbsentInputRecordsTheMessage) {
        "Vk_ConvertCsvStringToViReal64Array: NULL inputString or dblArray pointer"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(c.status, VK_ERROR_NULL_OR_EMPTY);
+    EXPECT_EQ(c.status, VK_ERROR_NULL_POINTER);
   }
   // The process-wide store holds the last one.
   ViStatus primary = 0;
   ViChar elaboration[VK_ELAB_SIZE] = "";
   VkCore_GetErrorInfo(VI_NULL, &primary, nullptr, elaboration);
-  EXPECT_EQ(primary, VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(primary, VK_ERROR_NULL_POINTER);
   EXPECT_STREQ(elaboration, cases[2].message);
   EXPECT_EQ(reals, nullptr);
   EXPECT_EQ(ints, nullptr);

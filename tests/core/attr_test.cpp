@@ -100,13 +100,13 @@ TEST(TypeNames, KnownCodesAndTheRest) {
 
 TEST_F(AttrTest, ReportInvalidTypeWithAndWithoutContext) {
   SimSession sim;
-  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), VK_VAL_EVENT, "Get"), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), VK_VAL_EVENT, "Get"), VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "Invalid data type - VK_VAL_EVENT. Get");
-  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), 99, ""), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), 99, ""), VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "Invalid data type - VK_VAL_UNKNOWN_TYPE");
-  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), VK_VAL_INT64, nullptr), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_ReportInvalidType(sim.vi(), VK_VAL_INT64, nullptr), VK_ERROR_TYPES_DO_NOT_MATCH);
   ErrorInfo e = TakeError(sim.vi());
-  EXPECT_EQ(e.primary, VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(e.primary, VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(e.elaboration, "Invalid data type - VK_VAL_INT64");
 }
 
@@ -163,7 +163,7 @@ TEST_F(AttrTest, EventsStoreNothingAndUnknownTypesAreRefused) {
   EXPECT_EQ(VkCore_SetAttributeP2Value(sim.vi(), Attr(sim, kEvent), nullptr), VI_SUCCESS);
   EXPECT_EQ(TakeError(sim.vi()).primary, 0);
   ViInt32 v = 5;
-  EXPECT_EQ(VkCore_SetAttributeP2Value(sim.vi(), Attr(sim, kUnknownType), &v), VK_ERROR_INVALID_DATA_TYPE);
+  EXPECT_EQ(VkCore_SetAttributeP2Value(sim.vi(), Attr(sim, kUnknownType), &v), VK_ERROR_TYPES_DO_NOT_MATCH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "Invalid data type - VK_VAL_UNKNOWN_TYPE. VkCore_SetAttributeP2Value");
   char out[8];
   EXPECT_EQ(VkCore_CopyAttributeValue(Attr(sim, kEvent), out, sizeof out), VK_ERROR_INVALID_TYPE);

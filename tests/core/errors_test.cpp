@@ -7,12 +7,14 @@
 #include <string>
 
 #include "common/decimal_comma.h"
+#include "common/status_hex.h"
 #include "frame_support.h"
 
 namespace frametest {
 namespace {
 
 using ErrorTest = FrameTest;
+using qxtest::Hex;
 
 struct CodeText {
   ViStatus code;
@@ -22,25 +24,25 @@ struct CodeText {
 // A sample of core codes with their texts, as the error-message export hands
 // them out: the first rows, some from the middle and the last ones.
 const CodeText kCoreTexts[] = {
-    {(ViStatus)0x00000000, "The call was successful."},
-    {(ViStatus)0xBFFC0000, "Unrecoverable failure."},
-    {(ViStatus)0xBFFC0101, "Instrument error detected."},
-    {(ViStatus)0xBFFC0102, "File could not be opened."},
-    {(ViStatus)0xBFFC0103, "File is being read."},
-    {(ViStatus)0xBFFC0044, "Channel or repeated capability name required."},
-    {(ViStatus)0xBFFC0045, "The channel or repeated capability name is not allowed."},
-    {(ViStatus)0xBFFC0046, "The attribute is not valid for the specified channel or repeated capability."},
-    {(ViStatus)0xBFFC09F2, "Required instrument model(s) not present."},
-    {(ViStatus)0xBFFC006C, "The length of the data exceeded the allowed maximum"},
-    {(ViStatus)0xBFFC006D, "The maximum allowed number of active sessions (50) have been reached"},
-    {(ViStatus)0xBFFC006E, "Allocation or re-allocation of memory resource failed"},
+    {VK_SUCCESS, "The call was successful."},
+    {VK_ERROR_CANNOT_RECOVER, "Unrecoverable failure."},
+    {VK_ERROR_INSTRUMENT_STATUS, "Instrument error detected."},
+    {VK_ERROR_CANNOT_OPEN_FILE, "File could not be opened."},
+    {VK_ERROR_READING_FILE, "File is being read."},
+    {VK_ERROR_CHANNEL_NAME_REQUIRED, "Channel or repeated capability name required."},
+    {VK_ERROR_CHANNEL_NAME_NOT_ALLOWED, "The channel or repeated capability name is not allowed."},
+    {VK_ERROR_ATTR_NOT_VALID_FOR_CHANNEL, "The attribute is not valid for the specified channel or repeated capability."},
+    {VK_ERROR_MODEL_NOT_PRESENT, "Required instrument model(s) not present."},
+    {VK_ERROR_LENGTH_EXCEEDED, "The length of the data exceeded the allowed maximum"},
+    {VK_ERROR_MAX_SESSIONS, "The maximum allowed number of active sessions (50) have been reached"},
+    {VK_ERROR_ALLOCATION, "Allocation or re-allocation of memory resource failed"},
 };
 
 const CodeText kDriverTexts[] = {
-    {(ViStatus)0xBFFC2001, "Max Time Exceeded"},
-    {(ViStatus)0xBFFC2002, "Response incorrect; report problem to Velmora support!"},
-    {(ViStatus)0xBFFC2003, "Instrument in incorrect state"},
-    {(ViStatus)0xBFFC4004, "Reliability Indicator error"},
+    {QX_ERROR_MAX_TIME_EXCEEDED, "Max Time Exceeded"},
+    {QX_ERROR_RESPONSE_INCORRECT, "Response incorrect; report problem to Velmora support!"},
+    {QX_ERROR_INCORRECT_STATE, "Instrument in incorrect state"},
+    {QX_ERROR_RELIABILITY_INDICATOR, "Reliability Indicator error"},
 };
 
 std::string Message(ViStatus code, ViStatus *status = nullptr, ViInt32 size = 256) {
@@ -85,7 +87,7 @@ TEST_F(ErrorTest, VisaCodesLoseTheirLeadingNameAndUnknownCodesGetTheFallback) {
 }
 
 TEST_F(ErrorTest, StatusMessageCutsToTheSizeAndNeverWritesMore) {
-  EXPECT_EQ(Message((ViStatus)0xBFFC1190, nullptr, 8), "The ses");
+  EXPECT_EQ(Message(VK_ERROR_INVALID_SESSION, nullptr, 8), "The ses");
   EXPECT_EQ(Message((ViStatus)0x12345678, nullptr, 5), "The ");
   EXPECT_EQ(Message(VI_ERROR_TMO, nullptr, 4).size(), 3u);
   char one[4] = "abc";
@@ -176,7 +178,7 @@ TEST_F(ErrorTest, RealMessagesUseAPointUnderADecimalCommaLocale) {
 }
 
 TEST(ErrorPositions, ParameterPositionCodes) {
-  for (ViInt32 p = 1; p <= 8; ++p) EXPECT_EQ(VkCore_ParameterPosition(p), (ViStatus)(0xBFFC0000 + p));
+  for (ViInt32 p = 1; p <= 8; ++p) EXPECT_EQ(VkCore_ParameterPosition(p), VI_ERROR_PARAMETER1 + (p - 1));
   for (ViInt32 p : {0, 9, -1, 100}) EXPECT_EQ(VkCore_ParameterPosition(p), VK_ERROR_INVALID_PARAMETER);
 }
 
@@ -274,7 +276,7 @@ TEST_F(ErrorTest, ElaborationIsCutTo4095Characters) {
   EXPECT_EQ(TakeError(sim.vi()).elaboration.size(), 4095u);
   VkCoreInt_RecordError(sim.vi(), VK_ERROR_INVALID_VALUE, 0, nullptr);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "");
-  EXPECT_EQ(VkCoreInt_RecordErrorF(VI_NULL, VK_ERROR_ALLOC, 0, "n=%ld", 5L), VK_ERROR_ALLOC);
+  EXPECT_EQ(VkCoreInt_RecordErrorF(VI_NULL, VK_ERROR_ALLOCATION, 0, "n=%ld", 5L), VK_ERROR_ALLOCATION);
   EXPECT_EQ(TakeError(VI_NULL).elaboration, "n=5");
 }
 
@@ -288,12 +290,12 @@ struct SetCase {
 
 const SetCase kSetCases[] = {
     {"error into empty", 0, VI_FALSE, VK_ERROR_INVALID_VALUE, VK_ERROR_INVALID_VALUE},
-    {"second error kept out", VK_ERROR_ALLOC, VI_FALSE, VK_ERROR_INVALID_VALUE, VK_ERROR_ALLOC},
-    {"second error with overwrite", VK_ERROR_ALLOC, VI_TRUE, VK_ERROR_INVALID_VALUE, VK_ERROR_INVALID_VALUE},
-    {"warning never replaces", VK_ERROR_ALLOC, VI_FALSE, VI_WARN_UNKNOWN_STATUS, VK_ERROR_ALLOC},
+    {"second error kept out", VK_ERROR_ALLOCATION, VI_FALSE, VK_ERROR_INVALID_VALUE, VK_ERROR_ALLOCATION},
+    {"second error with overwrite", VK_ERROR_ALLOCATION, VI_TRUE, VK_ERROR_INVALID_VALUE, VK_ERROR_INVALID_VALUE},
+    {"warning never replaces", VK_ERROR_ALLOCATION, VI_FALSE, VI_WARN_UNKNOWN_STATUS, VK_ERROR_ALLOCATION},
     {"warning into empty is not stored", 0, VI_FALSE, VI_WARN_UNKNOWN_STATUS, 0},
     {"warning with overwrite", 0, VI_TRUE, VI_WARN_UNKNOWN_STATUS, VI_WARN_UNKNOWN_STATUS},
-    {"error replaces a warning", VI_WARN_UNKNOWN_STATUS, VI_FALSE, VK_ERROR_ALLOC, VK_ERROR_ALLOC},
+    {"error replaces a warning", VI_WARN_UNKNOWN_STATUS, VI_FALSE, VK_ERROR_ALLOCATION, VK_ERROR_ALLOCATION},
 };
 
 TEST_F(ErrorTest, SetErrorInfoKeepsTheFirstErrorOfASession) {
@@ -322,7 +324,7 @@ TEST_F(ErrorTest, SetErrorInfoWithoutASessionReportsWhetherItStored) {
 
 TEST_F(ErrorTest, ClearErrorEmptiesBothStores) {
   SimSession sim;
-  VkCoreInt_RecordError(sim.vi(), VK_ERROR_ALLOC, 3, "x");
+  VkCoreInt_RecordError(sim.vi(), VK_ERROR_ALLOCATION, 3, "x");
   EXPECT_EQ(VkCore_ClearErrorInfo(sim.vi()), VI_SUCCESS);
   EXPECT_EQ(TakeError(sim.vi()).primary, 0);
   ErrorInfo process = TakeError(VI_NULL);
@@ -347,23 +349,23 @@ TEST_F(ErrorTest, ErrorReportAfterARefusedParameter) {
   char text[VK_ELAB_SIZE];
   EXPECT_EQ(VkCore_FormatError(sim.vi(), DriverMessages, &code, sizeof text, text), VI_SUCCESS);
   EXPECT_EQ(code, VK_ERROR_INVALID_PARAMETER);
-  EXPECT_STREQ(text,
-               "Primary Error: (Hex 0xBFFC000F) Invalid parameter.\n"
-               "Secondary Error: (Hex 0xBFFC0005) Parameter 5 out of range, or error trying to set it.\n"
-               "Elaboration: Error related to function parameter no. 5 - 'Center Frequency'.\n"
-               "InvalidViReal64Range: value 10000000000 is out of allowed range 70000000..6000000000");
+  EXPECT_EQ(std::string(text),
+            "Primary Error: (Hex " + Hex(VK_ERROR_INVALID_PARAMETER) + ") Invalid parameter.\n"
+            "Secondary Error: (Hex " + Hex(VK_ERROR_PARAMETER5) + ") Parameter 5 out of range, or error trying to set it.\n"
+            "Elaboration: Error related to function parameter no. 5 - 'Center Frequency'.\n"
+            "InvalidViReal64Range: value 10000000000 is out of allowed range 70000000..6000000000");
   EXPECT_EQ(VkCore_FormatError(sim.vi(), DriverMessages, &code, sizeof text, text), VI_SUCCESS);
   EXPECT_EQ(code, 0);
   EXPECT_STREQ(text, "") << "the first report cleared the error";
 }
 
 TEST_F(ErrorTest, ErrorReportWithHandleZeroReadsTheProcessStore) {
-  VkCoreInt_RecordError(VI_NULL, (ViStatus)0xBFFC2001, 0, "");
+  VkCoreInt_RecordError(VI_NULL, QX_ERROR_MAX_TIME_EXCEEDED, 0, "");
   ViStatus code = 0;
   char text[64];
   EXPECT_EQ(VkCore_FormatError(VI_NULL, DriverMessages, &code, sizeof text, text), VI_SUCCESS);
-  EXPECT_EQ(code, (ViStatus)0xBFFC2001);
-  EXPECT_STREQ(text, "Primary Error: (Hex 0xBFFC2001) Max Time Exceeded\n");
+  EXPECT_EQ(code, QX_ERROR_MAX_TIME_EXCEEDED);
+  EXPECT_EQ(std::string(text), "Primary Error: (Hex " + Hex(QX_ERROR_MAX_TIME_EXCEEDED) + ") Max Time Exceeded\n");
 }
 
 TEST_F(ErrorTest, ErrorReportPassesOnTheUnknownStatusWarningAndClearsAtSizeZero) {
@@ -375,21 +377,21 @@ TEST_F(ErrorTest, ErrorReportPassesOnTheUnknownStatusWarningAndClearsAtSizeZero)
   EXPECT_STREQ(text, "same");
   EXPECT_EQ(TakeError(VI_NULL).primary, 0);
 
-  VkCoreInt_RecordError(VI_NULL, VK_ERROR_ALLOC, 0, "abc");
+  VkCoreInt_RecordError(VI_NULL, VK_ERROR_ALLOCATION, 0, "abc");
   EXPECT_EQ(VkCore_FormatError(VI_NULL, DriverMessages, nullptr, sizeof text, text), VI_SUCCESS);
   EXPECT_STREQ(text, "Primary") << "cut to the size";
 }
 
 ViStatus FailingMessages(ViSession, ViStatus, ViChar text[256]) {
   text[0] = '\0';
-  return VK_ERROR_ALLOC;
+  return VK_ERROR_ALLOCATION;
 }
 
 TEST_F(ErrorTest, ErrorReportStopsAtAFailingMessageSource) {
   VkCoreInt_RecordError(VI_NULL, VK_ERROR_INVALID_VALUE, 0, "x");
   ViStatus code = 1;
   char text[32] = "untouched";
-  EXPECT_EQ(VkCore_FormatError(VI_NULL, FailingMessages, &code, sizeof text, text), VK_ERROR_ALLOC);
+  EXPECT_EQ(VkCore_FormatError(VI_NULL, FailingMessages, &code, sizeof text, text), VK_ERROR_ALLOCATION);
   EXPECT_EQ(code, 1);
   EXPECT_STREQ(text, "untouched");
 }

@@ -97,17 +97,17 @@ TEST_F(RepCapTest, ExpansionErrors) {
   SimSession sim;
   ViStatus status = 0;
   EXPECT_EQ(Expand(sim.vi(), kDualToneOffset, "i1", &status, "A{}B"), "<none>");
-  EXPECT_EQ(status, VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(status, VK_ERROR_NULL_POINTER);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "FindRepCap: repCapNameId is NULL or empty");
   EXPECT_EQ(Expand(sim.vi(), kDualToneOffset, "i1", &status, "A{channel}B"), "<none>");
-  EXPECT_EQ(status, VK_ERROR_REPCAP_NOT_FOUND);
+  EXPECT_EQ(status, VK_ERROR_UNKNOWN_CHANNEL_NAME);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "FindRepCap: repCapNameId 'channel' not found");
   EXPECT_EQ(Expand(sim.vi(), kDualToneOffset, "i1", &status, "A{Instance}B"), "<none>");
-  EXPECT_EQ(status, VK_ERROR_REPCAP_NOT_FOUND) << "names are case-sensitive";
+  EXPECT_EQ(status, VK_ERROR_UNKNOWN_CHANNEL_NAME) << "names are case-sensitive";
   std::string huge = "{" + std::string(5000, 'n') + "}";
   Expand(sim.vi(), kDualToneOffset, "i1", &status, huge.c_str());
-  EXPECT_EQ(status, VK_ERROR_REPCAP_NOT_FOUND);
-  EXPECT_EQ(Vk_BuildAttrCommandString(sim.vi(), nullptr, "i1", "X{instance}", nullptr), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(status, VK_ERROR_UNKNOWN_CHANNEL_NAME);
+  EXPECT_EQ(Vk_BuildAttrCommandString(sim.vi(), nullptr, "i1", "X{instance}", nullptr), VK_ERROR_NULL_POINTER);
 }
 
 TEST_F(RepCapTest, ExpansionGrowsTheBufferForLongReplacements) {
@@ -193,15 +193,15 @@ TEST_F(RepCapTest, ListItemsByPosition) {
   EXPECT_STREQ(text, "s2");
   EXPECT_EQ(GetRepCapCmdAtIndex(sim.vi(), source, 0, sizeof text, text), VI_SUCCESS);
   EXPECT_STREQ(text, "1");
-  EXPECT_EQ(GetRepCapCmdAtIndex(sim.vi(), source, 2, sizeof text, text), VK_ERROR_INDEX_OUT_OF_RANGE);
+  EXPECT_EQ(GetRepCapCmdAtIndex(sim.vi(), source, 2, sizeof text, text), VK_ERROR_INDEX_IS_TOO_HIGH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration,
             "GetRepCapCmdAtIndex: 0-based index 2 is out of range. Valid range: 0..1 (RepCapCmds count is 2)");
-  EXPECT_EQ(GetRepCapNameAtIndex(sim.vi(), source, -1, sizeof text, text), VK_ERROR_INDEX_OUT_OF_RANGE);
+  EXPECT_EQ(GetRepCapNameAtIndex(sim.vi(), source, -1, sizeof text, text), VK_ERROR_INDEX_IS_TOO_HIGH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration,
             "GetRepCapNameAtIndex: 0-based index -1 is out of range. Valid range: 0..1 (RepCapName count is 2)");
   EXPECT_EQ(GetRepCapNameAtIndex(sim.vi(), source, 0, 0, text), VK_ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(GetRepCapNameAtIndex(sim.vi(), source, 0, 8, nullptr), VK_ERROR_NULL_OR_EMPTY);
-  EXPECT_EQ(GetRepCapCmdAtIndex(sim.vi(), nullptr, 0, 8, text), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(GetRepCapNameAtIndex(sim.vi(), source, 0, 8, nullptr), VK_ERROR_NULL_POINTER);
+  EXPECT_EQ(GetRepCapCmdAtIndex(sim.vi(), nullptr, 0, 8, text), VK_ERROR_NULL_POINTER);
   EXPECT_EQ(TakeError(sim.vi()).primary, 0) << "size and pointer faults are not recorded";
 
   const VkCoreRepCap *iq = nullptr;
@@ -213,10 +213,10 @@ TEST_F(RepCapTest, ListItemsByPosition) {
 TEST_F(RepCapTest, FindRepCapInTheSessionOrAGivenTable) {
   SimSession sim;
   const VkCoreRepCap *entry = reinterpret_cast<const VkCoreRepCap *>(0x1);
-  EXPECT_EQ(FindRepCap(sim.vi(), nullptr, 0, nullptr, &entry), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(FindRepCap(sim.vi(), nullptr, 0, nullptr, &entry), VK_ERROR_NULL_POINTER);
   EXPECT_EQ(entry, nullptr);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "FindRepCap: repCapNameId is NULL or empty");
-  EXPECT_EQ(FindRepCap(sim.vi(), nullptr, 0, "Waveformmarker", &entry), VK_ERROR_REPCAP_NOT_FOUND);
+  EXPECT_EQ(FindRepCap(sim.vi(), nullptr, 0, "Waveformmarker", &entry), VK_ERROR_UNKNOWN_CHANNEL_NAME);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "FindRepCap: repCapNameId 'Waveformmarker' not found");
   char name[] = "mine", sel[] = "m1", cmd[] = "9";
   VkCoreRepCap own[] = {{name, sel, cmd, nullptr}};
@@ -241,7 +241,7 @@ TEST_F(RepCapTest, CountsOfTheDriversCapabilities) {
     EXPECT_EQ(count, e.count) << e.name;
   }
   ViInt32 count = -7;
-  EXPECT_EQ(VkCore_GetRepCapCount(sim.vi(), "nope", &count), VK_ERROR_REPCAP_NOT_FOUND);
+  EXPECT_EQ(VkCore_GetRepCapCount(sim.vi(), "nope", &count), VK_ERROR_UNKNOWN_CHANNEL_NAME);
 }
 
 TEST(DriverRepCaps, ListsAreCompleteSequences) {
@@ -288,12 +288,12 @@ TEST_F(RepCapTest, PlaceholderNamesOfAnAttribute) {
   EXPECT_STREQ(text, "");
   EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), kNoPlaceholder, sizeof text, text), VI_SUCCESS);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), kSystemVersion, sizeof text, text), VK_ERROR_REPCAP_NOT_ALLOWED);
+  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), kSystemVersion, sizeof text, text), VK_ERROR_ATTR_MUST_BE_CHANNEL_BASED);
   ErrorInfo e = TakeError(sim.vi());
-  EXPECT_EQ(e.primary, VK_ERROR_REPCAP_NOT_ALLOWED);
+  EXPECT_EQ(e.primary, VK_ERROR_ATTR_MUST_BE_CHANNEL_BASED);
   EXPECT_EQ(e.elaboration, "");
-  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), kDualToneOffset, sizeof text, nullptr), VK_ERROR_NULL_OR_EMPTY);
-  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), 4711, sizeof text, text), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), kDualToneOffset, sizeof text, nullptr), VK_ERROR_NULL_POINTER);
+  EXPECT_EQ(VkCore_GetAttributeRepCapIds(sim.vi(), 4711, sizeof text, text), VK_ERROR_INVALID_ATTRIBUTE);
 }
 
 TEST_F(RepCapTest, CheckingThatAnAttributeUsesACapability) {
@@ -302,11 +302,11 @@ TEST_F(RepCapTest, CheckingThatAnAttributeUsesACapability) {
   const VkCoreRepCap *source = &s->repCaps[1];
   auto attr = [&](ViUInt32 id) { return VkCoreInt_LookupAttribute(s, id); };
   EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kDualToneOffset)), VI_SUCCESS);
-  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kSystemVersion)), VK_ERROR_REPCAP_NOT_ALLOWED);
+  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kSystemVersion)), VK_ERROR_ATTR_MUST_BE_CHANNEL_BASED);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "Attribute has no repCaps allowed (property usercaps is FALSE)");
-  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kNoPlaceholder)), VK_ERROR_REPCAP_EMPTY_LIST);
+  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kNoPlaceholder)), VK_ERROR_EMPTY_CHANNEL_LIST);
   EXPECT_EQ(TakeError(sim.vi()).elaboration, "Attribute has empty RepCaps list, required repCapNameId: 'source'");
-  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kListFrequency)), VK_ERROR_REPCAP_NOT_IN_LIST);
+  EXPECT_EQ(VkCore_CheckAttributeRepCap(sim.vi(), source, attr(kListFrequency)), VK_ERROR_CHANNEL_NAME_NOT_ALLOWED);
   EXPECT_EQ(TakeError(sim.vi()).elaboration,
             "Required repCapNameId 'source' is not in the attribute's list of repCapIDs 'instance,Index'");
 }
@@ -319,16 +319,16 @@ TEST_F(RepCapTest, SelectorsOfACapabilityAndOneByPosition) {
   EXPECT_EQ(VkCore_GetAttributeRepCapIdNames(sim.vi(), kDualToneOffset, "instance", 8, text), VI_SUCCESS);
   EXPECT_STREQ(text, "i1,i2,i");
   EXPECT_EQ(VkCore_GetAttributeRepCapIdNames(sim.vi(), kDualToneOffset, "Index", sizeof text, text),
-            VK_ERROR_REPCAP_NOT_IN_LIST);
+            VK_ERROR_CHANNEL_NAME_NOT_ALLOWED);
   EXPECT_EQ(VkCore_GetAttributeRepCapName(sim.vi(), kDualToneOffset, "source", 1, sizeof text, text), VI_SUCCESS);
   EXPECT_STREQ(text, "s2");
   EXPECT_EQ(VkCore_GetAttributeRepCapName(sim.vi(), kDualToneOffset, "source", 2, sizeof text, text),
-            VK_ERROR_INDEX_OUT_OF_RANGE);
+            VK_ERROR_INDEX_IS_TOO_HIGH);
   EXPECT_EQ(TakeError(sim.vi()).elaboration,
             "GetRepCapNameAtIndex: 0-based index 2 is out of range. Valid range: 0..1 (RepCapName count is 2)");
   EXPECT_EQ(VkCore_GetAttributeRepCapName(sim.vi(), kMarkerDelay, "WaveformMarker", 3, 128, text), VI_SUCCESS);
   EXPECT_STREQ(text, "WM4");
-  EXPECT_EQ(VkCore_GetAttributeRepCapName(sim.vi(), kMarkerDelay, "nothing", 0, 128, text), VK_ERROR_REPCAP_NOT_FOUND);
+  EXPECT_EQ(VkCore_GetAttributeRepCapName(sim.vi(), kMarkerDelay, "nothing", 0, 128, text), VK_ERROR_UNKNOWN_CHANNEL_NAME);
 }
 
 // ---------------------------------------------------------------------------
@@ -367,10 +367,10 @@ TEST_F(RepCapTest, LookupCachesEachIdentifierOnceAndGrowsBy64) {
 TEST_F(RepCapTest, UnknownIdentifierIsRecorded) {
   SimSession sim;
   VkCoreAttribute *attr = reinterpret_cast<VkCoreAttribute *>(0x1);
-  EXPECT_EQ(VkCore_FindAttribute(sim.vi(), 1150999, &attr), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_FindAttribute(sim.vi(), 1150999, &attr), VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(attr, nullptr);
   ErrorInfo e = TakeError(sim.vi());
-  EXPECT_EQ(e.primary, VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(e.primary, VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(e.elaboration, "Attribute not found in the attributes table");
   EXPECT_EQ(VkCore_FindAttribute(0x9999, VK_ATTR_SIMULATE, &attr), VK_ERROR_INVALID_SESSION);
   EXPECT_EQ(TakeError(VI_NULL).primary, 0);
@@ -393,7 +393,7 @@ TEST_F(RepCapTest, DuplicateIdentifiersFindTheFirstRecordWithOrWithoutTheIndex) 
   ASSERT_EQ(VkCore_FindAttribute(sim.vi(), rows[5].id, &scanned), VI_SUCCESS);
   EXPECT_EQ(scanned, &s->attrs[VkCore_InherentAttributeCount + 5]);
   EXPECT_EQ(s->usedCount, 2);
-  EXPECT_EQ(VkCore_FindAttribute(sim.vi(), 1, &scanned), VK_ERROR_ATTR_NOT_FOUND);
+  EXPECT_EQ(VkCore_FindAttribute(sim.vi(), 1, &scanned), VK_ERROR_INVALID_ATTRIBUTE);
   EXPECT_EQ(VkCoreInt_LookupAttribute(s, rows[9].id), &s->attrs[VkCore_InherentAttributeCount + 9]);
   EXPECT_EQ(VkCoreInt_LookupAttribute(s, 2), nullptr);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_support.h"
+#include "quenrix.h"
 
 namespace frametest {
 namespace {
@@ -229,11 +230,11 @@ TEST_F(SessionTest, EmptyOrMissingAttributeListGivesAnEmptyTable) {
   ViSession vi = 0;
   ASSERT_EQ(VkCore_CreateSession(nullptr, nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, &vi), VI_SUCCESS);
   VkCoreAttribute *attr = nullptr;
-  EXPECT_EQ(VkCore_FindAttribute(vi, VK_ATTR_SIMULATE, &attr), VK_ERROR_ATTR_NOT_FOUND);
-  EXPECT_EQ(VkCore_BuildRepCapTable(vi, QxRepCaps, QxRepCapCount), VK_ERROR_ATTR_NOT_FOUND)
+  EXPECT_EQ(VkCore_FindAttribute(vi, VK_ATTR_SIMULATE, &attr), VK_ERROR_INVALID_ATTRIBUTE);
+  EXPECT_EQ(VkCore_BuildRepCapTable(vi, QxRepCaps, QxRepCapCount), VK_ERROR_INVALID_ATTRIBUTE)
       << "Channel Count must exist";
   EXPECT_EQ(VkCore_FreeSession(vi), VI_SUCCESS);
-  EXPECT_EQ(VkCore_CreateSession("x", nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, nullptr), VK_ERROR_NULL_OR_EMPTY);
+  EXPECT_EQ(VkCore_CreateSession("x", nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, nullptr), VK_ERROR_NULL_POINTER);
 }
 
 TEST_F(SessionTest, SimulatedExternalSessionKeepsTheCallersHandle) {
@@ -259,6 +260,57 @@ TEST_F(SessionTest, SimulatedExternalSessionKeepsTheCallersHandle) {
   EXPECT_EQ(VkCore_CreateSession("EXT::2", list.data(), (ViInt32)list.size(), VI_TRUE, VI_FALSE, VI_TRUE, &zero),
             VI_ERROR_INV_OBJECT);
   VkCore_FreeSession(0x5678);
+}
+
+// The settings' defaults, as a new record has them and as every start writes
+// them again before the driver's start parameters (which the driver passes
+// with the same values) and the option string.
+struct SettingDefault {
+  const char *name;
+  long (*get)(const VkCoreSession &);
+  long expected;
+};
+
+#define QX_SETTING(field, value) {#field, [](const VkCoreSession &s) { return static_cast<long>(s.field); }, value}
+const SettingDefault kSettingDefaults[] = {
+    QX_SETTING(multiThreadLocking, VI_FALSE),
+    QX_SETTING(clearDeviceAtStart, VI_TRUE),
+    QX_SETTING(opcWaitMode, VK_OPC_STB_POLLING),
+    QX_SETTING(optionChecking, VI_TRUE),
+    QX_SETTING(exactModelMatching, VI_FALSE),
+    QX_SETTING(fastSweep, 0),
+    QX_SETTING(selfTestTimeout, 600000),
+    QX_SETTING(readDelay, 0),
+    QX_SETTING(writeDelay, 0),
+    QX_SETTING(ioSegmentSize, 100000),
+    QX_SETTING(viReadStbVisaTimeout, 0),
+    QX_SETTING(sendOpcQueryInCheckStatus, VI_FALSE),
+    QX_SETTING(autoSystemErrorQuery, VI_FALSE),
+    QX_SETTING(binaryRealFormat, 0),
+    QX_SETTING(binaryIntegerFormat, 0),
+    QX_SETTING(smartEnumMatching, VI_TRUE),
+    QX_SETTING(reportAttrDataTypeMismatch, VI_FALSE),
+    QX_SETTING(recogniseScalarNumberBinFormat, VI_TRUE),
+    QX_SETTING(stbQueryFirst, VI_TRUE),
+    QX_SETTING(assureResponseEndWithLf, VI_FALSE),
+    QX_SETTING(allowK0Override, VI_TRUE),
+};
+#undef QX_SETTING
+
+TEST_F(SessionTest, NewRecordAndStartedSessionHaveTheSameDefaults) {
+  SimSession created;
+  ASSERT_EQ(created.status(), VI_SUCCESS);
+  ViSession vi = 0;
+  ASSERT_EQ(quenrix_InitWithOptions(const_cast<ViChar *>("SIM::DEFAULTS"), VI_FALSE, VI_FALSE,
+                                    const_cast<ViChar *>("Simulate=1"), &vi),
+            VI_SUCCESS);
+  const VkCoreSession *started = SessionOf(vi);
+  ASSERT_NE(started, nullptr);
+  for (const SettingDefault &d : kSettingDefaults) {
+    EXPECT_EQ(d.get(*created.record()), d.expected) << d.name << " of a new record";
+    EXPECT_EQ(d.get(*started), d.expected) << d.name << " after the start";
+  }
+  EXPECT_EQ(quenrix_close(vi), VI_SUCCESS);
 }
 
 TEST_F(SessionTest, ClosingWhileHoldingTheLockLeavesTheSlotLockFree) {

@@ -10,16 +10,11 @@
 
 #include "core/vkcore.h"
 #include "driver_gen/gen_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace gentest {
 namespace {
 
-constexpr ViStatus kParameterRefused = static_cast<ViStatus>(0xBFFC000F);
-constexpr ViStatus kValueRefused = static_cast<ViStatus>(0xBFFC0010);
-constexpr ViStatus kIndexOutOfRange = static_cast<ViStatus>(0xBFFC0051);
-constexpr ViStatus kUnexpectedResponse = static_cast<ViStatus>(0xBFFC0059);
-constexpr ViStatus kResponseIncorrect = static_cast<ViStatus>(0xBFFC2002);
-constexpr ViStatus kInstrumentError = static_cast<ViStatus>(0xBFFC0101);
 constexpr ViInt32 kUntouched = 99;
 
 // Everything an export may write; each starts with a recognisable value.
@@ -227,56 +222,56 @@ std::vector<ParamCase> ParamCases() {
   static const ViBoolean kStates[] = {1, 1};
   return {
       {"InstanceZero", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzer(vi, 0, 0.0, 0.0, 1e9); },
-       kParameterRefused, 2, "Instance", "InvalidViInt32Range: value 0 is out of allowed range 1..32", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 2, "Instance", "InvalidViInt32Range: value 0 is out of allowed range 1..32", {}},
       {"InstanceThirtyThree", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorStandAloneScenario(vi, 33, 0, 0); },
-       kParameterRefused, 2, "Instance", "value 33 is out of allowed range 1..32", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 2, "Instance", "value 33 is out of allowed range 1..32", {}},
       {"InstanceOfQuery", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorReliability(vi, -1, 8, &o.reliability, o.text, o.text2); },
-       kParameterRefused, 2, "Instance", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 2, "Instance", nullptr, {}},
       {"CenterFrequencyOutOfRange",
-       [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzer(vi, 1, -10.0, 2.0, 1e10); }, kValueRefused, 5,
+       [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzer(vi, 1, -10.0, 2.0, 1e10); }, QUENRIX_ERROR_INVALID_VALUE, 5,
        "Center Frequency", "Analyzer Center Frequency",
        {"CONF:MOLV:MEAS1:RFS:ENP -10", "CONF:MOLV:MEAS1:RFS:UMAR 2"}},
       {"LevelOutOfRange", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorFrequencyLevel(vi, 1, 1e9, 5.0); },
-       kValueRefused, 4, "Level", "Generator Base Level", {"SOUR:MOLV:GEN1:RFS:FREQ 1000000000"}},
+       QUENRIX_ERROR_INVALID_VALUE, 4, "Level", "Generator Base Level", {"SOUR:MOLV:GEN1:RFS:FREQ 1000000000"}},
       {"DisplayUnknownMeasurement", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzerDisplay(vi, 1, 6); },
-       kValueRefused, 3, "Measurement", "Analyzer Displayed Measurement", {}},
+       QUENRIX_ERROR_INVALID_VALUE, 3, "Measurement", "Analyzer Displayed Measurement", {}},
       {"DualToneSource", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorDualToneSignal(vi, 1, 3, 0.0, 0.0); },
-       kParameterRefused, 3, "Source", "value 3 is out of allowed range 1..2", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "Source", "value 3 is out of allowed range 1..2", {}},
       {"DualToneFrequency", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorDualToneSignal(vi, 1, 1, 5e7, 0.0); },
-       kValueRefused, 4, "Frequency", "Dual Tone Frequency", {}},
+       QUENRIX_ERROR_INVALID_VALUE, 4, "Frequency", "Dual Tone Frequency", {}},
       {"DualToneOutputSource", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorDualToneOutputLevel(vi, 1, 0, &o.real); },
-       kParameterRefused, 3, "Source", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "Source", nullptr, {}},
       {"IQResultType", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorIQSignalValues(vi, 1, 3, &o.real); },
-       kIndexOutOfRange, 3, "Result Type", "GetRepCapNameAtIndex", {}},
+       QUENRIX_ERROR_INDEX_IS_TOO_HIGH, 3, "Result Type", "GetRepCapNameAtIndex", {}},
       {"TxConnector", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorConnectors(vi, 1, 57, VI_TRUE); },
-       kParameterRefused, 3, "TX Connector", "value 57 is out of allowed range 0..56", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "TX Connector", "value 57 is out of allowed range 0..56", {}},
       {"AllConnectorsTxConnector",
        [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorAllConnectors(vi, 1, -1, 2, const_cast<ViBoolean *>(kStates)); },
-       kParameterRefused, 3, "TX Connector", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "TX Connector", nullptr, {}},
       {"AllConnectorsNullState", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorAllConnectors(vi, 1, 0, 2, nullptr); },
-       kParameterRefused, 5, "State", "InvalidNullPointer", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 5, "State", "InvalidNullPointer", {}},
       {"StandAloneConverter", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorStandAloneScenario(vi, 1, 0, 8); },
-       kParameterRefused, 4, "RF Converter", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "RF Converter", nullptr, {}},
       {"IQOutConverter", [](ViSession vi, Out &) { return quenrix_ConfigureGeneratorIQOutScenario(vi, 1, 0, -1); },
-       kParameterRefused, 4, "TX Converter", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "TX Converter", nullptr, {}},
       {"AnalyzerRxConnector", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzerStandAloneScenario(vi, 1, 70, 0); },
-       kParameterRefused, 3, "RX Connector", "0..69", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "RX Connector", "0..69", {}},
       {"AnalyzerConvertor", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzerStandAloneScenario(vi, 1, 0, 4); },
-       kParameterRefused, 4, "RF Convertor", "0..3", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "RF Convertor", "0..3", {}},
       {"IQInConnectorZero", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzerMeasureIQInScenario(vi, 1, 0, 1); },
-       kParameterRefused, 3, "RX Connector", "1..102", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 3, "RX Connector", "1..102", {}},
       {"IQInConvertor", [](ViSession vi, Out &) { return quenrix_ConfigureAnalyzerMeasureIQInScenario(vi, 1, 1, 41); },
-       kParameterRefused, 4, "RX Convertor", "1..40", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "RX Convertor", "1..40", {}},
       {"CatalogNull", [](ViSession vi, Out &) { return quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(vi, 1, 8, nullptr); },
-       kParameterRefused, 4, "catalog", "InvalidNullPointer", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "catalog", "InvalidNullPointer", {}},
       {"RoutingNullMaster", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorSignalRouting(vi, 1, &o.n[0], nullptr, &o.n[1], &o.n[2]); },
-       kParameterRefused, 4, "master", "InvalidNullPointer", {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "master", "InvalidNullPointer", {}},
       {"ReliabilityNull", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorReliability(vi, 1, 8, nullptr, o.text, o.text2); },
-       kParameterRefused, 4, "Reliability", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 4, "Reliability", nullptr, {}},
       {"ReliabilityMessageNull", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorReliability(vi, 1, 8, &o.reliability, nullptr, o.text2); },
-       kParameterRefused, 5, "Reliability Message", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 5, "Reliability Message", nullptr, {}},
       {"ReliabilityInfoNull", [](ViSession vi, Out &o) { return quenrix_QueryGeneratorReliability(vi, 1, 8, &o.reliability, o.text, nullptr); },
-       kParameterRefused, 6, "Additional Info", nullptr, {}},
+       QUENRIX_ERROR_INVALID_PARAMETER, 6, "Additional Info", nullptr, {}},
   };
 }
 
@@ -292,7 +287,8 @@ TEST_P(GenParameters, RefusesWithPositionAndName) {
   std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
                 c.displayName);
   EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  std::snprintf(expected, sizeof expected, "Secondary Error: (Hex 0x%08X)", 0xBFFC0000u + c.position);
+  std::snprintf(expected, sizeof expected, "Secondary Error: (Hex 0x%08X)",
+                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
   EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
   if (c.detail) {
     EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
@@ -345,38 +341,38 @@ std::vector<ParseCase> ParseCases() {
        [](const Out &o) { ExpectN(o, -1, -1, -1); EXPECT_STREQ(o.text, "keep"); }},
       {"RoutingLastEntries", "ROUT:MOLV:GEN1?", "MAPR,\"LTE Sig1\",RB4,ITX4", Routing, 0,
        [](const Out &o) { ExpectN(o, 2, 56, 7); EXPECT_STREQ(o.text, "LTE Sig1"); }},
-      {"RoutingUnknownScenario", "ROUT:MOLV:GEN1?", "IQO,\"x\",RF1C,TX1", Routing, kUnexpectedResponse,
+      {"RoutingUnknownScenario", "ROUT:MOLV:GEN1?", "IQO,\"x\",RF1C,TX1", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, kUntouched, kUntouched, kUntouched); EXPECT_STREQ(o.text, "keep"); }},
-      {"RoutingLowerCase", "ROUT:MOLV:GEN1?", "sal,\"x\",RF1C,TX1", Routing, kUnexpectedResponse,
+      {"RoutingLowerCase", "ROUT:MOLV:GEN1?", "sal,\"x\",RF1C,TX1", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, kUntouched, kUntouched, kUntouched); }},
-      {"RoutingUnknownConnector", "ROUT:MOLV:GEN1?", "CSP,\"GSM Sig1\",RB5,TX1", Routing, kUnexpectedResponse,
+      {"RoutingUnknownConnector", "ROUT:MOLV:GEN1?", "CSP,\"GSM Sig1\",RB5,TX1", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, 1, kUntouched, kUntouched); EXPECT_STREQ(o.text, "GSM Sig1"); }},
-      {"RoutingMissingConverter", "ROUT:MOLV:GEN1?", "SAL,\"m\",RF2C", Routing, kUnexpectedResponse,
+      {"RoutingMissingConverter", "ROUT:MOLV:GEN1?", "SAL,\"m\",RF2C", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, 0, 1, kUntouched); }},
-      {"RoutingOneField", "ROUT:MOLV:GEN1?", "SAL", Routing, kUnexpectedResponse,
+      {"RoutingOneField", "ROUT:MOLV:GEN1?", "SAL", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, 0, kUntouched, kUntouched); EXPECT_STREQ(o.text, "keep"); }},
-      {"RoutingEmpty", "ROUT:MOLV:GEN1?", "", Routing, kUnexpectedResponse,
+      {"RoutingEmpty", "ROUT:MOLV:GEN1?", "", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, kUntouched, kUntouched, kUntouched); }},
       {"RoutingUnquotedName", "ROUT:MOLV:GEN1?", "SAL,Master1,RF1C,TX1", Routing, 0,
        [](const Out &o) { ExpectN(o, 0, 0, 0); EXPECT_STREQ(o.text, "keep"); }},
-      {"RoutingUnterminatedQuote", "ROUT:MOLV:GEN1?", "SAL,\"abc", Routing, kUnexpectedResponse,
+      {"RoutingUnterminatedQuote", "ROUT:MOLV:GEN1?", "SAL,\"abc", Routing, QUENRIX_ERROR_UNEXPECTED_RESPONSE,
        [](const Out &o) { ExpectN(o, 0, kUntouched, kUntouched); EXPECT_STREQ(o.text, "abc"); }},
       {"RoutingHugeName", "ROUT:MOLV:GEN1?", "SAL,\"" + longName + "\",RF1C,TX1", Routing, 0,
        [](const Out &o) { ExpectN(o, 0, 0, 0); EXPECT_EQ(std::strlen(o.text), 4095u); }},
       // analyzer scenario
       {"ScenarioAllFields", "ROUT:MOLV:MEAS1?", "CSP,\"GSM Sig1\",R11,RX2", Scenario, 0,
        [](const Out &o) { ExpectN(o, 1, 6, 1); EXPECT_STREQ(o.text, "GSM Sig1"); }},
-      {"ScenarioConnectorBeyondTable", "ROUT:MOLV:MEAS1?", "CSP,\"GSM Sig1\",RB5,RX2", Scenario, kResponseIncorrect,
+      {"ScenarioConnectorBeyondTable", "ROUT:MOLV:MEAS1?", "CSP,\"GSM Sig1\",RB5,RX2", Scenario, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { ExpectN(o, 1, -1, kUntouched); }},
       {"ScenarioLastConnector", "ROUT:MOLV:MEAS1?", "SAL,\"\",RB4,RX4", Scenario, 0,
        [](const Out &o) { ExpectN(o, 0, 41, 3); EXPECT_STREQ(o.text, "keep"); }},
-      {"ScenarioNavIsUnknown", "ROUT:MOLV:MEAS1?", "NAV,\"\",NAV,NAV", Scenario, kResponseIncorrect,
+      {"ScenarioNavIsUnknown", "ROUT:MOLV:MEAS1?", "NAV,\"\",NAV,NAV", Scenario, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { ExpectN(o, -1, kUntouched, kUntouched); }},
-      {"ScenarioUnknownConverter", "ROUT:MOLV:MEAS1?", "MAPR,\"x\",RF1C,IRX1", Scenario, kResponseIncorrect,
+      {"ScenarioUnknownConverter", "ROUT:MOLV:MEAS1?", "MAPR,\"x\",RF1C,IRX1", Scenario, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { ExpectN(o, 2, 0, -1); }},
-      {"ScenarioTwoFields", "ROUT:MOLV:MEAS1?", "SAL,\"x\"", Scenario, kResponseIncorrect,
+      {"ScenarioTwoFields", "ROUT:MOLV:MEAS1?", "SAL,\"x\"", Scenario, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { ExpectN(o, 0, kUntouched, kUntouched); EXPECT_STREQ(o.text, "x"); }},
-      {"ScenarioEmpty", "ROUT:MOLV:MEAS1?", "", Scenario, kResponseIncorrect,
+      {"ScenarioEmpty", "ROUT:MOLV:MEAS1?", "", Scenario, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { ExpectN(o, kUntouched, kUntouched, kUntouched); }},
       // generator reliability
       {"ReliabilityShortBuffer", "SOUR:MOLV:GEN1:REL:ALL?", "0,\"OK\",\"\"", Reliability2, 0,
@@ -385,9 +381,9 @@ std::vector<ParseCase> ParseCases() {
        [](const Out &o) { EXPECT_EQ(o.reliability, 3); EXPECT_STREQ(o.text, "Overdriven"); EXPECT_STREQ(o.text2, "RF1C"); }},
       {"ReliabilityCommaInMessage", "SOUR:MOLV:GEN1:REL:ALL?", "16,\"RF, not available\",\"x\"", Reliability16, 0,
        [](const Out &o) { EXPECT_EQ(o.reliability, 16); EXPECT_STREQ(o.text, "RF, not availab"); EXPECT_STREQ(o.text2, "x"); }},
-      {"ReliabilityTwoFields", "SOUR:MOLV:GEN1:REL:ALL?", "0,\"OK\"", Reliability16, kResponseIncorrect,
+      {"ReliabilityTwoFields", "SOUR:MOLV:GEN1:REL:ALL?", "0,\"OK\"", Reliability16, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { EXPECT_EQ(o.reliability, 0); EXPECT_STREQ(o.text, "OK"); EXPECT_STREQ(o.text2, "keep"); }},
-      {"ReliabilityEmpty", "SOUR:MOLV:GEN1:REL:ALL?", "", Reliability16, kResponseIncorrect,
+      {"ReliabilityEmpty", "SOUR:MOLV:GEN1:REL:ALL?", "", Reliability16, QUENRIX_ERROR_RESPONSE_INCORRECT,
        [](const Out &o) { EXPECT_EQ(o.reliability, kUntouched); EXPECT_STREQ(o.text, "keep"); }},
       {"ReliabilityShortFields", "SOUR:MOLV:GEN1:REL:ALL?", "1,x,", Reliability16, 0,
        [](const Out &o) { EXPECT_EQ(o.reliability, 1); EXPECT_STREQ(o.text, ""); EXPECT_STREQ(o.text2, ""); }},
@@ -452,11 +448,11 @@ class GenInstrumentErrors : public EmulatorSession, public ::testing::WithParamI
 
 TEST_P(GenInstrumentErrors, ReportsTheErrorQueue) {
   const ErrorCase &c = GetParam();
-  ScriptError(c.key, -222, "Data out of range");
+  ScriptError(c.key, qxemu::kScpiDataOutOfRange, "Data out of range");
   Out out;
-  EXPECT_EQ(c.call(vi_, out), kInstrumentError);
+  EXPECT_EQ(c.call(vi_, out), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, kInstrumentError);
+  EXPECT_EQ(report.code, QUENRIX_ERROR_INSTRUMENT_STATUS);
   if (c.position > 0) {
     char expected[256];
     std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
@@ -475,9 +471,9 @@ using GenSession = EmulatorSession;
 
 TEST_F(GenSession, RoutingStatusCheckRunsAfterTheScenarioField) {
   // An instrument error after the query ends the parse before the name.
-  ScriptError("ROUT:MOLV:GEN1?", -350, "Queue overflow");
+  ScriptError("ROUT:MOLV:GEN1?", qxemu::kScpiQueueOverflow, "Queue overflow");
   Out out;
-  EXPECT_EQ(Routing(vi_, out), kInstrumentError);
+  EXPECT_EQ(Routing(vi_, out), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(out.n[0], 0);
   EXPECT_STREQ(out.text, "keep");
 }
@@ -538,23 +534,23 @@ TEST_F(GenSession, UnknownHandleSendsNothing) {
 TEST_F(GenSession, RangeCheckingOffCarriesTheInstanceAndGuardsTheTables) {
   ASSERT_EQ(quenrix_ConfigureErrorChecking(vi_, VI_FALSE, VI_FALSE, VI_TRUE), 0) << GetError(vi_).text;
   // The instance goes to the instrument as given; it refuses it.
-  EXPECT_EQ(quenrix_ConfigureGeneratorIQOutScenario(vi_, 40, 6, 4), kInstrumentError);
+  EXPECT_EQ(quenrix_ConfigureGeneratorIQOutScenario(vi_, 40, 6, 4), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>({"ROUT:MOLV:GEN40:SCEN:IQO RF1O,ITX1"}));
   GetError(vi_);
   qxemu::ClearLog(emu_);
   // An index beyond its table is refused by the function; nothing is sent.
-  EXPECT_EQ(quenrix_ConfigureGeneratorIQOutScenario(vi_, 1, 57, 0), kParameterRefused);
+  EXPECT_EQ(quenrix_ConfigureGeneratorIQOutScenario(vi_, 1, 57, 0), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'TX Connector'"), std::string::npos);
-  EXPECT_EQ(quenrix_ConfigureAnalyzerMeasureIQInScenario(vi_, 1, 0, 1), kParameterRefused);
-  EXPECT_EQ(quenrix_ConfigureAnalyzerMeasureIQInScenario(vi_, 1, 1, 41), kParameterRefused);
-  EXPECT_EQ(quenrix_ConfigureGeneratorConnectors(vi_, 1, 1000000, VI_TRUE), kParameterRefused);
+  EXPECT_EQ(quenrix_ConfigureAnalyzerMeasureIQInScenario(vi_, 1, 0, 1), QUENRIX_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(quenrix_ConfigureAnalyzerMeasureIQInScenario(vi_, 1, 1, 41), QUENRIX_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(quenrix_ConfigureGeneratorConnectors(vi_, 1, 1000000, VI_TRUE), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(GenSession, AllConnectorsDoesNotCheckTheInstance) {
   const ViBoolean states[] = {1};
   EXPECT_EQ(quenrix_ConfigureGeneratorAllConnectors(vi_, 0, 0, 1, const_cast<ViBoolean *>(states)),
-            kInstrumentError);
+            QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>({"CONF:MOLV:GEN0:ZIZI:USAG:TX:ALL RF1C,ON"}));
 }
 
@@ -565,7 +561,7 @@ TEST_F(GenSession, AllConnectorsNegativeSizeSendsNoElement) {
 
 TEST_F(GenSession, GeneratorModeChoosesTheAttribute) {
   ViBoolean listMode = VI_FALSE;
-  if (quenrix_GetAttributeViBoolean(vi_, Str("i1"), 1150013, &listMode) == static_cast<ViStatus>(0xBFFC000C))
+  if (quenrix_GetAttributeViBoolean(vi_, Str("i1"), 1150013, &listMode) == QUENRIX_ERROR_INVALID_ATTRIBUTE)
     GTEST_SKIP() << "the list-mode rows are not in the attribute table yet";
   qxemu::ClearLog(emu_);
   EXPECT_EQ(quenrix_ConfigureGeneratorMode(vi_, 1, 3), 0) << GetError(vi_).text;
@@ -575,13 +571,13 @@ TEST_F(GenSession, GeneratorModeChoosesTheAttribute) {
   EXPECT_EQ(Commands(), std::vector<std::string>({"SOUR:MOLV:GEN1:LIST OFF", "SOUR:MOLV:GEN1:BBM DTON"}));
   qxemu::ClearLog(emu_);
   // 4 is no baseband mode: list mode is off, then the mode is refused.
-  EXPECT_EQ(quenrix_ConfigureGeneratorMode(vi_, 1, 4), kValueRefused);
+  EXPECT_EQ(quenrix_ConfigureGeneratorMode(vi_, 1, 4), QUENRIX_ERROR_INVALID_VALUE);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'Mode'"), std::string::npos);
   EXPECT_EQ(Commands(), std::vector<std::string>({"SOUR:MOLV:GEN1:LIST OFF"}));
 }
 
 TEST_F(GenSession, GeneratorModeInstanceIsChecked) {
-  EXPECT_EQ(quenrix_ConfigureGeneratorMode(vi_, 0, 1), kParameterRefused);
+  EXPECT_EQ(quenrix_ConfigureGeneratorMode(vi_, 0, 1), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
   EXPECT_TRUE(Commands().empty());
 }
@@ -617,11 +613,11 @@ class GenSimulation : public ::testing::Test {
 
 TEST_F(GenSimulation, QueriesGiveTheSimulatedAnswers) {
   Out out;
-  EXPECT_EQ(Routing(vi_, out), kUnexpectedResponse);
+  EXPECT_EQ(Routing(vi_, out), QUENRIX_ERROR_UNEXPECTED_RESPONSE);
   EXPECT_EQ(out.n[0], kUntouched);
 
   Out scenario;
-  EXPECT_EQ(Scenario(vi_, scenario), kResponseIncorrect);
+  EXPECT_EQ(Scenario(vi_, scenario), QUENRIX_ERROR_RESPONSE_INCORRECT);
   EXPECT_EQ(scenario.n[0], -1);
 
   Out reliability;

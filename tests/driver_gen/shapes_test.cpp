@@ -158,16 +158,16 @@ TEST_F(QxFormatTest, QuotesDoubledRealsPlainPercent) {
 TEST_F(QxFormatTest, RefusesACommandThatDoesNotFit) {
   const std::string huge(QX_COMMAND_SIZE, 'a');
   ViChar command[QX_COMMAND_SIZE];
-  EXPECT_EQ(QxFormat<kQuoted>(vi_, 1, command, huge.c_str(), 1.0), static_cast<ViStatus>(0xBFFC0010));
+  EXPECT_EQ(QxFormat<kQuoted>(vi_, 1, command, huge.c_str(), 1.0), QUENRIX_ERROR_INVALID_VALUE);
   EXPECT_STREQ(command, "");
-  EXPECT_EQ(QxCheckArgs<kQuoted>(vi_, 1, static_cast<const char *>(nullptr), 1.0), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxCheckArgs<kQuoted>(vi_, 1, static_cast<const char *>(nullptr), 1.0), QUENRIX_ERROR_INVALID_PARAMETER);
 }
 
 TEST_F(QxFormatTest, InstanceSelector) {
   ViChar selector[QX_SELECTOR_SIZE] = {};
   EXPECT_EQ(BuildInstanceRepCap(vi_, 32, selector), 0);
   EXPECT_STREQ(selector, "i32");
-  EXPECT_EQ(BuildInstanceRepCap(vi_, 33, selector), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(BuildInstanceRepCap(vi_, 33, selector), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_STREQ(selector, "i32");
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
 }
@@ -207,15 +207,15 @@ TEST_F(QxFormatTest, QueryRepliesInSimulation) {
   count = -1;
   EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{0, values, &count}), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{2, nullptr, nullptr}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxQuery<kArrayQuery>(vi_, 1, QxArrayOut<ViReal64>{2, nullptr, nullptr}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 4 - 'Values'"), std::string::npos);
 }
 
 TEST_F(QxFormatTest, GetterChecksItsSizeBeforeTheInstance) {
   ViChar text[16] = "x";
-  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{0, text}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{0, text}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 3 - 'Buffer Size'"), std::string::npos);
-  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{sizeof text, text}), static_cast<ViStatus>(0xBFFC000F));
+  EXPECT_EQ(QxGet<kSizedGetter>(vi_, 0, QxTextOut{sizeof text, text}), QUENRIX_ERROR_INVALID_PARAMETER);
   EXPECT_NE(GetError(vi_).text.find("parameter no. 2 - 'Instance'"), std::string::npos);
   EXPECT_EQ(QxGet<kSizedGetter>(vi_, 1, QxTextOut{sizeof text, text}), 0) << GetError(vi_).text;
   EXPECT_STREQ(text, "");

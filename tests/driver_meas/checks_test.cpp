@@ -9,7 +9,6 @@
 namespace meastest {
 namespace {
 
-constexpr ViStatus kRefused = static_cast<ViStatus>(0xBFFC000F);
 
 struct Buffers {
   ViInt32 n[4] = {};
@@ -24,7 +23,7 @@ struct CheckCase {
   ViStatus (*call)(ViSession, Buffers &);
   ViInt32 position;
   const char *displayName;  // "" when the report carries no name
-  ViStatus status = kRefused;  // 0: any error status (the core's own check)
+  ViStatus status = QUENRIX_ERROR_INVALID_PARAMETER;  // 0: any error status (the core's own check)
 };
 
 void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }

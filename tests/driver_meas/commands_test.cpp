@@ -525,7 +525,7 @@ TEST_F(MeasSession, ControlOfEveryKindRefusesABadInstanceFirst) {
   };
   for (const EventCase &c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.call(vi_, 33), static_cast<ViStatus>(0xBFFC000F));
+    EXPECT_EQ(c.call(vi_, 33), QUENRIX_ERROR_INVALID_PARAMETER);
     const ErrorReport report = GetError(vi_);
     EXPECT_NE(report.text.find("Error related to function parameter no. 2 - 'Instance'."), std::string::npos)
         << report.text;

@@ -9,13 +9,11 @@
 #include "driver/meas_common.h"
 #include "driver/mnemonic_tables.h"
 #include "driver_meas/meas_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace meastest {
 namespace {
 
-constexpr ViStatus kIncorrectResponse = static_cast<ViStatus>(0xBFFC2002);
-constexpr ViStatus kIncorrectState = static_cast<ViStatus>(0xBFFC2003);
-constexpr ViStatus kInstrumentError = static_cast<ViStatus>(0xBFFC0101);
 constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
 constexpr ViInt32 kUntouched = 77;
 
@@ -74,7 +72,7 @@ TEST_F(Responses, ReliabilityWithoutValuesIsSuccessWithTheIncorrectResponseRecor
   EXPECT_EQ(FetchCurrent(10), 0);
   EXPECT_EQ(count_, 0);
   const ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, kIncorrectResponse);
+  EXPECT_EQ(report.code, QUENRIX_ERROR_RESPONSE_INCORRECT);
   EXPECT_NE(report.text.find("Incorrect response to a measurement query"), std::string::npos) << report.text;
 }
 
@@ -109,8 +107,8 @@ TEST_F(Responses, LargeResponse) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAResultQuery) {
-  ScriptError(kCurrentRms, -230, "Data corrupt or stale");
-  EXPECT_EQ(FetchCurrent(10), kInstrumentError);
+  ScriptError(kCurrentRms, qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
+  EXPECT_EQ(FetchCurrent(10), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(count_, kUntouched);
   EXPECT_EQ(values_[0], -1.0);
 }
@@ -143,7 +141,7 @@ TEST_F(Responses, EveryErrorCodeMnemonic) {
 
 TEST_F(Responses, EmptyErrorCodeResponse) {
   ScriptAnswer(kCurrentCodes, "");
-  EXPECT_EQ(ErrorCodes(5), kIncorrectResponse);
+  EXPECT_EQ(ErrorCodes(5), QUENRIX_ERROR_RESPONSE_INCORRECT);
   EXPECT_EQ(count_, kUntouched);
 }
 
@@ -155,8 +153,8 @@ TEST_F(Responses, ErrorCodesNegativeArraySizeStoresNothing) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAnErrorCodeQuery) {
-  ScriptError(kCurrentCodes, -230, "Data corrupt or stale");
-  EXPECT_EQ(ErrorCodes(5), kInstrumentError);
+  ScriptError(kCurrentCodes, qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
+  EXPECT_EQ(ErrorCodes(5), QUENRIX_ERROR_INSTRUMENT_STATUS);
 }
 
 TEST_F(Responses, ErrorCodeOfOneListStep) {
@@ -176,7 +174,7 @@ TEST_F(Responses, StateWords) {
 
 TEST_F(Responses, StateWithAMissingWord) {
   ScriptAnswer(kState, "RUN,PEND");
-  EXPECT_EQ(State(), kIncorrectState);
+  EXPECT_EQ(State(), QUENRIX_ERROR_INCORRECT_STATE);
   EXPECT_EQ(states_[0], 2);
   EXPECT_EQ(states_[1], 0);
   EXPECT_EQ(states_[2], kUntouched);
@@ -184,7 +182,7 @@ TEST_F(Responses, StateWithAMissingWord) {
 
 TEST_F(Responses, StateWithAnUnknownWord) {
   ScriptAnswer(kState, "OFF,XYZ,QUE");
-  EXPECT_EQ(State(), kIncorrectState);
+  EXPECT_EQ(State(), QUENRIX_ERROR_INCORRECT_STATE);
   EXPECT_EQ(states_[0], 0);
   EXPECT_EQ(states_[1], -1);
   EXPECT_EQ(states_[2], kUntouched);
@@ -241,12 +239,12 @@ TEST_F(Responses, CcdfStatisticsIndexNotAvailable) {
 }
 
 TEST_F(Responses, CcdfStatisticsFailureLeavesTheOutputs) {
-  ScriptError("FETC:MOLV:MEAS1:POW:CCDF:POW?", -230, "Data corrupt or stale");
+  ScriptError("FETC:MOLV:MEAS1:POW:CCDF:POW?", qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
   ViInt32 reliability = kUntouched;
   ViReal64 average = -1, maximum = -1, par = -1;
   ViInt32 index = kUntouched;
   EXPECT_EQ(quenrix_FetchPwrMeasCCDFStatisticResults(vi_, 1, &reliability, &average, &maximum, &par, &index),
-            kInstrumentError);
+            QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(average, -1);
   EXPECT_EQ(index, kUntouched);
 }
@@ -327,14 +325,14 @@ TEST_F(Responses, ReadStartsAMeasurement) {
 TEST_F(Responses, ListStopsAfterAFailedFrequencyList) {
   const ViReal64 frequencies[] = {1e9, 2e9};
   const ViReal64 powers[] = {0.0, 1.0};
-  ScriptError("CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL", -222, "Data out of range");
-  EXPECT_EQ(quenrix_ConfigurePwrMeasList(vi_, 1, 2, frequencies, powers), kInstrumentError);
+  ScriptError("CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL", qxemu::kScpiDataOutOfRange, "Data out of range");
+  EXPECT_EQ(quenrix_ConfigurePwrMeasList(vi_, 1, 2, frequencies, powers), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>{"CONF:MOLV:MEAS1:POW:LIST:FREQ:ALL 1000000000,2000000000"});
 }
 
 TEST_F(Responses, SingleParameterSetStopsAtTheFirstFailure) {
-  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID", -222, "Data out of range");
-  EXPECT_EQ(quenrix_ConfigurePwrMeasSingleParameterSet(vi_, 1, 2, 0, 1e5, 0.001, 0.0005, 0.0), kInstrumentError);
+  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID", qxemu::kScpiDataOutOfRange, "Data out of range");
+  EXPECT_EQ(quenrix_ConfigurePwrMeasSingleParameterSet(vi_, 1, 2, 0, 1e5, 0.001, 0.0005, 0.0), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), (std::vector<std::string>{"CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE 2,GAUS",
                                                   "CONF:MOLV:MEAS1:POW:PSET:FILT:GAUS:BWID 2,100000"}));
 }
@@ -342,8 +340,8 @@ TEST_F(Responses, SingleParameterSetStopsAtTheFirstFailure) {
 TEST_F(Responses, ParameterSetStopsAtTheFirstFailure) {
   const ViInt32 filters[] = {4};
   const ViReal64 reals[] = {0.001};
-  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL", -222, "Data out of range");
-  EXPECT_EQ(quenrix_ConfigurePwrMeasParameterSet(vi_, 1, 1, filters, reals, reals, reals), kInstrumentError);
+  ScriptError("CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL", qxemu::kScpiDataOutOfRange, "Data out of range");
+  EXPECT_EQ(quenrix_ConfigurePwrMeasParameterSet(vi_, 1, 1, filters, reals, reals, reals), QUENRIX_ERROR_INSTRUMENT_STATUS);
   EXPECT_EQ(Commands(), std::vector<std::string>{"CONF:MOLV:MEAS1:POW:PSET:FILT:TYPE:ALL TDSC"});
 }
 
@@ -366,8 +364,8 @@ TEST_F(Responses, TriggerValuesBeforeAFailureStaySet) {
 }
 
 TEST_F(Responses, MeasurementLengthRejectedAfterTheStepLength) {
-  ScriptError("CONF:MOLV:MEAS1:POW:MLEN", -222, "Data out of range");
-  EXPECT_EQ(quenrix_ConfigurePwrMeasParameters(vi_, 1, 0.0003, 0.001), kInstrumentError);
+  ScriptError("CONF:MOLV:MEAS1:POW:MLEN", qxemu::kScpiDataOutOfRange, "Data out of range");
+  EXPECT_EQ(quenrix_ConfigurePwrMeasParameters(vi_, 1, 0.0003, 0.001), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3 - 'Measurement Length'."),
             std::string::npos)
@@ -376,8 +374,8 @@ TEST_F(Responses, MeasurementLengthRejectedAfterTheStepLength) {
 }
 
 TEST_F(Responses, InstrumentErrorAfterAnEvent) {
-  ScriptError("INIT:MOLV:MEAS1:POW", -221, "Settings conflict");
-  EXPECT_EQ(quenrix_PwrMeasInit(vi_, 1), kInstrumentError);
+  ScriptError("INIT:MOLV:MEAS1:POW", qxemu::kScpiSettingsConflict, "Settings conflict");
+  EXPECT_EQ(quenrix_PwrMeasInit(vi_, 1), QUENRIX_ERROR_INSTRUMENT_STATUS);
   const ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3 - 'Power Measurement Init'."),
             std::string::npos)
@@ -385,11 +383,11 @@ TEST_F(Responses, InstrumentErrorAfterAnEvent) {
 }
 
 TEST_F(Responses, EventsWithoutAReportName) {
-  ScriptError("INIT:MOLV:MEAS1:FFTS", -221, "Settings conflict");
+  ScriptError("INIT:MOLV:MEAS1:FFTS", qxemu::kScpiSettingsConflict, "Settings conflict");
   EXPECT_LT(quenrix_FFTMeasInit(vi_, 1), 0);
   ErrorReport report = GetError(vi_);
   EXPECT_NE(report.text.find("Error related to function parameter no. 3.\n"), std::string::npos) << report.text;
-  ScriptError("ABOR:MOLV:MEAS1:PLOS", -221, "Settings conflict");
+  ScriptError("ABOR:MOLV:MEAS1:PLOS", qxemu::kScpiSettingsConflict, "Settings conflict");
   EXPECT_LT(quenrix_PathlossMeasAbort(vi_, 1), 0);
   report = GetError(vi_);
   EXPECT_EQ(report.text.find("Error related to function parameter"), std::string::npos) << report.text;
@@ -420,7 +418,7 @@ TEST_F(Simulated, ResultsAreOneZero) {
 
 TEST_F(Simulated, StatusQueryFailsOnTheSimulatedAnswer) {
   ViInt32 states[3] = {kUntouched, kUntouched, kUntouched};
-  EXPECT_EQ(quenrix_QueryPwrMeasurementStatus(vi_, 1, &states[0], &states[1], &states[2]), kIncorrectState);
+  EXPECT_EQ(quenrix_QueryPwrMeasurementStatus(vi_, 1, &states[0], &states[1], &states[2]), QUENRIX_ERROR_INCORRECT_STATE);
   EXPECT_EQ(states[0], -1);
   EXPECT_EQ(states[1], kUntouched);
 }
@@ -457,15 +455,15 @@ TEST(ReliabilityIndicator, KnownAndUnknownCodes) {
   std::vector<ViChar> message(static_cast<size_t>(QxReliabilityMessageSize), 'x');
   EXPECT_EQ(QxLookupReliabilityIndicator(0, message.data()), 0);
   EXPECT_STREQ(message.data(), "OK");
-  EXPECT_EQ(QxLookupReliabilityIndicator(6, message.data()), static_cast<ViStatus>(0xBFFC4004));
+  EXPECT_EQ(QxLookupReliabilityIndicator(6, message.data()), QUENRIX_ERROR_RELIABILITY_INDICATOR);
   EXPECT_STREQ(message.data(), "Trigger Timeout");
-  EXPECT_EQ(QxLookupReliabilityIndicator(104, message.data()), static_cast<ViStatus>(0xBFFC4004));
+  EXPECT_EQ(QxLookupReliabilityIndicator(104, message.data()), QUENRIX_ERROR_RELIABILITY_INDICATOR);
   EXPECT_STREQ(message.data(), "Not Functional");
   for (ViInt32 code : {5, -1, 105, 2147483647}) {
-    EXPECT_EQ(QxLookupReliabilityIndicator(code, message.data()), static_cast<ViStatus>(0x3FFC006A));
+    EXPECT_EQ(QxLookupReliabilityIndicator(code, message.data()), QUENRIX_WARN_STATUS_NOT_CHECKED);
     EXPECT_STREQ(message.data(), "Unrecognized reliability indicator! Report problem to Velmora support!");
   }
-  EXPECT_EQ(QxLookupReliabilityIndicator(60, nullptr), static_cast<ViStatus>(0xBFFC4004));
+  EXPECT_EQ(QxLookupReliabilityIndicator(60, nullptr), QUENRIX_ERROR_RELIABILITY_INDICATOR);
 }
 
 TEST(ReliabilityIndicator, EveryTextFitsTheMessageSize) {
@@ -498,7 +496,6 @@ namespace {
 // The sensor record reader (used by the external power sensor exports)
 // ---------------------------------------------------------------------------
 constexpr const char *kSensorQuery = "FETC:MOLV:MEAS1:EPS?";
-constexpr ViStatus kInvalidResponse = static_cast<ViStatus>(0xBFFC0012);
 
 class SensorRecord : public MeasSession {
  protected:
@@ -533,15 +530,15 @@ TEST_F(SensorRecord, ShortArrayDropsTheLaterPowers) {
 
 TEST_F(SensorRecord, MissingValuesOrCount) {
   ScriptAnswer(kSensorQuery, "0,1,2");
-  EXPECT_EQ(Fetch(0, 4), kInvalidResponse);
+  EXPECT_EQ(Fetch(0, 4), QUENRIX_ERROR_INV_RESPONSE);
   ScriptAnswer(kSensorQuery, "0,1,2,3,4");
-  EXPECT_EQ(Fetch(0, 4), kInvalidResponse);
+  EXPECT_EQ(Fetch(0, 4), QUENRIX_ERROR_INV_RESPONSE);
   EXPECT_EQ(elapsed_, kUntouched);
 }
 
 TEST_F(SensorRecord, EmptyResponse) {
   ScriptAnswer(kSensorQuery, "");
-  EXPECT_EQ(Fetch(0, 4), kIncorrectResponse);
+  EXPECT_EQ(Fetch(0, 4), QUENRIX_ERROR_RESPONSE_INCORRECT);
 }
 
 TEST_F(SensorRecord, QueryWithOperationCompleteWait) {
@@ -555,7 +552,7 @@ class SimulatedSensor : public SensorRecord {
   void SetUp() override { Open("Simulate=1"); }
 };
 
-TEST_F(SimulatedSensor, SimulatedAnswerHasTooFewValues) { EXPECT_EQ(Fetch(0, 4), kInvalidResponse); }
+TEST_F(SimulatedSensor, SimulatedAnswerHasTooFewValues) { EXPECT_EQ(Fetch(0, 4), QUENRIX_ERROR_INV_RESPONSE); }
 
 }  // namespace
 }  // namespace meastest

@@ -2,6 +2,7 @@
 #include "emu_client.h"
 
 #include "emulator/emulator.h"
+#include "emulator/scpi_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -124,10 +125,13 @@ std::vector<FaultCase> FaultCases() {
     add("lying block length", {.kind = FaultKind::LyingBlockLength, .header = "MMEMory:DATA?", .amount = 3},
         "MMEM:DATA 'f',#15hello\nMMEM:DATA? 'f'\n", "#18hello\n");
     add("prepend junk", {.kind = FaultKind::PrependJunk, .header = "*TST?", .text = "xx"}, "*TST?\n", "xx0\n");
-    add("queue error", {.kind = FaultKind::QueueError, .header = "*CLS", .errorCode = -221}, "*CLS\nSYST:ERR?\n",
-        "-221,\"Settings conflict\"\n");
+    add("queue error", {.kind = FaultKind::QueueError, .header = "*CLS", .errorCode = qxemu::kScpiSettingsConflict},
+        "*CLS\nSYST:ERR?\n", "-221,\"Settings conflict\"\n");
     add("queue error with text", {.kind = FaultKind::QueueError, .header = "", .errorCode = 1001, .text = "Hot"},
         "*ESE 0\nSYST:ERR?\n", "1001,\"Hot\"\n");
+    add("queue error with quotes in its text",
+        {.kind = FaultKind::QueueError, .header = "*ESE", .errorCode = 1001, .text = "Hot \"spot\""},
+        "*ESE 0\nSYST:ERR?\n", "1001,\"Hot \"\"spot\"\"\"\n");
     add("answer text", {.kind = FaultKind::AnswerText, .header = "*IDN?", .text = "Other,Maker,0,0"}, "*IDN?\n",
         "Other,Maker,0,0\n");
     add("by exchange", {.kind = FaultKind::AnswerText, .exchange = 2, .text = "second"}, "*TST?\n*TST?\n*TST?\n",

@@ -132,13 +132,13 @@ TEST_P(Guard, AnAllocationFailureIsAStatusNeverAnEscape) {
 }
 
 TEST_F(AreaSession, TheGuardReportsWhatEndedTheCall) {
-  EXPECT_EQ(QxExport(vi_, "quenrix_Example", []() -> ViStatus { throw std::bad_alloc(); }), VK_ERROR_ALLOC);
+  EXPECT_EQ(QxExport(vi_, "quenrix_Example", []() -> ViStatus { throw std::bad_alloc(); }), VK_ERROR_ALLOCATION);
   ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, VK_ERROR_ALLOC);
+  EXPECT_EQ(report.code, VK_ERROR_ALLOCATION);
   EXPECT_NE(report.text.find("quenrix_Example: Allocation or re-allocation of memory resource failed"),
             std::string::npos)
       << report.text;
-  EXPECT_EQ(QxExport(vi_, "quenrix_Example", []() -> ViStatus { throw 42; }), static_cast<ViStatus>(0xBFFC0000));
+  EXPECT_EQ(QxExport(vi_, "quenrix_Example", []() -> ViStatus { throw 42; }), VK_ERROR_CANNOT_RECOVER);
   report = GetError(vi_);
   EXPECT_NE(report.text.find("quenrix_Example: "), std::string::npos) << report.text;
 }

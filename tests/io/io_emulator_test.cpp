@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "tests/io/io_support.h"
+#include "emulator/scpi_errors.h"
 
 namespace iotest {
 namespace {
@@ -122,7 +123,7 @@ TEST_P(EmulatorIo, ErrorQueueOfTheInstrument) {
   char text[1024];
   ViInt32 first = 0;
   ASSERT_EQ(VkCore_ReadErrorQueue(vi(), &first, sizeof text, text), VI_SUCCESS);
-  EXPECT_EQ(first, -113);
+  EXPECT_EQ(first, qxemu::kScpiUndefinedHeader);
   EXPECT_NE(text[0], '\0');
   ASSERT_EQ(VkCore_ReadErrorQueue(vi(), &first, sizeof text, text), VI_SUCCESS);
   EXPECT_EQ(first, 0);
@@ -266,7 +267,7 @@ TEST_P(EmulatorIo, StuckStatusBitCannotBeCleared) {
   stuck.kind = qxemu::FaultKind::StuckStatusBit;
   stuck.amount = 0x10;
   qxemu::AddFault(emu(), stuck);
-  EXPECT_EQ(VkCoreInt_ClearStatus(vi()), (ViStatus)0xBFFC0000);
+  EXPECT_EQ(VkCoreInt_ClearStatus(vi()), VK_ERROR_CANNOT_RECOVER);
   EXPECT_EQ(TakeError(vi()).text.rfind("Cannot clear the instrument status. Last STB value: ", 0), 0u);
 }
 

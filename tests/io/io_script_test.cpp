@@ -326,7 +326,7 @@ TEST_P(ScriptTest, BlockForms) {
       {"nine digits", "#9000000003abc\n", VI_SUCCESS, VK_BLOCK_DEFINITE, "abc", nullptr},
       {"text", "1.5,2.5\n", VI_SUCCESS, VK_BLOCK_TEXT, "1.5,2.5", nullptr},
       {"hex number", "#H1F\n", VI_SUCCESS, VK_BLOCK_TEXT, "#H1F", nullptr},
-      {"too long", "#(3000000000)\n", (ViStatus)0xBFFC006C, 0, "",
+      {"too long", "#(3000000000)\n", VK_ERROR_LENGTH_EXCEEDED, 0, "",
        "ReadBinaryDataBlock: parsed length 3000000000 is bigger than maximum supported length of Int32 Max "
        "2147483646 bytes"},
       {"bad digits", "#3a12\n", VK_ERROR_UNEXPECTED_RESPONSE, 0, "",
@@ -487,7 +487,7 @@ TEST_P(ScriptTest, IntegerArrayFromTextAndBlocks) {
       {0, "1,-2,70000\n", VI_SUCCESS, {1, -2, 70000}},
       {0, "#212" + Bytes(ints, 12) + "\n", VI_SUCCESS, {1, -2, 70000}},
       {1, "#212" + swapped + "\n", VI_SUCCESS, {1, -2, 70000}},
-      {2, "#212" + Bytes(ints, 12) + "\n", (ViStatus)0xBFFF0046, {}},
+      {2, "#212" + Bytes(ints, 12) + "\n", VI_ERROR_NSUP_MODE, {}},
   };
   for (const Row &row : rows) {
     ScriptedSession session(GetParam(), {{row.response, true}});
@@ -570,7 +570,7 @@ TEST_P(ScriptTest, FailedTransferToFileClosesIt) {
   const size_t before = OpenDescriptors();
   EXPECT_EQ(Vk_QueryBinaryDataBlockToFile(session.vi(), "X?", file.path().c_str(), 1), VI_ERROR_CONN_LOST);
   EXPECT_EQ(Vk_QueryBinaryDataBlockToFile(text.vi(), "X?", file.path().c_str(), 1), VK_ERROR_UNEXPECTED_RESPONSE);
-  EXPECT_EQ(Vk_QueryBinaryDataBlockToFile(text.vi(), "X?", "/nonexistent-dir/x.bin", 1), (ViStatus)0xBFFC0102);
+  EXPECT_EQ(Vk_QueryBinaryDataBlockToFile(text.vi(), "X?", "/nonexistent-dir/x.bin", 1), VK_ERROR_CANNOT_OPEN_FILE);
   EXPECT_EQ(TakeError(text.vi()).text,
             "Vk_QueryBinaryDataBlockToFile: File '/nonexistent-dir/x.bin' cannot be opened for writing");
   EXPECT_EQ(OpenDescriptors(), before);
@@ -597,7 +597,7 @@ TEST_P(ScriptTest, FileGoesOutAsOneBlockMessage) {
     EXPECT_EQ(end, VI_TRUE);
   }
   ScriptedSession session(GetParam(), {});
-  EXPECT_EQ(VkCore_WriteBinaryDataFromFile(session.vi(), "P,", "/nonexistent-dir/x.bin"), (ViStatus)0xBFFC0102);
+  EXPECT_EQ(VkCore_WriteBinaryDataFromFile(session.vi(), "P,", "/nonexistent-dir/x.bin"), VK_ERROR_CANNOT_OPEN_FILE);
   EXPECT_EQ(TakeError(session.vi()).text,
             "VkCore_WriteBinaryDataFromFile: File '/nonexistent-dir/x.bin' cannot be opened for reading");
   EXPECT_EQ(session.Written(), "");
@@ -645,7 +645,7 @@ TEST(ScalarConversion, BinaryFormats) {
   EXPECT_EQ(TakeError(session.vi()).text,
             "Convert_BinData_To_ScalarFloat: Conversion to a scalar float number (format Double 8 bytes/number) "
             "requires exactly 8 bytes. Available bytes: 4");
-  EXPECT_EQ(Convert_BinData_To_ScalarFloat(session.vi(), 7, fs.data(), 4, &v), (ViStatus)0xBFFF0046);
+  EXPECT_EQ(Convert_BinData_To_ScalarFloat(session.vi(), 7, fs.data(), 4, &v), VI_ERROR_NSUP_MODE);
   EXPECT_EQ(TakeError(session.vi()).text,
             "Convert_BinData_To_ScalarFloat: Unsupported mode 7 of conversion BinDataBlock -> FloatNumber");
 

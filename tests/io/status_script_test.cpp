@@ -100,7 +100,7 @@ TEST_P(StatusScript, SimulationChecksNothing) {
 TEST(StatusScriptInstr, StatusThatCannotBeClearedIsReported) {
   ScriptedSession session(Kind::Instr, {{"junk\n", true}}, {0x10});
   session.s()->fastSweep = 1;
-  EXPECT_EQ(VkCoreInt_ClearStatus(session.vi()), (ViStatus)0xBFFC0000);
+  EXPECT_EQ(VkCoreInt_ClearStatus(session.vi()), VK_ERROR_CANNOT_RECOVER);
   EXPECT_EQ(TakeError(session.vi()).text, "Cannot clear the instrument status. Last STB value: 16");
 }
 
@@ -227,7 +227,7 @@ TEST(StatusScriptInstr, StatusByteThatNeverSettlesEndsTheClear) {
   for (int i = 0; i < 200; ++i) stb.push_back(i % 2 ? 0x20 : 0x24);
   ScriptedSession session(Kind::Instr, answers, stb);
   session.s()->fastSweep = 1;
-  EXPECT_EQ(VkCoreInt_ClearStatus(session.vi()), (ViStatus)0xBFFC0000);
+  EXPECT_EQ(VkCoreInt_ClearStatus(session.vi()), VK_ERROR_CANNOT_RECOVER);
 }
 
 TEST(StatusScriptInstr, ResetStatusClearsTheDevice) {
