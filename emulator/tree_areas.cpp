@@ -1,12 +1,15 @@
 // The areas that make up the emulator's command tree, searched in this order.
 #include "emulator/tree_areas.h"
 
+#include "emulator/signal_model.h"
+
 namespace qxemu {
 
 const TreeArea *const kTreeAreas[] = {
     &kTreeSystem,
     &kTreeGenerator,
     &kTreePower,
+    &kTreeSignalModel,
 };
 
 const size_t kTreeAreaCount = std::size(kTreeAreas);

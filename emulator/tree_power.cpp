@@ -3,9 +3,9 @@
 // measurement control shared by every kind of measurement (INIT, ABORt, STOP,
 // the state query and the trigger-source catalog of each kind).
 //
-// The measured power follows the generators: every generator that is on,
-// routed to the connector the analyzer instance measures on and within
-// 10 MHz of its centre frequency adds its level; the rest is a noise floor.
+// The measured power follows the generators (signal_model.h): every tone
+// arriving at the analyzer instance within 10 MHz of its centre frequency
+// adds its level; the rest is a noise floor.
 // Each value carries the seeded noise of the device. The reliability
 // indicator is 0, or 3 (overdriven) / 4 (underdriven) when the power lies far
 // off the analyzer's expected nominal power; results of a measurement that
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "emulator/tree.h"
+#include "emulator/signal_model.h"
 #include "emulator/tree_routing.h"
 
 namespace qxemu {
@@ -30,7 +31,6 @@ constexpr const char *kConnectors =
     "|R47|R48";
 constexpr const char *kFilters = "GAUSs|BANDpass|WCDMa|CDMA|TDSCdma";
 
-constexpr int kGenerators = 32;
 constexpr double kNoiseFloorDbm = -100.0;
 constexpr double kCaptureBandwidthHz = 10e6;
 constexpr double kNoiseDb = 0.05;
@@ -64,13 +64,12 @@ std::string KindOf(const TreeCall &call) {
 }
 
 // ---------------------------------------------------------------------------
-// The signal model
+// The power measurement's view of the signal
 // ---------------------------------------------------------------------------
-// The settings the model reads, each by the key of its row (see tree.h,
+// The settings the measurement reads, each by the key of its row (see tree.h,
 // SETTINGS READ BY KEY): before any set, the row's own *RST value applies.
 #define QXEMU_MODEL_READS(X)                                          \
     X(kAnalyzerFrequency, "CONF:MOLV:MEAS<n>:RFS:FREQ")               \
-    X(kAnalyzerAttenuation, "CONF:MOLV:MEAS<n>:RFS:EATT")             \
     X(kExpectedPower, "CONF:MOLV:MEAS<n>:RFS:ENP")                    \
     X(kUserMargin, "CONF:MOLV:MEAS<n>:RFS:UMAR")                      \
     X(kStatisticCount, "CONF:MOLV:MEAS<n>:POW:SCO")                   \
@@ -79,11 +78,7 @@ std::string KindOf(const TreeCall &call) {
     X(kListStop, "CONF:MOLV:MEAS<n>:POW:LIST:STOP")                   \
     X(kStepLength, "CONF:MOLV:MEAS<n>:POW:SLEN")                      \
     X(kMeasurementLength, "CONF:MOLV:MEAS<n>:POW:MLEN")               \
-    X(kTriggerOffset, "TRIG:MOLV:MEAS<n>:POW:OFFS")                   \
-    X(kGeneratorState, "SOUR:MOLV:GEN<n>:STAT")                       \
-    X(kGeneratorFrequency, "SOUR:MOLV:GEN<n>:RFS:FREQ")               \
-    X(kGeneratorLevel, "SOUR:MOLV:GEN<n>:RFS:LEV")                    \
-    X(kGeneratorAttenuation, "SOUR:MOLV:GEN<n>:RFS:EATT")
+    X(kTriggerOffset, "TRIG:MOLV:MEAS<n>:POW:OFFS")
 
 enum ModelRead : size_t { QXEMU_MODEL_READS(QXEMU_TREE_READ_NAME) };
 constexpr const char *kModelReads[] = {QXEMU_MODEL_READS(QXEMU_TREE_READ_KEY)};
@@ -101,22 +96,11 @@ double Number(const TreeCall &call, ModelRead read, int instance) {
 // The settings of the measurement instance of this call.
 double Number(const TreeCall &call, ModelRead read) { return Number(call, read, call.Suffix(0)); }
 
+// What the analyzer instance of this call receives around its centre frequency.
 double ReceivedPowerDbm(TreeCall &call) {
     const int instance = call.Suffix(0);
-    const std::string connector = AnalyzerScenarioConnector(call, instance);
-    const double centre = Number(call, kAnalyzerFrequency);
-    const double inputAttenuation = Number(call, kAnalyzerAttenuation);
-    double milliwatts = std::pow(10.0, kNoiseFloorDbm / 10.0);
-    for (int g = 1; g <= kGenerators; ++g) {
-        if (Text(call, kGeneratorState, g) != "ON") continue;
-        if (GeneratorScenarioConnector(call, g) != connector) continue;
-        const double frequency = Number(call, kGeneratorFrequency, g);
-        if (std::fabs(frequency - centre) > kCaptureBandwidthHz) continue;
-        const double level =
-            Number(call, kGeneratorLevel, g) - Number(call, kGeneratorAttenuation, g) - inputAttenuation;
-        milliwatts += std::pow(10.0, level / 10.0);
-    }
-    return 10.0 * std::log10(milliwatts);
+    return PowerInBandDbm(TonesAtAnalyzer(call, instance), Number(call, kAnalyzerFrequency), kCaptureBandwidthHz,
+                          kNoiseFloorDbm);
 }
 
 bool EverMeasured(TreeCall &call) {

@@ -1,0 +1,44 @@
+// The one signal model of the emulator: what each generator sends and what
+// arrives at each connector and analyzer. Every measurement computes its
+// results from these tones and nothing else, so that what is measured always
+// follows what the generators play. A generator mode (CW, dual tone, list,
+// ARB, sequencer) is written once, in GeneratorTones.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "emulator/tree.h"
+
+namespace qxemu {
+
+// One spectral component a generator sends.
+struct Tone {
+    int generator = 0;
+    double frequencyHz = 0;  // centre frequency
+    double levelDbm = 0;     // RMS power
+    double crestDb = 0;      // peak power over RMS power
+    double bandwidthHz = 0;  // 0 for a pure tone; the occupied bandwidth of a modulated signal
+};
+
+// What generator `generator` sends at its output connector, before its
+// external attenuation; nothing while it is off.
+std::vector<Tone> GeneratorTones(const TreeCall &call, int generator);
+
+// Every tone arriving at `connector`: each generator routed there, after its
+// external attenuation.
+std::vector<Tone> TonesOnConnector(const TreeCall &call, const std::string &connector);
+
+// What analyzer instance `analyzer` receives on the connector of its
+// scenario, after its input attenuation.
+std::vector<Tone> TonesAtAnalyzer(const TreeCall &call, int analyzer);
+
+// The power in dBm of the tones within `halfBandwidthHz` of `centreHz`, on
+// top of a floor of `floorDbm`.
+double PowerInBandDbm(const std::vector<Tone> &tones, double centreHz, double halfBandwidthHz, double floorDbm);
+
+// The model's own settings reads (see tree.h, SETTINGS READ BY KEY); an area
+// without rows, listed with the others so that its keys are checked too.
+extern const TreeArea kTreeSignalModel;
+
+}  // namespace qxemu
