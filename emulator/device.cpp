@@ -448,6 +448,10 @@ std::string Device::SettingValue(const std::string &key) {
     return Setting(key);
 }
 
+double Device::ElapsedMs() const {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+}
+
 double Device::Noise() {
     // mt19937's output is fully specified, so the noise repeats on every platform.
     return static_cast<double>(noise_()) / 4294967295.0 * 2.0 - 1.0;

@@ -174,6 +174,8 @@ public:
     std::string Setting(std::string_view key) const;
     void SetSetting(std::string_view key, std::string value);
     double Noise();
+    // Milliseconds since the device started, on the monotonic clock.
+    double ElapsedMs() const;
     const std::string &Identity() const { return identity_; }
     const std::string &OptionList() const { return optionList_; }
     MassMemory &Memory() { return memory_; }
@@ -234,6 +236,7 @@ private:
     std::set<std::string, std::less<>> finished_;
     bool opcArmed_ = false;
     std::mt19937 noise_;
+    Clock::time_point started_ = Clock::now();
 
     std::deque<LogEntry> log_;
     size_t logBytes_ = 0;

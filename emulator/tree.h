@@ -186,6 +186,9 @@ public:
 
     // Seeded noise, uniform in -1..1, repeatable for a given seed.
     double Noise();
+    // Milliseconds since the device started, on the monotonic clock: the time
+    // base of whatever runs by itself (list and sequencer steps, zeroing).
+    double ElapsedMs() const;
 
     // Timed operations of the device (duration Options::operationMs unless
     // given): while one runs, *OPC? and *WAI wait and *OPC completes later.

@@ -45,6 +45,7 @@ void TreeCall::SetSetting(std::string_view key, std::string_view value) {
 }
 
 double TreeCall::Noise() { return context_.device.Noise(); }
+double TreeCall::ElapsedMs() const { return context_.device.ElapsedMs(); }
 
 void TreeCall::StartOperation(std::string_view name, int durationMs) { context_.device.StartOperation(name, durationMs); }
 void TreeCall::StopOperation(std::string_view name) { context_.device.StopOperation(name); }
