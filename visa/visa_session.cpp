@@ -158,6 +158,22 @@ ViEvent NewEventContext(ViEventType type) {
   return context;
 }
 
+namespace {
+
+// Runs an I/O operation on the instrument session `vi`, one at a time;
+// bufferOk false (a buffer the call needs is missing) is VI_ERROR_USER_BUF.
+template <class Body>
+ViStatus WithIo(ViObject vi, bool bufferOk, Body body) {
+  SessionPtr s = FindInstrument(vi);
+  if (s == nullptr) return VI_ERROR_INV_OBJECT;
+  if (!bufferOk) return VI_ERROR_USER_BUF;
+  std::scoped_lock io(s->io);
+  if (s->closing) return VI_ERROR_INV_OBJECT;
+  return body(*s);
+}
+
+}  // namespace
+
 namespace op {
 
 ViStatus OpenDefaultRM(ViSession *vi) {
@@ -243,45 +259,30 @@ ViStatus GetAttribute(ViObject vi, ViAttr attrName, void *attrValue) {
 
 ViStatus Read(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (buf == nullptr && cnt > 0) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  ViUInt32 got = 0;
-  const ViStatus status = s->ops->read(*s, buf, cnt, &got);
-  if (retCnt != nullptr) *retCnt = got;
-  return status;
+  return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    ViUInt32 got = 0;
+    const ViStatus status = s.ops->read(s, buf, cnt, &got);
+    if (retCnt != nullptr) *retCnt = got;
+    return status;
+  });
 }
 
 ViStatus Write(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (buf == nullptr && cnt > 0) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  ViUInt32 done = 0;
-  const ViStatus status = s->ops->write(*s, buf, cnt, &done);
-  if (retCnt != nullptr) *retCnt = done;
-  return status;
+  return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    ViUInt32 done = 0;
+    const ViStatus status = s.ops->write(s, buf, cnt, &done);
+    if (retCnt != nullptr) *retCnt = done;
+    return status;
+  });
 }
 
 ViStatus ReadSTB(ViSession vi, ViUInt16 *status) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (status == nullptr) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  return s->ops->readStb(*s, status);
+  return WithIo(vi, status != nullptr, [&](Session &s) { return s.ops->readStb(s, status); });
 }
 
 ViStatus Clear(ViSession vi) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  return s->ops->clear(*s);
+  return WithIo(vi, true, [](Session &s) { return s.ops->clear(s); });
 }
 
 // Formatted-I/O buffers: we have no formatted I/O, so the sizes are only

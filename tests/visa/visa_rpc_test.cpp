@@ -1,5 +1,5 @@
-// The interrupt-channel parser: whole device_intr_srq calls in, matches out,
-// whatever the bytes.
+// The client's RPC calls and the interrupt-channel parser: whole
+// device_intr_srq calls in, matches out, whatever the bytes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,6 +25,24 @@ bool Take(oncrpc::RecordAssembler &records, const std::string &bytes, const char
 bool Take(const std::string &bytes, const char *handle, int *matches) {
   oncrpc::RecordAssembler records(qxvisa::kMaxInterruptRecord);
   return Take(records, bytes, handle, matches);
+}
+
+// A call that cannot be encoded is refused with a status before anything
+// goes out; one that can is sealed with its full length.
+TEST(Calls, EncoderFailureIsAStatusNotAShortCall) {
+  oncrpc::XdrWriter fits;
+  qxvisa::BeginRpcCall(fits, 1, 0x0607AF, 1, 10);
+  fits.Opaque(std::string(300, 'n'));
+  ASSERT_EQ(qxvisa::SealRpcCall(fits, 0), VI_SUCCESS);
+  EXPECT_EQ(oncrpc::LoadU32(fits.Data()), 0x80000000u | (fits.Size() - 4));
+  EXPECT_EQ(fits.Size(), 4 + oncrpc::kCallHeaderBytes + 4 + 300);
+  oncrpc::XdrWriter failed(64);
+  qxvisa::BeginRpcCall(failed, 1, 0x0607AF, 1, 10);
+  failed.Opaque(std::string(300, 'n'));
+  EXPECT_EQ(qxvisa::SealRpcCall(failed, 0), VI_ERROR_INV_PARAMETER);
+  oncrpc::XdrWriter bulky;
+  qxvisa::BeginRpcCall(bulky, 1, 0x0607AF, 1, 11);
+  EXPECT_EQ(qxvisa::SealRpcCall(bulky, 0x7FFFFFFF), VI_ERROR_INV_PARAMETER);
 }
 
 TEST(InterruptRecords, CountsMatchingCallsAndKeepsAPartialOne) {
