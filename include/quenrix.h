@@ -42,7 +42,6 @@ extern "C" {
 /* ------------------------------------------------------------------------
  * Attribute identifiers
  * ---------------------------------------------------------------------- */
-/* @@ATTRIBUTES-INHERENT@@ */
 /* Driver properties every session has; set and read with the attribute
    accessors (repeatedCapabilityName "" or VI_NULL). */
 #define QUENRIX_ATTR_RANGE_CHECK 1050002UL                       /* ViBoolean, read-write */
@@ -78,13 +77,11 @@ extern "C" {
 #define QUENRIX_ATTR_ENGINE_MINOR_VERSION 1050502UL              /* ViInt32, read-only */
 #define QUENRIX_ATTR_ENGINE_REVISION 1050553UL                   /* text, read-only */
 #define QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT 1051001UL    /* ViInt32 ms, read-write */
-/* @@ATTRIBUTES-SYSTEM@@ */
 #define QUENRIX_ATTR_SYSTEM_VERSION 1150161UL    /* text, read-only: "SYST:VERSion?" */
 #define QUENRIX_ATTR_SYSTEM_ERROR 1150162UL      /* text, read-only: the next error-queue entry */
 #define QUENRIX_ATTR_SYSTEM_ALL_ERRORS 1150163UL /* text, read-only: every error-queue entry */
 #define QUENRIX_ATTR_SYSTEM_PRESET 1150164UL     /* event, write-only: instrument preset */
 #define QUENRIX_ATTR_ID_QUERY_RESPONSE 1150165UL /* text, read-only: the "*IDN?" answer */
-/* @@ATTRIBUTES-GENERATOR@@ */
 /* Generator RF, IQ and dual tone; analyzer front-end and scenarios. The
    repeatedCapabilityName selects the instance ("i1".."i32") and, where
    noted, the dual-tone source ("s1", "s2") or the IQ result ("Level",
@@ -139,7 +136,6 @@ extern "C" {
 #define QUENRIX_ATTR_LIST_MODE_SINGLE_CYCLE 1150031UL             /* event, write-only */
 #define QUENRIX_ATTR_LIST_MODE_CYCLING 1150220UL                  /* event, write-only */
 #define QUENRIX_ATTR_LIST_MODE_RESTART 1150032UL                  /* event, write-only */
-/* @@ATTRIBUTES-MEASUREMENT@@ */
 /* Power measurement. The repeatedCapabilityName selects the instance
    ("i1".."i32") and, for the list-step attributes, the step ("x0".."x1999"),
    comma-separated, e.g. "i1,x5". */
@@ -184,7 +180,6 @@ extern "C" {
 /* ------------------------------------------------------------------------
  * Initialisation and close
  * ---------------------------------------------------------------------- */
-/* @@EXPORTS-INIT@@ */
 /* Opens a session on resourceName (e.g. "TCPIP::192.0.2.10::5025::SOCKET" or
    "TCPIP::192.0.2.10::INSTR"); idQuery 1 checks the identification, resetDevice 1
    resets the instrument. Stores the session through instrumentHandle. */
@@ -204,7 +199,6 @@ QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle);
 /* ------------------------------------------------------------------------
  * Utility functions
  * ---------------------------------------------------------------------- */
-/* @@EXPORTS-UTILITY@@ */
 /* Time limit of operation-complete waits, in milliseconds. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 timeout);
 QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 *timeout);
@@ -327,7 +321,6 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
 /* ------------------------------------------------------------------------
  * Generator and routing
  * ---------------------------------------------------------------------- */
-/* @@EXPORTS-GENERATOR@@ */
 /* Analyzer RF front-end and scenarios. `instance` is the measurement
    instance, 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzer(ViSession instrumentHandle, ViInt32 instance,
@@ -412,7 +405,6 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentH
 /* ------------------------------------------------------------------------
  * Measurements
  * ---------------------------------------------------------------------- */
-/* @@EXPORTS-MEASUREMENT@@ */
 /* Measurement control, status and trigger-source catalogs of every measurement. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance);
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance);
