@@ -1,11 +1,15 @@
+// The emulator's VXI-11 core channel (one Vxi11Connection per connection:
+// links, locks, I/O with the device, the interrupt channel it calls out on)
+// and its abort channel.
 #include "emulator/server_vxi11.h"
 
 #include "proto/vxi11.h"
 
 namespace qxemu {
-namespace {
 
-using namespace vxi11;
+using namespace vxi11;  // the protocol's names, in this file
+
+namespace {
 
 bool IsInstrumentName(std::string_view name) {
     // VXI-11.3 names the instrument "inst0"; accept any case.
