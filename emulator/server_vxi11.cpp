@@ -5,6 +5,8 @@
 
 #include "proto/vxi11.h"
 
+#include <array>
+
 namespace qxemu {
 
 using namespace vxi11;  // the protocol's names, in this file
@@ -54,37 +56,45 @@ bool Vxi11Connection::Handle(std::string_view record, oncrpc::XdrWriter &reply) 
     const size_t header = reply.Size();
     oncrpc::EncodeAcceptedReply(reply, call.xid, oncrpc::kSuccess);
     const size_t errorAt = reply.Size();
-    reply.I32(kNoError);
-    bool unavailable = false;
-    const int32_t error = Core(call.procedure, call.args, reply, &unavailable);
-    if (unavailable || !call.args.Ok()) {
+    reply.I32(kNoError);  // the Device_ErrorCode, once known
+    const Handler run = HandlerOf(call.procedure);
+    const int32_t error = run != nullptr ? (this->*run)(call.args, reply) : kNoError;
+    if (run == nullptr || !call.args.Ok()) {
         reply.Truncate(header);
-        oncrpc::EncodeAcceptedReply(reply, call.xid, unavailable ? oncrpc::kProcUnavail : oncrpc::kGarbageArgs);
+        oncrpc::EncodeAcceptedReply(reply, call.xid, run == nullptr ? oncrpc::kProcUnavail : oncrpc::kGarbageArgs);
     } else {
         reply.Patch(errorAt, static_cast<uint32_t>(error));
     }
     return true;
 }
 
-int32_t Vxi11Connection::Core(uint32_t procedure, oncrpc::XdrReader &args, oncrpc::XdrWriter &out, bool *unavailable) {
-    switch (procedure) {
-    case kCreateLink: return CreateLink(args, out);
-    case kDeviceWrite: return Write(args, out);
-    case kDeviceRead: return Read(args, out);
-    case kDeviceReadStb:
-    case kDeviceTrigger:
-    case kDeviceClear:
-    case kDeviceRemote:
-    case kDeviceLocal: return Generic(procedure, args, out);
-    case kDeviceLock: return Lock(args);
-    case kDeviceUnlock: return Unlock(args);
-    case kDeviceEnableSrq: return EnableSrq(args);
-    case kDeviceDocmd: return Docmd(args, out);
-    case kDestroyLink: return DestroyLink(args);
-    case kCreateIntrChan: return CreateInterruptChannel(args);
-    case kDestroyIntrChan: return DestroyInterruptChannel();
-    default: *unavailable = true; return kNoError;
-    }
+const Vxi11Connection::Procedure Vxi11Connection::kProcedures[] = {
+    {kCreateLink, &Vxi11Connection::CreateLink},
+    {kDeviceWrite, &Vxi11Connection::Write},
+    {kDeviceRead, &Vxi11Connection::Read},
+    {kDeviceReadStb, &Vxi11Connection::ReadStb},
+    {kDeviceTrigger, &Vxi11Connection::Trigger},
+    {kDeviceClear, &Vxi11Connection::Clear},
+    {kDeviceRemote, &Vxi11Connection::RemoteOrLocal},
+    {kDeviceLocal, &Vxi11Connection::RemoteOrLocal},
+    {kDeviceLock, &Vxi11Connection::Lock},
+    {kDeviceUnlock, &Vxi11Connection::Unlock},
+    {kDeviceEnableSrq, &Vxi11Connection::EnableSrq},
+    {kDeviceDocmd, &Vxi11Connection::Docmd},
+    {kDestroyLink, &Vxi11Connection::DestroyLink},
+    {kCreateIntrChan, &Vxi11Connection::CreateIntrChan},
+    {kDestroyIntrChan, &Vxi11Connection::DestroyIntrChan},
+};
+
+// Procedure numbers are small: the handlers by number, built once.
+Vxi11Connection::Handler Vxi11Connection::HandlerOf(uint32_t procedure) {
+    constexpr uint32_t kSlots = kDestroyIntrChan + 1;
+    static const auto byNumber = [] {
+        std::array<Handler, kSlots> table{};
+        for (const Procedure &p : kProcedures) table[p.number] = p.run;
+        return table;
+    }();
+    return procedure < kSlots ? byNumber[procedure] : nullptr;
 }
 
 // An instrument, not a gateway: no gateway commands.
@@ -220,27 +230,45 @@ int32_t Vxi11Connection::Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
     return error;
 }
 
-int32_t Vxi11Connection::Generic(uint32_t procedure, oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
+int32_t Vxi11Connection::GenericLink(oncrpc::XdrReader &args, Vxi11Link **link) {
     int32_t lid = args.I32();
     uint32_t flags = args.U32();
     uint32_t lockTimeout = args.U32();
     args.U32();  // io_timeout: these complete at once
-    Vxi11Link *link = args.Ok() ? FindLink(lid) : nullptr;
-    int32_t error = !args.Ok() ? kSyntaxError : !link ? kInvalidLinkIdentifier : WaitForLock(lid, flags, lockTimeout, false);
-    uint8_t stb = 0;
-    if (error == kNoError) {
-        switch (procedure) {
-        case kDeviceReadStb: stb = device_.SerialPoll(link->client); break;
-        case kDeviceTrigger: device_.Trigger(link->client); break;
-        case kDeviceClear: device_.Clear(link->client); break;
-        default: break;  // remote / local: no front panel to lock out
-        }
-    }
-    if (procedure == kDeviceReadStb) out.U32(stb);
+    if (!args.Ok()) return kSyntaxError;
+    *link = FindLink(lid);
+    if (*link == nullptr) return kInvalidLinkIdentifier;
+    return WaitForLock(lid, flags, lockTimeout, false);
+}
+
+int32_t Vxi11Connection::ReadStb(oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
+    Vxi11Link *link = nullptr;
+    const int32_t error = GenericLink(args, &link);
+    out.U32(error == kNoError ? device_.SerialPoll(link->client) : 0);
     return error;
 }
 
-int32_t Vxi11Connection::Lock(oncrpc::XdrReader &args) {
+int32_t Vxi11Connection::Trigger(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
+    Vxi11Link *link = nullptr;
+    const int32_t error = GenericLink(args, &link);
+    if (error == kNoError) device_.Trigger(link->client);
+    return error;
+}
+
+int32_t Vxi11Connection::Clear(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
+    Vxi11Link *link = nullptr;
+    const int32_t error = GenericLink(args, &link);
+    if (error == kNoError) device_.Clear(link->client);
+    return error;
+}
+
+// No front panel to lock out.
+int32_t Vxi11Connection::RemoteOrLocal(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
+    Vxi11Link *link = nullptr;
+    return GenericLink(args, &link);
+}
+
+int32_t Vxi11Connection::Lock(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
     int32_t lid = args.I32();
     uint32_t flags = args.U32();
     uint32_t lockTimeout = args.U32();
@@ -249,7 +277,7 @@ int32_t Vxi11Connection::Lock(oncrpc::XdrReader &args) {
     return WaitForLock(lid, flags, lockTimeout, true);
 }
 
-int32_t Vxi11Connection::Unlock(oncrpc::XdrReader &args) {
+int32_t Vxi11Connection::Unlock(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
     int32_t lid = args.I32();
     if (!args.Ok()) return kSyntaxError;
     if (!FindLink(lid)) return kInvalidLinkIdentifier;
@@ -260,7 +288,7 @@ int32_t Vxi11Connection::Unlock(oncrpc::XdrReader &args) {
     return kNoError;
 }
 
-int32_t Vxi11Connection::EnableSrq(oncrpc::XdrReader &args) {
+int32_t Vxi11Connection::EnableSrq(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
     int32_t lid = args.I32();
     bool enable = args.Bool();
     std::string_view handle = args.Opaque(kMaxSrqHandle);
@@ -296,7 +324,7 @@ void Vxi11Connection::ReleaseLink(int32_t lid) {
     device_.Disconnect(link->client);
 }
 
-int32_t Vxi11Connection::DestroyLink(oncrpc::XdrReader &args) {
+int32_t Vxi11Connection::DestroyLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
     int32_t lid = args.I32();
     if (!args.Ok()) return kSyntaxError;
     if (!FindLink(lid)) return kInvalidLinkIdentifier;
@@ -304,7 +332,7 @@ int32_t Vxi11Connection::DestroyLink(oncrpc::XdrReader &args) {
     return kNoError;
 }
 
-int32_t Vxi11Connection::CreateInterruptChannel(oncrpc::XdrReader &args) {
+int32_t Vxi11Connection::CreateIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWriter &) {
     uint32_t hostAddress = args.U32();
     uint32_t hostPort = args.U32();
     uint32_t program = args.U32();
@@ -334,6 +362,8 @@ int32_t Vxi11Connection::CreateInterruptChannel(oncrpc::XdrReader &args) {
     interruptThread_ = std::thread(&Vxi11Connection::InterruptLoop, this);
     return kNoError;
 }
+
+int32_t Vxi11Connection::DestroyIntrChan(oncrpc::XdrReader &, oncrpc::XdrWriter &) { return DestroyInterruptChannel(); }
 
 int32_t Vxi11Connection::DestroyInterruptChannel() {
     {

@@ -57,18 +57,33 @@ public:
     bool CloseRequested() const { return closeAfterReply_; }
 
 private:
-    // A procedure's Device_ErrorCode; its other results go to `out`.
-    int32_t Core(uint32_t procedure, oncrpc::XdrReader &args, oncrpc::XdrWriter &out, bool *unavailable);
+    // The core procedures, one handler each: it returns the Device_ErrorCode
+    // and writes the procedure's other results to `out`.
+    using Handler = int32_t (Vxi11Connection::*)(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    struct Procedure {
+        uint32_t number;
+        Handler run;
+    };
+    static const Procedure kProcedures[];
+    static Handler HandlerOf(uint32_t procedure);
+
     int32_t CreateLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
     int32_t Write(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
     int32_t Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
-    int32_t Generic(uint32_t procedure, oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t ReadStb(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Trigger(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Clear(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t RemoteOrLocal(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Lock(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Unlock(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t EnableSrq(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
     int32_t Docmd(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
-    int32_t Lock(oncrpc::XdrReader &args);
-    int32_t Unlock(oncrpc::XdrReader &args);
-    int32_t EnableSrq(oncrpc::XdrReader &args);
-    int32_t DestroyLink(oncrpc::XdrReader &args);
-    int32_t CreateInterruptChannel(oncrpc::XdrReader &args);
+    int32_t DestroyLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t CreateIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t DestroyIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    // Device_GenericParms (lid, flags, lock_timeout, io_timeout): the link,
+    // once no other link's lock stands in the way.
+    int32_t GenericLink(oncrpc::XdrReader &args, Vxi11Link **link);
     int32_t DestroyInterruptChannel();
     Vxi11Link *FindLink(int32_t lid);
     int32_t WaitForLock(int32_t lid, uint32_t flags, uint32_t lockTimeoutMs, bool acquire);
