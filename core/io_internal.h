@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "core/vkcore.h"
-#include "emulator/status.h"
+#include "proto/ieee488.h"
 #include "visa/visa.h"
 
 namespace vkio {

@@ -6,7 +6,7 @@
 #include "emulator/device.h"
 
 #include "emulator/scpi_errors.h"
-#include "emulator/status.h"
+#include "proto/ieee488.h"
 
 #include <algorithm>
 

@@ -1,13 +1,14 @@
 // quenrix-emulator: the instrument emulator as a program.
 #include "emulator/emulator.h"
 
+#include <chrono>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -109,7 +110,7 @@ int main(int argc, char **argv) {
     if (qxemu::PortmapperPort(emulator) >= 0) std::printf(", portmapper %d", qxemu::PortmapperPort(emulator));
     std::printf("\n");
     std::fflush(stdout);
-    while (!gStop) ::pause();
+    while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     qxemu::Stop(emulator);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "emulator/server_raw.h"
 
-#include "emulator/net.h"
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -9,13 +7,15 @@
 namespace qxemu {
 
 std::string RawServer::Start(const std::string &address, int port) {
-    return server_.Start(address, port, [this](int fd, const std::atomic<bool> &stopping) { Serve(fd, stopping); });
+    return server_.Start(address, port, [this](qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
+        Serve(socket, stopping);
+    });
 }
 
 // A reader (this thread) feeds the device and sends what is ready at once; a
 // writer sends responses that become ready later (*OPC?, READ, delays). One
 // mutex keeps their sends in order.
-void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
+void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     Client *client = device_.Connect("raw", false, false);
     std::atomic<bool> ended{false};
     std::mutex sendMu;
@@ -27,7 +27,7 @@ void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
         bool end = false;
         bool drop = false;
         while (device_.TakeOutput(client, 1 << 20, &chunk, &end, &drop) > 0) {
-            if (!net::SendAll(fd, chunk.data(), chunk.size())) return false;
+            if (!SendAllBytes(socket, chunk)) return false;
             if (drop) return false;
         }
         return !device_.DropRequested(client);
@@ -38,21 +38,23 @@ void RawServer::Serve(int fd, const std::atomic<bool> &stopping) {
                 if (!flush()) break;
         }
         ended = true;
-        net::Shutdown(fd);  // wakes the reader
+        qxplat::ShutdownSocket(socket);  // wakes the reader
     });
     char buffer[65536];
     while (!stop()) {
-        if (!net::WaitReadable(fd, 200)) continue;
-        long n = net::Receive(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        device_.Input(client, buffer, static_cast<size_t>(n), false);
+        size_t n = 0;
+        const qxplat::NetResult r =
+            qxplat::RecvSome(socket, buffer, sizeof buffer, qxplat::DeadlineAfter(200), &n, true);
+        if (r == qxplat::NetResult::Timeout) continue;
+        if (r != qxplat::NetResult::Ok) break;
+        device_.Input(client, buffer, n, false);
         if (!flush()) break;
         // Back-pressure: a client that floods input waits until it drains.
         while (!stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
         }
     }
     ended = true;
-    net::Shutdown(fd);
+    qxplat::ShutdownSocket(socket);
     device_.Wake();
     writer.join();
     device_.Disconnect(client);

@@ -15,7 +15,7 @@ public:
     void Stop() { server_.Stop(); }
 
 private:
-    void Serve(int fd, const std::atomic<bool> &stopping);
+    void Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
     Device &device_;
     TcpServer server_;
 };

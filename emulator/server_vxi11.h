@@ -1,11 +1,13 @@
 // VXI-11 (TCP/IP Instrument Protocol, VXI-11.3 instrument side): the
 // portmapper, the core channel, the abort channel and the interrupt channel
 // through which a service request reaches the client as device_intr_srq.
+// Protocol numbers and the RPC codec are proto/; sockets are platform/.
 #pragma once
 
 #include "emulator/device.h"
-#include "emulator/rpc.h"
 #include "emulator/tcp_server.h"
+#include "platform/net.h"
+#include "proto/oncrpc.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,13 +18,6 @@
 #include <thread>
 
 namespace qxemu {
-
-// VXI-11 program numbers (VXI-11 B.6) and the portmapper (RFC 1833).
-inline constexpr uint32_t kPortmapperProgram = 100000;
-inline constexpr uint32_t kDeviceCore = 0x0607AF;
-inline constexpr uint32_t kDeviceAsync = 0x0607B0;
-inline constexpr uint32_t kDeviceIntr = 0x0607B1;
-inline constexpr uint32_t kDeviceIntrSrq = 30;
 
 struct Vxi11Limits {
     size_t maxRecvSize = 1u << 20;          // largest device_write data accepted
@@ -57,24 +52,41 @@ public:
     Vxi11Connection(const Vxi11Connection &) = delete;
     Vxi11Connection &operator=(const Vxi11Connection &) = delete;
 
-    // The reply message (without record mark), or "" when none is due.
-    std::string Handle(std::string_view record);
+    // Appends the reply message to `reply`; false when none is due.
+    bool Handle(std::string_view record, oncrpc::XdrWriter &reply);
     bool CloseRequested() const { return closeAfterReply_; }
 
 private:
-    std::string Core(uint32_t procedure, rpc::XdrReader &args, bool *garbage, bool *unavailable);
-    int32_t CreateLink(rpc::XdrReader &args, rpc::XdrWriter &out);
-    int32_t Write(rpc::XdrReader &args, rpc::XdrWriter &out);
-    int32_t Read(rpc::XdrReader &args, rpc::XdrWriter &out);
-    int32_t Generic(uint32_t procedure, rpc::XdrReader &args, rpc::XdrWriter &out);
-    int32_t Lock(rpc::XdrReader &args);
-    int32_t Unlock(rpc::XdrReader &args);
-    int32_t EnableSrq(rpc::XdrReader &args);
-    int32_t DestroyLink(rpc::XdrReader &args);
-    int32_t CreateInterruptChannel(rpc::XdrReader &args);
+    // The core procedures, one handler each: it returns the Device_ErrorCode
+    // and writes the procedure's other results to `out`.
+    using Handler = int32_t (Vxi11Connection::*)(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    struct Procedure {
+        uint32_t number;
+        Handler run;
+    };
+    static const Procedure kProcedures[];
+    static Handler HandlerOf(uint32_t procedure);
+
+    int32_t CreateLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Write(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t ReadStb(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Trigger(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Clear(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t RemoteOrLocal(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Lock(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Unlock(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t EnableSrq(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t Docmd(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t DestroyLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t CreateIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t DestroyIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    // Device_GenericParms (lid, flags, lock_timeout, io_timeout): the link,
+    // once no other link's lock stands in the way.
+    int32_t GenericLink(oncrpc::XdrReader &args, Vxi11Link **link);
     int32_t DestroyInterruptChannel();
     Vxi11Link *FindLink(int32_t lid);
-    int32_t WaitForLock(int32_t lid, int32_t flags, uint32_t lockTimeoutMs, bool acquire);
+    int32_t WaitForLock(int32_t lid, uint32_t flags, uint32_t lockTimeoutMs, bool acquire);
     void ReleaseLink(int32_t lid);
     void InterruptLoop();
     Clock::time_point Deadline(uint32_t ms) const;
@@ -88,18 +100,19 @@ private:
     std::map<int32_t, std::unique_ptr<Vxi11Link>> links_;
     bool closeAfterReply_ = false;
 
-    std::mutex interruptMu_;  // guards interruptFd_ and the SRQ fields of links_
-    int interruptFd_ = -1;
+    std::mutex interruptMu_;  // guards interruptSocket_ and the SRQ fields of links_
+    qxplat::SocketHandle interruptSocket_ = qxplat::kNoSocket;
     std::thread interruptThread_;
     std::atomic<bool> interruptStop_{false};
     uint32_t interruptXid_ = 1;
 };
 
 // Answers a portmapper call (program 100000, versions 2 to 4) for a server
-// whose core channel listens on corePort; the address is that of `localAddress`.
-std::string PortmapperReply(std::string_view record, int corePort, uint32_t localAddress);
+// whose core channel listens on corePort at `localAddress` (IPv4, host
+// order). False when no reply is due.
+bool PortmapperReply(std::string_view record, int corePort, uint32_t localAddress, oncrpc::XdrWriter &reply);
 // Answers an abort channel call.
-std::string AbortReply(std::string_view record, Vxi11Shared &shared, Device &device);
+bool AbortReply(std::string_view record, Vxi11Shared &shared, Device &device, oncrpc::XdrWriter &reply);
 
 class Vxi11Server {
 public:
@@ -112,9 +125,9 @@ public:
     void Stop();
 
 private:
-    void ServeCore(int fd, const std::atomic<bool> &stopping);
-    void ServeAbort(int fd, const std::atomic<bool> &stopping);
-    void ServePortmapper(int fd, const std::atomic<bool> &stopping);
+    void ServeCore(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
+    void ServeAbort(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
+    void ServePortmapper(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
     void ServePortmapperUdp();
 
     Device &device_;
@@ -124,7 +137,7 @@ private:
     TcpServer abort_;
     TcpServer portmapper_;
     int portmapperPort_ = -1;
-    int udpFd_ = -1;
+    qxplat::SocketHandle udpSocket_ = qxplat::kNoSocket;
     uint32_t udpAddress_ = 0x7f000001;
     std::thread udpThread_;
     std::atomic<bool> stopping_{false};

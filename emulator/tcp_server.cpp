@@ -1,18 +1,27 @@
 #include "emulator/tcp_server.h"
 
-#include "emulator/net.h"
+#include "platform/platform.h"
 
 namespace qxemu {
 
 namespace {
 constexpr size_t kMaxConnections = 256;
+constexpr int64_t kPollMs = 100;
+}
+
+bool SendAllBytes(qxplat::SocketHandle socket, std::string_view bytes) {
+    const qxplat::ConstSpan part{bytes.data(), bytes.size()};
+    size_t sent = 0;
+    return qxplat::SendAll(socket, &part, 1, qxplat::kNoDeadline, &sent) == qxplat::NetResult::Ok;
 }
 
 std::string TcpServer::Start(const std::string &address, int port, Handler handler) {
-    std::string error;
-    listenFd_ = net::Bind(address, port, true, &error);
-    if (listenFd_ < 0) return error;
-    port_ = net::LocalPort(listenFd_);
+    int bound = port;
+    const qxplat::NetResult r = qxplat::TcpListen(address.c_str(), &bound, &listener_);
+    if (r == qxplat::NetResult::NotFound) return "not a numeric address: " + address;
+    if (r != qxplat::NetResult::Ok)
+        return "cannot listen on " + address + ":" + std::to_string(port) + ": " + qxplat::NetResultText(r);
+    port_ = bound;
     handler_ = std::move(handler);
     acceptThread_ = std::thread(&TcpServer::AcceptLoop, this);
     return {};
@@ -20,22 +29,28 @@ std::string TcpServer::Start(const std::string &address, int port, Handler handl
 
 void TcpServer::AcceptLoop() {
     while (!stopping_) {
-        if (!net::WaitReadable(listenFd_, 100)) {
+        int which = 0;
+        if (qxplat::WaitReadable(&listener_, 1, qxplat::DeadlineAfter(kPollMs), &which) != qxplat::NetResult::Ok) {
             Reap(false);
             continue;
         }
-        int fd = net::Accept(listenFd_);
-        if (fd < 0) continue;
+        qxplat::SocketHandle socket = qxplat::kNoSocket;
+        const qxplat::NetResult accepted = qxplat::TcpAccept(listener_, &socket);
+        if (accepted != qxplat::NetResult::Ok) {
+            if (accepted != qxplat::NetResult::Timeout) qxplat::SleepMs(10);  // e.g. out of descriptors
+            continue;
+        }
+        qxplat::SetNoDelay(socket, true);
         std::lock_guard<std::mutex> lock(mu_);
         if (stopping_ || connections_.size() >= kMaxConnections) {
-            net::Close(fd);  // a thread per connection: refuse beyond the limit
+            qxplat::CloseSocket(socket);  // a thread per connection: refuse beyond the limit
             continue;
         }
         auto conn = std::make_unique<Connection>();
         Connection *c = conn.get();
-        c->fd = fd;
+        c->socket = socket;
         c->thread = std::thread([this, c] {
-            handler_(c->fd, stopping_);
+            handler_(c->socket, stopping_);
             c->done = true;
         });
         connections_.push_back(std::move(conn));
@@ -47,7 +62,7 @@ void TcpServer::Reap(bool all) {
     {
         std::lock_guard<std::mutex> lock(mu_);
         for (auto it = connections_.begin(); it != connections_.end();) {
-            if (all) net::Shutdown((*it)->fd);
+            if (all) qxplat::ShutdownSocket((*it)->socket);
             if (all || (*it)->done) {
                 finished.push_back(std::move(*it));
                 it = connections_.erase(it);
@@ -58,18 +73,18 @@ void TcpServer::Reap(bool all) {
     }
     for (auto &c : finished) {
         if (c->thread.joinable()) c->thread.join();
-        net::Close(c->fd);
+        qxplat::CloseSocket(c->socket);
     }
 }
 
 void TcpServer::Stop() {
-    if (listenFd_ < 0) return;
+    if (listener_ == qxplat::kNoSocket) return;
     stopping_ = true;
-    net::Shutdown(listenFd_);  // wakes the accept loop at once
+    qxplat::ShutdownSocket(listener_);  // wakes the accept loop at once
     if (acceptThread_.joinable()) acceptThread_.join();
     Reap(true);
-    net::Close(listenFd_);
-    listenFd_ = -1;
+    qxplat::CloseSocket(listener_);
+    listener_ = qxplat::kNoSocket;
 }
 
 }  // namespace qxemu

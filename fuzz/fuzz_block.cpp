@@ -13,7 +13,7 @@
 
 #include "core/vkcore.h"
 #include "visa/visa.h"
-#include "visa/visa_ext.h"
+#include "support/script_peer.h"
 
 namespace {
 

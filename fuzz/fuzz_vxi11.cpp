@@ -2,8 +2,8 @@
 // core, abort and portmapper procedures. Time-outs are capped at zero and
 // the interrupt channel never connects out, so every input runs quickly.
 #include "emulator/device.h"
-#include "emulator/rpc.h"
 #include "emulator/server_vxi11.h"
+#include "proto/oncrpc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,16 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *bytes = reinterpret_cast<const char *>(data);
     {
         qxemu::Vxi11Connection connection(device, shared, 1025, limits);
-        qxemu::rpc::RecordAssembler assembler(limits.maxRecvSize + 4096);
+        oncrpc::RecordAssembler assembler(limits.maxRecvSize + 4096);
+        oncrpc::XdrWriter reply;
         assembler.Feed(bytes, size, [&](const std::string &record) {
-            connection.Handle(record);
-            qxemu::AbortReply(record, shared, device);
-            qxemu::PortmapperReply(record, 1024, 0x7f000001);
+            reply.Clear();
+            connection.Handle(record, reply);
+            reply.Clear();
+            qxemu::AbortReply(record, shared, device, reply);
+            reply.Clear();
+            qxemu::PortmapperReply(record, 1024, 0x7f000001, reply);
         });
         // The whole input as one record, too: call headers without framing.
         std::string_view whole(bytes, size);
-        connection.Handle(whole);
-        qxemu::PortmapperReply(whole, 1024, 0x7f000001);
+        reply.Clear();
+        connection.Handle(whole, reply);
+        reply.Clear();
+        qxemu::PortmapperReply(whole, 1024, 0x7f000001, reply);
     }
     return 0;
 }

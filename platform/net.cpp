@@ -32,7 +32,12 @@ namespace {
 using NativeSocket = SOCKET;
 using PollFd = WSAPOLLFD;
 constexpr int kSendFlags = 0;
+constexpr int kSocketFlags = 0;
 int LastError() { return WSAGetLastError(); }
+bool IsInUse(int e) { return e == WSAEADDRINUSE; }
+bool IsDenied(int e) { return e == WSAEACCES; }
+bool Made(NativeSocket s) { return s != INVALID_SOCKET; }
+void AllowQuickRebind(NativeSocket) {}  // SO_REUSEADDR would let others take the port on Windows
 bool WouldBlock(int e) { return e == WSAEWOULDBLOCK || e == WSAEINPROGRESS; }
 bool IsConnectionGone(int e) {
   return e == WSAECONNRESET || e == WSAECONNABORTED || e == WSAENETRESET || e == WSAESHUTDOWN ||
@@ -54,7 +59,15 @@ void MakeNonBlocking(NativeSocket s) {
 using NativeSocket = int;
 using PollFd = pollfd;
 constexpr int kSendFlags = MSG_NOSIGNAL;
+constexpr int kSocketFlags = SOCK_CLOEXEC;  // no socket leaks into a program we start
 int LastError() { return errno; }
+bool IsInUse(int e) { return e == EADDRINUSE; }
+bool IsDenied(int e) { return e == EACCES || e == EPERM; }
+bool Made(NativeSocket s) { return s >= 0; }
+void AllowQuickRebind(NativeSocket s) {
+  const int on = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
 bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINPROGRESS; }
 bool IsConnectionGone(int e) { return e == ECONNRESET || e == EPIPE || e == ENOTCONN || e == ESHUTDOWN; }
 int PollSockets(PollFd *fds, unsigned long count, int timeoutMs) { return poll(fds, count, timeoutMs); }
@@ -96,12 +109,8 @@ NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed 
 
 // One connect attempt to one resolved address.
 NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out) {
-  NativeSocket s = socket(ai->ai_family, ai->ai_socktype, ai->ai_protocol);
-#ifdef _WIN32
-  if (s == INVALID_SOCKET) return NetResult::Error;
-#else
-  if (s < 0) return NetResult::Error;
-#endif
+  NativeSocket s = socket(ai->ai_family, ai->ai_socktype | kSocketFlags, ai->ai_protocol);
+  if (!Made(s)) return NetResult::Error;
   MakeNonBlocking(s);
   SocketHandle handle = static_cast<SocketHandle>(s);
   NetResult result = NetResult::Ok;
@@ -168,26 +177,34 @@ NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle 
   return result;
 }
 
-NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out) {
+namespace {
+
+NetResult ResultOfBindError(int e) {
+  if (IsInUse(e)) return NetResult::InUse;
+  if (IsDenied(e)) return NetResult::Denied;
+  return NetResult::Error;
+}
+
+// A socket of `type` bound to bindAddress:*port (listening when a stream),
+// non-blocking, with the port it got read back.
+NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle *out) {
   EnsureStarted();
   *out = kNoSocket;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_socktype = type;
   hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
   char service[16];
   snprintf(service, sizeof service, "%d", *port);
   addrinfo *list = nullptr;
   if (getaddrinfo(bindAddress, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
-  NativeSocket s = socket(list->ai_family, list->ai_socktype, list->ai_protocol);
+  constexpr int kBacklog = 64;
   NetResult result = NetResult::Error;
-#ifdef _WIN32
-  const bool made = s != INVALID_SOCKET;
-#else
-  const bool made = s >= 0;
-#endif
-  if (made) {
-    if (bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 && listen(s, 8) == 0) {
+  NativeSocket s = socket(list->ai_family, list->ai_socktype | kSocketFlags, list->ai_protocol);
+  if (Made(s)) {
+    AllowQuickRebind(s);
+    if (bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 &&
+        (type != SOCK_STREAM || listen(s, kBacklog) == 0)) {
       sockaddr_storage local{};
       socklen_t len = sizeof local;
       getsockname(s, reinterpret_cast<sockaddr *>(&local), &len);
@@ -197,6 +214,7 @@ NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out) {
       *out = static_cast<SocketHandle>(s);
       result = NetResult::Ok;
     } else {
+      result = ResultOfBindError(LastError());
       CloseSocket(static_cast<SocketHandle>(s));
     }
   }
@@ -204,13 +222,67 @@ NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out) {
   return result;
 }
 
-NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
-  NativeSocket s = accept(Native(listener), nullptr, nullptr);
-#ifdef _WIN32
-  if (s == INVALID_SOCKET) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
-#else
-  if (s < 0) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
+}  // namespace
+
+const char *NetResultText(NetResult r) {
+  switch (r) {
+    case NetResult::Ok: return "ok";
+    case NetResult::Timeout: return "timed out";
+    case NetResult::Closed: return "connection closed";
+    case NetResult::Refused: return "connection refused";
+    case NetResult::NotFound: return "address not found";
+    case NetResult::InUse: return "address in use";
+    case NetResult::Denied: return "permission denied";
+    case NetResult::Error: break;
+  }
+  return "socket error";
+}
+
+NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out) {
+  return BindSocket(bindAddress, SOCK_STREAM, port, out);
+}
+
+NetResult UdpBind(const char *bindAddress, int *port, SocketHandle *out) {
+  return BindSocket(bindAddress, SOCK_DGRAM, port, out);
+}
+
+static_assert(sizeof(sockaddr_storage) <= sizeof(DatagramPeer::address), "a peer address must fit");
+
+NetResult UdpRecvNow(SocketHandle s, void *buffer, size_t size, size_t *got, DatagramPeer *from) {
+  *got = 0;
+  for (;;) {
+    socklen_t len = sizeof from->address;
+    const int want = static_cast<int>(std::min<size_t>(size, INT_MAX));
+    const auto n = recvfrom(Native(s), static_cast<char *>(buffer), want, 0,
+                            reinterpret_cast<sockaddr *>(from->address), &len);
+    if (n >= 0) {
+      *got = static_cast<size_t>(n);
+      from->size = static_cast<uint32_t>(len);
+      return NetResult::Ok;
+    }
+#ifndef _WIN32
+    if (LastError() == EINTR) continue;
 #endif
+    // Nothing waiting, a datagram larger than the buffer or the ICMP error
+    // of an earlier send: nothing to take now.
+    return NetResult::Ok;
+  }
+}
+
+NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const DatagramPeer &to) {
+  const int length = static_cast<int>(std::min<size_t>(size, INT_MAX));
+  const auto n = sendto(Native(s), static_cast<const char *>(data), length, kSendFlags,
+                        reinterpret_cast<const sockaddr *>(to.address), static_cast<socklen_t>(to.size));
+  return n == length ? NetResult::Ok : NetResult::Error;
+}
+
+NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
+#ifdef _WIN32
+  NativeSocket s = accept(Native(listener), nullptr, nullptr);
+#else
+  NativeSocket s = accept4(Native(listener), nullptr, nullptr, SOCK_CLOEXEC);
+#endif
+  if (!Made(s)) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
   MakeNonBlocking(s);
   *out = static_cast<SocketHandle>(s);
   return NetResult::Ok;
@@ -356,6 +428,12 @@ bool LocalIPv4(SocketHandle s, uint32_t *address) {
   if (local.ss_family != AF_INET) return false;
   *address = ntohl(reinterpret_cast<sockaddr_in *>(&local)->sin_addr.s_addr);
   return true;
+}
+
+void FormatIPv4(uint32_t address, char (&text)[kIPv4TextSize]) {
+  snprintf(text, kIPv4TextSize, "%u.%u.%u.%u", static_cast<unsigned>(address >> 24),
+           static_cast<unsigned>((address >> 16) & 0xFF), static_cast<unsigned>((address >> 8) & 0xFF),
+           static_cast<unsigned>(address & 0xFF));
 }
 
 bool PeerAddressText(SocketHandle s, char *text, size_t size) {

@@ -1,6 +1,7 @@
-// TCP sockets for the VISA layer, the same on Linux and Windows. Sockets are
-// non-blocking underneath; every wait is bounded by an absolute deadline on
-// the monotonic clock of platform.h (kNoDeadline: wait as long as it takes).
+// TCP and UDP sockets for the VISA layer and the emulator's servers, the
+// same on Linux and Windows. Sockets are non-blocking underneath; every wait
+// is bounded by an absolute deadline on the monotonic clock of platform.h
+// (kNoDeadline: wait as long as it takes).
 #ifndef QUENRIX_PLATFORM_NET_H
 #define QUENRIX_PLATFORM_NET_H
 
@@ -18,9 +19,14 @@ enum class NetResult {
   Timeout,   // the deadline passed first
   Closed,    // the peer closed or reset the connection
   Refused,   // nobody listens there, or the host cannot be reached
-  NotFound,  // the host name does not resolve
+  NotFound,  // the host name does not resolve (or a bind address is no number)
+  InUse,     // the local address and port are taken
+  Denied,    // not permitted (e.g. a port below 1024 without privileges)
   Error,     // anything else the system reports
 };
+
+// A short English text of a result, for messages.
+const char *NetResultText(NetResult r);
 
 // Deadline `ms` milliseconds from now; a negative value means no deadline.
 int64_t DeadlineAfter(int64_t ms);
@@ -30,6 +36,7 @@ int64_t DeadlineAfter(int64_t ms);
 NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out);
 
 // Listens on bindAddress (numeric) at *port (0: an ephemeral one, read back).
+// The address may be taken again at once after the listener closes.
 NetResult TcpListen(const char *bindAddress, int *port, SocketHandle *out);
 // Accepts one pending connection of a listener (call when it is readable).
 NetResult TcpAccept(SocketHandle listener, SocketHandle *out);
@@ -50,10 +57,24 @@ NetResult RecvNow(SocketHandle s, void *buffer, size_t size, size_t *got);
 // Waits until one of the sockets is readable (or closed); *which is its index.
 NetResult WaitReadable(const SocketHandle *sockets, int count, int64_t deadline, int *which);
 
+// UDP: a socket bound to bindAddress (numeric) at *port (0: ephemeral, read
+// back), and datagrams with the address of their sender.
+NetResult UdpBind(const char *bindAddress, int *port, SocketHandle *out);
+struct DatagramPeer {
+  alignas(8) unsigned char address[128];  // a sockaddr of the system's
+  uint32_t size = 0;
+};
+// Receives one datagram waiting now (*got 0 when none); *from is its sender.
+NetResult UdpRecvNow(SocketHandle s, void *buffer, size_t size, size_t *got, DatagramPeer *from);
+NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const DatagramPeer &to);
+
 void SetNoDelay(SocketHandle s, bool on);
 void SetKeepAlive(SocketHandle s, bool on);
-// The local IPv4 address of a connected socket in host order (false for IPv6).
+// The local IPv4 address of a connected or bound socket in host order (false for IPv6).
 bool LocalIPv4(SocketHandle s, uint32_t *address);
+// Dotted text of an IPv4 address in host order, e.g. "127.0.0.1".
+constexpr size_t kIPv4TextSize = 16;
+void FormatIPv4(uint32_t address, char (&text)[kIPv4TextSize]);
 // Numeric text of the peer's address, e.g. "127.0.0.1" or "::1".
 bool PeerAddressText(SocketHandle s, char *text, size_t size);
 // Wakes every thread blocked on the socket; the socket stays allocated.

@@ -49,7 +49,6 @@ std::string ClassOf(const Session &s) { return s.rsrc.rsrcClass == RsrcClass::So
 std::string NameOf(const Session &s) { return s.rsrc.canonical; }
 std::string HostOf(const Session &s) { return s.rsrc.host; }
 std::string DeviceOf(const Session &s) { return s.rsrc.device; }
-void ApplySocketOptions(Session &s) { s.ops->applySocketOptions(s); }
 
 constexpr AttrRow kAttrRows[] = {
     {VI_ATTR_TMO_VALUE, Width::U32, kAll, true, kAttrTmo, 0, kU32Max, 2000, nullptr, nullptr, nullptr},
@@ -70,9 +69,9 @@ constexpr AttrRow kAttrRows[] = {
     {VI_ATTR_MAX_QUEUE_LENGTH, Width::U32, kIo, true, kAttrMaxQueueLength, 1, 100000, 50, nullptr, nullptr,
      nullptr},
     {VI_ATTR_TCPIP_NODELAY, Width::U16, kIo, true, kAttrNoDelay, 0, 1, VI_TRUE, nullptr, nullptr,
-     ApplySocketOptions},
+     ApplyLinkOptions},
     {VI_ATTR_TCPIP_KEEPALIVE, Width::U16, kIo, true, kAttrKeepAlive, 0, 1, VI_FALSE, nullptr, nullptr,
-     ApplySocketOptions},
+     ApplyLinkOptions},
     {VI_ATTR_INTF_TYPE, Width::U16, kIo, false, -1, 0, 0, 0, IntfTypeOf, nullptr, nullptr},
     {VI_ATTR_INTF_NUM, Width::U16, kIo, false, -1, 0, 0, 0, BoardOf, nullptr, nullptr},
     {VI_ATTR_RM_SESSION, Width::Session, kAll, false, -1, 0, 0, 0, RmOf, nullptr, nullptr},
@@ -128,6 +127,10 @@ void InitAttributeValues(Session &s) {
 }
 
 ViAttrState Value(const Session &s, AttrIndex i) { return s.values[i].load(std::memory_order_relaxed); }
+
+void ApplyLinkOptions(Session &s) {
+  ConnSetOptions(s.conn, Value(s, kAttrNoDelay) != 0, Value(s, kAttrKeepAlive) != 0);
+}
 
 int64_t IoDeadline(const Session &s) {
   const ViAttrState tmo = Value(s, kAttrTmo);

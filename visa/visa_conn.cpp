@@ -1,5 +1,5 @@
-// Byte connections under the transports: a TCP socket or a scripted peer,
-// with a read-ahead buffer for small reads. Bulk reads bypass the buffer and
+// Byte connections under the transports: the read-ahead buffer for small
+// reads over any link, and the TCP link. Bulk reads bypass the buffer and
 // land in the caller's memory directly.
 #include <algorithm>
 #include <cstring>
@@ -16,44 +16,120 @@ ViStatus StatusOfNet(qxplat::NetResult r) {
     case qxplat::NetResult::Closed: return VI_ERROR_CONN_LOST;
     case qxplat::NetResult::Refused:
     case qxplat::NetResult::NotFound: return VI_ERROR_RSRC_NFOUND;
+    case qxplat::NetResult::InUse:
+    case qxplat::NetResult::Denied:
     case qxplat::NetResult::Error: break;
   }
   return VI_ERROR_IO;
 }
 
-ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline) {
-  return StatusOfNet(qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock));
+// ---------------------------------------------------------------------------
+// The TCP link
+// ---------------------------------------------------------------------------
+namespace {
+
+ViStatus TcpRecv(Conn &c, uint8_t *dst, size_t size, int64_t deadline, bool waitFirst, size_t *got) {
+  return StatusOfNet(qxplat::RecvSome(c.sock, dst, size, deadline, got, waitFirst));
 }
 
-void ConnClose(Conn &c) {
+ViStatus TcpSend(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t deadline, size_t *sent) {
+  return StatusOfNet(qxplat::SendAll(c.sock, parts, count, deadline, sent));
+}
+
+void TcpDiscardWaiting(Conn &c, size_t limit) {
+  uint8_t scratch[4096];
+  size_t dropped = 0;
+  while (dropped < limit) {
+    size_t n = 0;
+    if (qxplat::RecvNow(c.sock, scratch, sizeof scratch, &n) != qxplat::NetResult::Ok || n == 0) break;
+    dropped += n;
+  }
+}
+
+void TcpInterrupt(Conn &c) { qxplat::ShutdownSocket(c.sock); }
+
+void TcpClose(Conn &c) {
   qxplat::CloseSocket(c.sock);
   c.sock = qxplat::kNoSocket;
-  c.script.reset();
+}
+
+void TcpSetOptions(Conn &c, bool noDelay, bool keepAlive) {
+  qxplat::SetNoDelay(c.sock, noDelay);
+  qxplat::SetKeepAlive(c.sock, keepAlive);
+}
+
+ViStatus TcpConnectSibling(const Conn &c, int port, int64_t deadline, Conn *out) {
+  return ConnConnect(*out, c.host, port, deadline);
+}
+
+bool TcpLocalIPv4(const Conn &c, uint32_t *address) { return qxplat::LocalIPv4(c.sock, address); }
+
+}  // namespace
+
+const LinkOps kTcpLink = {
+    .name = "TCP",
+    .recv = TcpRecv,
+    .send = TcpSend,
+    .discardWaiting = TcpDiscardWaiting,
+    .interrupt = TcpInterrupt,
+    .close = TcpClose,
+    .setOptions = TcpSetOptions,
+    .connectSibling = TcpConnectSibling,
+    .localIPv4 = TcpLocalIPv4,
+};
+
+ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline) {
+  c.host = host;
+  const ViStatus status = StatusOfNet(qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock));
+  if (status == VI_SUCCESS) c.ops = &kTcpLink;
+  return status;
+}
+
+// ---------------------------------------------------------------------------
+// Any link
+// ---------------------------------------------------------------------------
+Conn::~Conn() { ConnClose(*this); }
+
+void ConnClose(Conn &c) {
+  if (c.ops != nullptr) c.ops->close(c);
+  c.ops = nullptr;
+  c.peer.reset();
   c.head = c.tail = 0;
 }
 
-bool ConnOpen(const Conn &c) { return c.sock != qxplat::kNoSocket || c.script != nullptr; }
+bool ConnOpen(const Conn &c) { return c.ops != nullptr; }
 
 size_t ConnBuffered(const Conn &c) { return c.tail - c.head; }
 
+void ConnInterrupt(Conn &c) {
+  if (c.ops != nullptr) c.ops->interrupt(c);
+}
+
+void ConnSetOptions(Conn &c, bool noDelay, bool keepAlive) {
+  if (c.ops != nullptr) c.ops->setOptions(c, noDelay, keepAlive);
+}
+
+ViStatus ConnConnectSibling(const Conn &c, int port, int64_t deadline, Conn *out) {
+  if (c.ops == nullptr) return VI_ERROR_CONN_LOST;
+  return c.ops->connectSibling(c, port, deadline, out);
+}
+
+bool ConnLocalIPv4(const Conn &c, uint32_t *address) { return c.ops != nullptr && c.ops->localIPv4(c, address); }
+
 namespace {
 
-// One receive from the peer itself, bypassing the read-ahead buffer.
+// One receive from the link itself, bypassing the read-ahead buffer.
 ViStatus RecvFromPeer(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got) {
   *got = 0;
-  if (c.script != nullptr) {
-    bool end = false;
-    return ScriptRecv(*c.script, dst, size, got, &end);
-  }
-  if (c.sock == qxplat::kNoSocket) return VI_ERROR_CONN_LOST;
-  const ViStatus status = StatusOfNet(qxplat::RecvSome(c.sock, dst, size, deadline, got, c.drained));
+  if (c.ops == nullptr) return VI_ERROR_CONN_LOST;
+  const ViStatus status = c.ops->recv(c, dst, size, deadline, c.drained, got);
   c.drained = *got < size;
   return status;
 }
 
 size_t TakeBuffered(Conn &c, uint8_t *dst, size_t size) {
   const size_t take = std::min(size, ConnBuffered(c));
-  std::memcpy(dst, c.stage.data() + c.head, take);
+  if (take > 0) std::memcpy(dst, c.stage.data() + c.head, take);
   c.head += take;
   if (c.head == c.tail) c.head = c.tail = 0;
   return take;
@@ -81,7 +157,7 @@ ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size
 
 size_t ConnTakeUntil(Conn &c, uint8_t *dst, size_t size, uint8_t stop, bool *hit) {
   size_t take = std::min(size, ConnBuffered(c));
-  const void *at = std::memchr(c.stage.data() + c.head, stop, take);
+  const void *at = take > 0 ? std::memchr(c.stage.data() + c.head, stop, take) : nullptr;
   *hit = at != nullptr;
   if (*hit) take = static_cast<size_t>(static_cast<const uint8_t *>(at) - (c.stage.data() + c.head)) + 1;
   return TakeBuffered(c, dst, take);
@@ -105,10 +181,9 @@ void ConnUnread(Conn &c, const uint8_t *bytes, size_t size) {
     std::memmove(c.stage.data() + c.head, bytes, size);
     return;
   }
-  std::vector<uint8_t> joined(size + ConnBuffered(c));
+  std::vector<uint8_t> joined(std::max(size + ConnBuffered(c), kStageSize));
   std::memmove(joined.data(), bytes, size);
-  std::memcpy(joined.data() + size, c.stage.data() + c.head, ConnBuffered(c));
-  if (joined.size() < kStageSize) joined.resize(kStageSize);
+  if (ConnBuffered(c) > 0) std::memcpy(joined.data() + size, c.stage.data() + c.head, ConnBuffered(c));
   c.tail = size + ConnBuffered(c);
   c.head = 0;
   c.stage.swap(joined);
@@ -116,21 +191,13 @@ void ConnUnread(Conn &c, const uint8_t *bytes, size_t size) {
 
 ViStatus ConnSend(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t deadline, size_t *sent) {
   *sent = 0;
-  if (c.script != nullptr) return ScriptSend(*c.script, parts, count, sent);
-  if (c.sock == qxplat::kNoSocket) return VI_ERROR_CONN_LOST;
-  return StatusOfNet(qxplat::SendAll(c.sock, parts, count, deadline, sent));
+  if (c.ops == nullptr) return VI_ERROR_CONN_LOST;
+  return c.ops->send(c, parts, count, deadline, sent);
 }
 
 void ConnDiscardInput(Conn &c, size_t limit) {
   c.head = c.tail = 0;
-  if (c.sock == qxplat::kNoSocket) return;
-  uint8_t scratch[4096];
-  size_t dropped = 0;
-  while (dropped < limit) {
-    size_t n = 0;
-    if (qxplat::RecvNow(c.sock, scratch, sizeof scratch, &n) != qxplat::NetResult::Ok || n == 0) break;
-    dropped += n;
-  }
+  if (c.ops != nullptr) c.ops->discardWaiting(c, limit);
 }
 
 }  // namespace qxvisa

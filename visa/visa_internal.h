@@ -10,14 +10,33 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/net.h"
+#include "proto/oncrpc.h"
 #include "visa/visa.h"
 #include "visa/visa_ext.h"
 
 namespace qxvisa {
+
+// ---------------------------------------------------------------------------
+// The C boundary: every call of visa.h runs its body through AtBoundary, so
+// that no exception leaves the layer. Failing to allocate is VI_ERROR_ALLOC,
+// anything else thrown VI_ERROR_SYSTEM_ERROR. Bodies keep the session table
+// and the sessions consistent at every point where they may throw.
+// ---------------------------------------------------------------------------
+template <class Body>
+ViStatus AtBoundary(Body &&body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc &) {
+    return VI_ERROR_ALLOC;
+  } catch (...) {
+    return VI_ERROR_SYSTEM_ERROR;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Resource names
@@ -25,13 +44,13 @@ namespace qxvisa {
 enum class RsrcClass { Instr, Socket };
 
 struct ResourceName {
-  std::string keyword;  // interface keyword in upper case: "TCPIP", "QXMEM"
+  std::string keyword;  // interface keyword in upper case: "TCPIP" or a registered one
   unsigned board = 0;
   RsrcClass rsrcClass = RsrcClass::Instr;
   std::string host;        // as typed, brackets of an IPv6 literal removed
   std::string hostAsTyped;  // with the brackets
   int port = 0;             // SOCKET only
-  std::string device;       // INSTR only ("inst0" when not given)
+  std::string device;       // INSTR only ("inst0" when not given; at most vxi11::kMaxDeviceName)
   std::string canonical;    // board and defaults filled in
 };
 
@@ -41,25 +60,46 @@ ViStatus ParseResourceName(const char *text, ResourceName *out);
 bool EqualsNoCase(const std::string &a, const char *b);
 
 // ---------------------------------------------------------------------------
-// Scripted peer (visa_script.cpp)
+// Links: the byte connection under a transport, with a read-ahead buffer so
+// that small reads do not cost a system call each. How bytes move is a table
+// of operations (a TCP socket is the one this library ships; tests add their
+// own through RegisterInterface), so transports never know their link.
 // ---------------------------------------------------------------------------
-struct ScriptPeer;
-std::shared_ptr<ScriptPeer> FindScript(int number);
-int ScriptKind(const ScriptPeer &peer);
-// Next piece of at most `size` bytes; *end when END follows the last byte.
-ViStatus ScriptRecv(ScriptPeer &peer, void *buffer, size_t size, size_t *got, bool *end);
-ViStatus ScriptSend(ScriptPeer &peer, const qxplat::ConstSpan *parts, int count, size_t *sent);
-ViStatus ScriptReadStb(ScriptPeer &peer, ViUInt16 *stb);
-void ScriptCountClear(ScriptPeer &peer);
+struct Conn;
 
-// ---------------------------------------------------------------------------
-// A byte connection: a TCP socket or a scripted peer, with a read-ahead
-// buffer so that small reads do not cost a system call each.
-// ---------------------------------------------------------------------------
+struct LinkOps {
+  const char *name;
+  // Receives at least one byte, at most `size`. With waitFirst the link may
+  // wait for readiness before its first attempt (the answer is not there yet).
+  ViStatus (*recv)(Conn &c, uint8_t *dst, size_t size, int64_t deadline, bool waitFirst, size_t *got);
+  // Sends every byte of the parts in order; *sent counts what went out.
+  ViStatus (*send)(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t deadline, size_t *sent);
+  // Drops input that is waiting now, at most `limit` bytes.
+  void (*discardWaiting)(Conn &c, size_t limit);
+  // From another thread: makes a blocked recv or send return.
+  void (*interrupt)(Conn &c);
+  void (*close)(Conn &c);
+  void (*setOptions)(Conn &c, bool noDelay, bool keepAlive);
+  // A second connection to the same peer at `port` (the VXI-11 abort channel).
+  ViStatus (*connectSibling)(const Conn &c, int port, int64_t deadline, Conn *out);
+  // The local IPv4 address the peer reaches us at (the VXI-11 interrupt
+  // channel listens there); false when there is none.
+  bool (*localIPv4)(const Conn &c, uint32_t *address);
+};
+
+extern const LinkOps kTcpLink;
+
 struct Conn {
-  qxplat::SocketHandle sock = qxplat::kNoSocket;
-  std::shared_ptr<ScriptPeer> script;
-  std::vector<uint8_t> stage;  // read-ahead bytes stage[head, tail)
+  Conn() = default;
+  ~Conn();
+  Conn(const Conn &) = delete;
+  Conn &operator=(const Conn &) = delete;
+
+  const LinkOps *ops = nullptr;                   // nullptr: not open
+  qxplat::SocketHandle sock = qxplat::kNoSocket;  // kTcpLink: the socket
+  std::string host;                               // kTcpLink: the peer, for sibling connections
+  std::shared_ptr<void> peer;                     // another link's own state
+  std::vector<uint8_t> stage;                     // read-ahead bytes stage[head, tail)
   size_t head = 0;
   size_t tail = 0;
   bool drained = true;  // the last receive took all there was: expect to wait
@@ -67,6 +107,7 @@ struct Conn {
 
 constexpr size_t kStageSize = 64 * 1024;
 
+// Opens a kTcpLink to host:port.
 ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline);
 void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
@@ -83,6 +124,10 @@ void ConnUnread(Conn &c, const uint8_t *bytes, size_t size);
 ViStatus ConnSend(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t deadline, size_t *sent);
 // Drops buffered and immediately available input; bounded by `limit` bytes.
 void ConnDiscardInput(Conn &c, size_t limit);
+void ConnInterrupt(Conn &c);
+void ConnSetOptions(Conn &c, bool noDelay, bool keepAlive);
+ViStatus ConnConnectSibling(const Conn &c, int port, int64_t deadline, Conn *out);
+bool ConnLocalIPv4(const Conn &c, uint32_t *address);
 ViStatus StatusOfNet(qxplat::NetResult r);
 
 // ---------------------------------------------------------------------------
@@ -114,7 +159,12 @@ using SessionPtr = std::shared_ptr<Session>;
 // ---------------------------------------------------------------------------
 struct TransportOps {
   const char *name;
-  ViStatus (*open)(Session &s, ViAccessMode mode, ViUInt32 openTimeout);
+  // Reaches the peer the resource names: opens s.conn (VXI-11 asks the
+  // portmapper for the core channel's port first). An interface added
+  // through RegisterInterface opens the link itself instead.
+  ViStatus (*connect)(Session &s, int64_t deadline);
+  // Starts the protocol on the open link (VXI-11: create_link).
+  ViStatus (*open)(Session &s, ViAccessMode mode, ViUInt32 openTimeout, int64_t deadline);
   void (*close)(Session &s);
   // Returns VI_SUCCESS (END), VI_SUCCESS_TERM_CHAR, VI_SUCCESS_MAX_CNT or an error.
   ViStatus (*read)(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got);
@@ -128,20 +178,44 @@ struct TransportOps {
   void (*collectSrq)(Session &s, int64_t deadline);
   // Called from another thread while closing: makes a blocked call return.
   void (*interrupt)(Session &s);
-  void (*applySocketOptions)(Session &s);
 };
 
 extern const TransportOps kSocketOps;
 extern const TransportOps kVxi11Ops;
-extern const TransportOps kScriptInstrOps;
+
+// ---------------------------------------------------------------------------
+// Interfaces beyond TCPIP, served by code outside this library (the test
+// support library's scripted peer registers "QXMEM"). Their resources are
+//   <KEYWORD>[board]::<address>[::<port or LAN device name>][::SOCKET|INSTR]
+// and parse as TCPIP names do, except that a SOCKET needs no port. viOpen
+// picks the SOCKET or the VXI-11 transport by class and calls `attach` in
+// place of the transport's connect: attach opens s.conn on a link of its
+// own and may put another transport in s.ops.
+// ---------------------------------------------------------------------------
+struct ExtraInterface {
+  const char *keyword;  // upper-case letters, no VISA keyword
+  ViStatus (*attach)(Session &s, int64_t deadline);
+};
+
+// False when the keyword is taken or the table (a few rows) is full. The row
+// must stay valid as long as the process uses the VISA layer.
+bool RegisterInterface(const ExtraInterface *row);
+// The registered row whose keyword begins `text` (any case), or nullptr.
+const ExtraInterface *FindInterface(const char *text);
 
 // VXI-11 link state (visa_vxi11.cpp).
 struct Vxi11State {
+  Vxi11State() = default;
+  ~Vxi11State();  // closes the interrupt channel's sockets
+  Vxi11State(const Vxi11State &) = delete;
+  Vxi11State &operator=(const Vxi11State &) = delete;
+
   int32_t lid = 0;
   bool linked = false;
   bool broken = false;  // stream out of step: later calls fail at once
   uint32_t xid = 0;
   uint32_t maxRecvSize = 1024;
+  oncrpc::XdrWriter call;  // the core-channel call being sent; its memory stays
   int abortPort = 0;
   Conn abortConn;
   std::mutex abortLock;
@@ -150,7 +224,7 @@ struct Vxi11State {
   std::mutex intrLock;  // guards the sockets below while they are served
   qxplat::SocketHandle intrListener = qxplat::kNoSocket;
   std::vector<qxplat::SocketHandle> intrConns;
-  std::vector<std::vector<uint8_t>> intrPending;  // bytes not yet a whole record, per connection
+  std::vector<oncrpc::RecordAssembler> intrRecords;  // per connection
   bool intrChannel = false;
   std::string srqHandle;
 };
@@ -181,6 +255,8 @@ struct Session {
 
 void InitAttributeValues(Session &s);
 ViAttrState Value(const Session &s, AttrIndex i);
+// Hands VI_ATTR_TCPIP_NODELAY and VI_ATTR_TCPIP_KEEPALIVE to the link.
+void ApplyLinkOptions(Session &s);
 // Deadline of an operation that starts now, from VI_ATTR_TMO_VALUE.
 int64_t IoDeadline(const Session &s);
 // Milliseconds left to a deadline for a peer (VI_TMO_INFINITE when none).
@@ -192,8 +268,33 @@ void QueueEvent(Session &s, ViEventType type);
 ViStatus GetAttribute(Session &s, ViAttr attr, void *value);
 ViStatus SetAttribute(Session &s, ViAttr attr, ViAttrState value);
 
-// Event contexts handed out by viWaitOnEvent (visa_session.cpp).
+// Sessions and event contexts by handle (visa_session.cpp).
+SessionPtr FindSession(ViObject vi);
+SessionPtr FindInstrument(ViObject vi);
 bool IsEventContext(ViObject object);
+// A new event context for viWaitOnEvent to hand out.
+ViEvent NewEventContext(ViEventType type);
+
+// The operations behind the calls of visa.h, one each; the C functions
+// (visa_api.cpp) run them through AtBoundary and do nothing else.
+namespace op {
+ViStatus OpenDefaultRM(ViSession *vi);
+ViStatus Open(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViSession *vi);
+ViStatus Close(ViObject vi);
+ViStatus SetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue);
+ViStatus GetAttribute(ViObject vi, ViAttr attrName, void *attrValue);
+ViStatus StatusDesc(ViObject vi, ViStatus status, ViChar desc[]);
+ViStatus Read(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt);
+ViStatus Write(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViUInt32 *retCnt);
+ViStatus ReadSTB(ViSession vi, ViUInt16 *status);
+ViStatus Clear(ViSession vi);
+ViStatus SetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size);
+ViStatus EnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context);
+ViStatus DisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
+ViStatus DiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
+ViStatus WaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
+                     ViEvent *outContext);
+}  // namespace op
 
 extern const char kManufacturerName[];
 constexpr ViVersion kImplementationVersion = (1u << 20) | (0u << 8) | 0u;  // 1.0.0

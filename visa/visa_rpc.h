@@ -1,42 +1,29 @@
-// ONC RPC version 2 (RFC 5531) over TCP with record marking, as VXI-11
-// needs it: XDR encoding of call arguments, a reader that walks a reply
-// record across its fragments without trusting any length the peer sends,
-// and the parser of device_intr_srq calls arriving on the interrupt channel.
+// The client side of ONC RPC over a link, as VXI-11 needs it: calls sent as
+// one record with bulk data beside their arguments, a reader that walks a
+// reply record across its fragments without trusting any length the peer
+// sends, and the device_intr_srq calls arriving on the interrupt channel.
+// The encoding itself is proto/oncrpc.h, shared with the emulator.
 #ifndef QUENRIX_VISA_VISA_RPC_H
 #define QUENRIX_VISA_VISA_RPC_H
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "proto/oncrpc.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
 
-// RFC 5531 message and status numbers.
-constexpr uint32_t kRpcCall = 0;
-constexpr uint32_t kRpcReply = 1;
-constexpr uint32_t kRpcVersion = 2;
-constexpr uint32_t kMsgAccepted = 0;
-constexpr uint32_t kAcceptSuccess = 0;
-constexpr uint32_t kMaxAuthBody = 400;
-constexpr uint32_t kLastFragment = 0x80000000u;
-constexpr uint32_t kCallHeaderBytes = 40;  // xid .. verf of a call with AUTH_NONE
-
-// XDR arguments of one call (small: bulk data travels beside them).
-struct XdrOut {
-  uint8_t bytes[256];
-  size_t size = 0;
-  void U32(uint32_t v);
-  void Opaque(const void *data, size_t length);  // length, bytes, padding
-};
-
-size_t XdrPadding(size_t length);
-
-// Sends one call as one record: header, args, then `bulk` with its padding
-// as the tail of an opaque whose length word ends args.
-ViStatus RpcSendCall(Conn &c, uint32_t xid, uint32_t prog, uint32_t vers, uint32_t proc, const XdrOut &args,
-                     const uint8_t *bulk, size_t bulkSize, int64_t deadline);
+// Starts a call in `w` (emptied first): record mark, then the call header.
+// The caller appends the arguments.
+void BeginRpcCall(oncrpc::XdrWriter &w, uint32_t xid, uint32_t prog, uint32_t vers, uint32_t proc);
+// Completes the record in `w` for `bulkSize` bytes of bulk data (and their
+// padding) sent after it. VI_ERROR_INV_PARAMETER when the call cannot be
+// encoded: a value did not fit or the record is too long for a fragment.
+ViStatus SealRpcCall(oncrpc::XdrWriter &w, size_t bulkSize);
+// Sends a sealed call; the bulk data follow the arguments as the tail of an
+// opaque whose length word ends them, straight from the caller's memory.
+ViStatus RpcSend(Conn &c, const oncrpc::XdrWriter &w, const uint8_t *bulk, size_t bulkSize, int64_t deadline);
 
 // Reads one reply record. Every length is checked against what the record
 // has left and what the caller can take.
@@ -47,9 +34,9 @@ struct RecordReader {
   bool lastFragment = false;
   bool started = false;  // a byte of the record was consumed
   int emptyFragments = 0;
+  ViStatus failure = VI_SUCCESS;  // the first failure of Read
 
   ViStatus Read(uint8_t *dst, size_t size);
-  ViStatus U32(uint32_t *v);
   ViStatus Skip(size_t size);
   // Skips what is left of the record (a peer may pad), at most `limit` bytes.
   ViStatus Finish(size_t limit);
@@ -58,15 +45,33 @@ struct RecordReader {
   ViStatus NextFragment();
 };
 
+// A record reader as the source of the XDR reader.
+struct RecordSource {
+  RecordReader *record = nullptr;
+  bool Read(void *dst, size_t size) { return record->Read(static_cast<uint8_t *>(dst), size) == VI_SUCCESS; }
+  bool Skip(size_t size) { return record->Skip(size) == VI_SUCCESS; }
+};
+
+class ReplyReader : public oncrpc::BasicXdrReader<RecordSource> {
+ public:
+  explicit ReplyReader(RecordReader &r) : BasicXdrReader(RecordSource{&r}) {}
+  // VI_SUCCESS while every item was read; the link's failure, or VI_ERROR_IO
+  // for a reply that breaks the protocol.
+  ViStatus Status() const;
+};
+
 // Reads the reply header of the call with `xid`. Replies to older calls
 // (which timed out) are skipped whole; on return the reader stands at the
 // results. VI_ERROR_IO for a malformed or refused reply.
 ViStatus RpcReadReplyHeader(RecordReader &r, uint32_t xid);
 
-// Takes the whole records at the front of `bytes` (what the interrupt
-// channel delivered) and counts the device_intr_srq calls carrying `handle`.
-// False when the peer breaks the protocol (record too long): drop the channel.
-bool TakeSrqCalls(std::vector<uint8_t> &bytes, const std::string &handle, int *matches);
+// Feeds what the interrupt channel delivered to its record assembler and
+// counts the device_intr_srq calls carrying `handle`. False when the peer
+// breaks the protocol (a record too long): drop the channel.
+bool TakeSrqCalls(oncrpc::RecordAssembler &records, const uint8_t *bytes, size_t size, const std::string &handle,
+                  int *matches);
+// The longest interrupt-channel record we take, fragment marks included.
+constexpr size_t kMaxInterruptRecord = 2048;
 
 }  // namespace qxvisa
 

@@ -1,12 +1,15 @@
 // Resource names as VPP-4.3 writes them:
 //   TCPIP[board]::host::port::SOCKET
 //   TCPIP[board]::host[::LAN device name][::INSTR]
-// plus our scripted peer QXMEM[board]::<n>::SOCKET|INSTR. Keywords and
-// classes compare case-insensitively; host and device name stay as typed.
+// plus those of interfaces registered from outside (RegisterInterface).
+// Keywords and classes compare case-insensitively; host and device name
+// stay as typed.
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <iterator>
 
+#include "proto/vxi11.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
@@ -19,9 +22,13 @@ struct InterfaceKeyword {
 
 // Longer keywords before their prefixes (GPIB-VXI before GPIB).
 constexpr InterfaceKeyword kKeywords[] = {
-    {"TCPIP", true}, {"QXMEM", true}, {"GPIB-VXI", false}, {"GPIB", false},
-    {"ASRL", false}, {"USB", false},  {"VXI", false},      {"PXI", false},
+    {"TCPIP", true}, {"GPIB-VXI", false}, {"GPIB", false}, {"ASRL", false},
+    {"USB", false},  {"VXI", false},      {"PXI", false},
 };
+
+// Interfaces registered from outside; rows are only ever added.
+constexpr size_t kMaxExtraInterfaces = 4;
+std::atomic<const ExtraInterface *> extraInterfaces[kMaxExtraInterfaces];
 
 constexpr unsigned kMaxBoard = 65535;
 constexpr size_t kMaxNameLength = 1024;
@@ -90,13 +97,35 @@ bool ParseDecimal(const std::string &token, unsigned long maximum, unsigned long
 }
 
 bool IsDeviceName(const std::string &token) {
-  if (token.empty()) return false;
+  if (token.empty() || token.size() > vxi11::kMaxDeviceName) return false;
   for (char c : token)
     if (!(IsNameChar(c) || c == ',' || c == '[' || c == ']')) return false;
   return true;
 }
 
 }  // namespace
+
+bool RegisterInterface(const ExtraInterface *row) {
+  if (row == nullptr || row->keyword == nullptr || row->attach == nullptr) return false;
+  for (const InterfaceKeyword &k : kKeywords)
+    if (StartsWithNoCase(row->keyword, k.keyword) || StartsWithNoCase(k.keyword, row->keyword)) return false;
+  for (std::atomic<const ExtraInterface *> &slot : extraInterfaces) {
+    const ExtraInterface *expected = nullptr;
+    if (slot.compare_exchange_strong(expected, row)) return true;
+    if (StartsWithNoCase(row->keyword, expected->keyword) || StartsWithNoCase(expected->keyword, row->keyword))
+      return false;
+  }
+  return false;
+}
+
+const ExtraInterface *FindInterface(const char *text) {
+  for (const std::atomic<const ExtraInterface *> &slot : extraInterfaces) {
+    const ExtraInterface *row = slot.load();
+    if (row == nullptr) return nullptr;
+    if (StartsWithNoCase(text, row->keyword)) return row;
+  }
+  return nullptr;
+}
 
 bool EqualsNoCase(const std::string &a, const char *b) {
   if (a.size() != std::strlen(b)) return false;
@@ -115,19 +144,21 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
       break;
     }
   }
-  if (keyword == nullptr) return VI_ERROR_INV_RSRC_NAME;
-  const char *p = text + std::strlen(keyword->keyword);
+  const ExtraInterface *extra = keyword == nullptr ? FindInterface(text) : nullptr;
+  if (keyword == nullptr && extra == nullptr) return VI_ERROR_INV_RSRC_NAME;
+  const char *name = keyword != nullptr ? keyword->keyword : extra->keyword;
+  const char *p = text + std::strlen(name);
   std::string boardDigits;
   while (std::isdigit(static_cast<unsigned char>(*p))) boardDigits += *p++;
   if (std::strncmp(p, "::", 2) != 0) return VI_ERROR_INV_RSRC_NAME;
   unsigned long board = 0;
   if (!boardDigits.empty() && !ParseDecimal(boardDigits, kMaxBoard, &board)) return VI_ERROR_INV_RSRC_NAME;
-  if (!keyword->served) return VI_ERROR_RSRC_NFOUND;
+  if (keyword != nullptr && !keyword->served) return VI_ERROR_RSRC_NFOUND;
 
   std::vector<std::string> tokens;
   if (!SplitTokens(p + 2, &tokens)) return VI_ERROR_INV_RSRC_NAME;
   ResourceName r;
-  r.keyword = keyword->keyword;
+  r.keyword = name;
   r.board = static_cast<unsigned>(board);
   if (EqualsNoCase(tokens.back(), "SOCKET")) {
     r.rsrcClass = RsrcClass::Socket;
@@ -138,8 +169,8 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
   if (tokens.empty() || !ParseHost(tokens[0], &r.host)) return VI_ERROR_INV_RSRC_NAME;
   r.hostAsTyped = tokens[0];
   const std::string prefix = r.keyword + std::to_string(r.board) + "::" + r.hostAsTyped + "::";
-  if (r.rsrcClass == RsrcClass::Socket && r.keyword == "QXMEM" && tokens.size() == 1) {
-    r.canonical = prefix.substr(0, prefix.size() - 2) + "::SOCKET";  // a script has no port
+  if (r.rsrcClass == RsrcClass::Socket && extra != nullptr && tokens.size() == 1) {
+    r.canonical = prefix + "SOCKET";  // the address alone names the peer
   } else if (r.rsrcClass == RsrcClass::Socket) {
     unsigned long port = 0;
     if (tokens.size() != 2 || !ParseDecimal(tokens[1], 65535, &port) || port == 0) return VI_ERROR_INV_RSRC_NAME;
@@ -151,11 +182,7 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
     if (!IsDeviceName(r.device)) return VI_ERROR_INV_RSRC_NAME;
     r.canonical = prefix + r.device + "::INSTR";
   }
-  if (r.keyword == "QXMEM") {
-    unsigned long n = 0;
-    if (!ParseDecimal(r.host, 0x7FFFFFFF, &n)) return VI_ERROR_INV_RSRC_NAME;
-  }
-  *out = r;
+  *out = std::move(r);
   return VI_SUCCESS;
 }
 

@@ -1,6 +1,6 @@
-// The VISA calls: sessions by handle, the one dispatch point from resource
-// name to transport, attributes and the event queue. Each call checks its
-// handle, finds the session and hands it to its transport.
+// The VISA calls on sessions: handles, the one dispatch point from resource
+// name to transport, attributes and I/O. Each call checks its handle, finds
+// the session and hands it to its transport (events: visa_events.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -26,9 +26,10 @@ constexpr Route kRoutes[] = {
     {"TCPIP", RsrcClass::Socket, "", &kSocketOps},
     {"TCPIP", RsrcClass::Instr, "hislip", nullptr},
     {"TCPIP", RsrcClass::Instr, "", &kVxi11Ops},
-    {"QXMEM", RsrcClass::Socket, "", &kSocketOps},
-    {"QXMEM", RsrcClass::Instr, "", &kScriptInstrOps},
 };
+
+// Bound for reaching the peer when the caller gives no open time-out.
+constexpr int64_t kDefaultConnectMs = 5000;
 
 bool StartsWithNoCase(const std::string &text, const char *prefix) {
   const std::string head = text.substr(0, std::strlen(prefix));
@@ -43,6 +44,26 @@ const Route *FindRoute(const ResourceName &r) {
   return nullptr;
 }
 
+// The transport of a resource and how its link opens: the transport's own
+// connect, or a registered interface's attach in its place.
+struct Opening {
+  const TransportOps *ops = nullptr;
+  ViStatus (*connect)(Session &s, int64_t deadline) = nullptr;
+};
+
+bool ChooseOpening(const ResourceName &r, Opening *how) {
+  if (const ExtraInterface *extra = FindInterface(r.keyword.c_str()); extra != nullptr) {
+    how->ops = r.rsrcClass == RsrcClass::Socket ? &kSocketOps : &kVxi11Ops;
+    how->connect = extra->attach;
+    return true;
+  }
+  const Route *route = FindRoute(r);
+  if (route == nullptr || route->ops == nullptr) return false;
+  how->ops = route->ops;
+  how->connect = route->ops->connect;
+  return true;
+}
+
 // Handles: sessions, resource managers and event contexts share one space.
 std::mutex tableLock;
 std::map<ViObject, SessionPtr> sessions;
@@ -54,17 +75,6 @@ ViObject NewHandleLocked() {
     if (++nextHandle == 0) nextHandle = 0x1000;
   } while (sessions.count(nextHandle) != 0 || eventContexts.count(nextHandle) != 0);
   return nextHandle;
-}
-
-SessionPtr Find(ViObject vi) {
-  std::scoped_lock guard(tableLock);
-  auto it = sessions.find(vi);
-  return it == sessions.end() ? nullptr : it->second;
-}
-
-SessionPtr FindInstrument(ViObject vi) {
-  SessionPtr s = Find(vi);
-  return s != nullptr && s->kind == SessionKind::Instrument ? s : nullptr;
 }
 
 constexpr int64_t kCloseWaitMs = 2000;
@@ -86,13 +96,15 @@ void CloseInstrument(Session &s) {
   if (!io.owns_lock()) {
     s.ops->interrupt(s);
     if (!TryLockFor(io, kCloseWaitMs)) {
-      qxplat::ShutdownSocket(s.conn.sock);
+      ConnInterrupt(s.conn);
       io.lock();
     }
   }
   s.ops->close(s);
 }
 
+// Takes the object out of the table (a manager with its sessions) and
+// closes what it held. Everything that may fail to allocate comes first.
 ViStatus CloseObject(ViObject vi) {
   SessionPtr s;
   std::vector<SessionPtr> children;
@@ -102,6 +114,7 @@ ViStatus CloseObject(ViObject vi) {
     auto it = sessions.find(vi);
     if (it == sessions.end()) return VI_ERROR_INV_OBJECT;
     s = it->second;
+    if (s->kind == SessionKind::ResourceManager) children.reserve(s->children.size());
     sessions.erase(it);
     if (s->kind == SessionKind::ResourceManager) {
       for (ViSession child : s->children) {
@@ -120,23 +133,17 @@ ViStatus CloseObject(ViObject vi) {
   return VI_SUCCESS;
 }
 
-bool ValidMechanism(ViUInt16 mechanism) { return mechanism == VI_QUEUE; }
-
-bool ServiceRequestType(ViEventType type) { return type == VI_EVENT_SERVICE_REQ || type == VI_ALL_ENABLED_EVENTS; }
-
-// Takes service requests that already arrived, without waiting.
-void CollectNow(Session &s) {
-  if (s.ops->collectSrq != nullptr) s.ops->collectSrq(s, qxplat::MonotonicMs());
-}
-
 }  // namespace
 
-void QueueEvent(Session &s, ViEventType type) {
-  if (s.eventQueue.size() >= Value(s, kAttrMaxQueueLength)) {
-    s.eventOverflow = true;
-    return;
-  }
-  s.eventQueue.push_back(type);
+SessionPtr FindSession(ViObject vi) {
+  std::scoped_lock guard(tableLock);
+  auto it = sessions.find(vi);
+  return it == sessions.end() ? nullptr : it->second;
+}
+
+SessionPtr FindInstrument(ViObject vi) {
+  SessionPtr s = FindSession(vi);
+  return s != nullptr && s->kind == SessionKind::Instrument ? s : nullptr;
 }
 
 bool IsEventContext(ViObject object) {
@@ -144,11 +151,32 @@ bool IsEventContext(ViObject object) {
   return eventContexts.count(object) != 0;
 }
 
-}  // namespace qxvisa
+ViEvent NewEventContext(ViEventType type) {
+  std::scoped_lock guard(tableLock);
+  const ViEvent context = NewHandleLocked();
+  eventContexts.emplace(context, type);
+  return context;
+}
 
-using namespace qxvisa;
+namespace {
 
-extern "C" ViStatus viOpenDefaultRM(ViSession *vi) {
+// Runs an I/O operation on the instrument session `vi`, one at a time;
+// bufferOk false (a buffer the call needs is missing) is VI_ERROR_USER_BUF.
+template <class Body>
+ViStatus WithIo(ViObject vi, bool bufferOk, Body body) {
+  SessionPtr s = FindInstrument(vi);
+  if (s == nullptr) return VI_ERROR_INV_OBJECT;
+  if (!bufferOk) return VI_ERROR_USER_BUF;
+  std::scoped_lock io(s->io);
+  if (s->closing) return VI_ERROR_INV_OBJECT;
+  return body(*s);
+}
+
+}  // namespace
+
+namespace op {
+
+ViStatus OpenDefaultRM(ViSession *vi) {
   if (vi == nullptr) return VI_ERROR_USER_BUF;
   auto s = std::make_shared<Session>();
   s->kind = SessionKind::ResourceManager;
@@ -156,14 +184,14 @@ extern "C" ViStatus viOpenDefaultRM(ViSession *vi) {
   std::scoped_lock guard(tableLock);
   s->handle = NewHandleLocked();
   s->rm = s->handle;
-  sessions[s->handle] = s;
+  sessions.emplace(s->handle, s);
   *vi = s->handle;
   return VI_SUCCESS;
 }
 
-extern "C" ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViSession *vi) {
+ViStatus Open(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 timeout, ViSession *vi) {
   if (vi != nullptr) *vi = VI_NULL;
-  SessionPtr rm = Find(sesn);
+  SessionPtr rm = FindSession(sesn);
   if (rm == nullptr || rm->kind != SessionKind::ResourceManager) return VI_ERROR_INV_OBJECT;
   if (vi == nullptr) return VI_ERROR_USER_BUF;
   constexpr ViAccessMode kKnownModes = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG;
@@ -171,20 +199,21 @@ extern "C" ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, 
   auto s = std::make_shared<Session>();
   ViStatus status = ParseResourceName(name, &s->rsrc);
   if (status != VI_SUCCESS) return status;
-  const Route *route = FindRoute(s->rsrc);
-  if (route == nullptr || route->ops == nullptr) return VI_ERROR_RSRC_NFOUND;
-  if (s->rsrc.keyword == "QXMEM") {
-    s->conn.script = FindScript(std::stoi(s->rsrc.host));
-    if (s->conn.script == nullptr) return VI_ERROR_RSRC_NFOUND;
-  }
-  s->ops = route->ops;
+  Opening how;
+  if (!ChooseOpening(s->rsrc, &how)) return VI_ERROR_RSRC_NFOUND;
+  s->ops = how.ops;
   s->rm = sesn;
   InitAttributeValues(*s);
   {
     std::scoped_lock guard(tableLock);
     s->handle = NewHandleLocked();  // reserved below by the session entry
   }
-  status = s->ops->open(*s, mode, timeout);
+  const int64_t deadline = qxplat::DeadlineAfter(timeout > 0 ? static_cast<int64_t>(timeout) : kDefaultConnectMs);
+  status = how.connect(*s, deadline);
+  if (status == VI_SUCCESS) {
+    ApplyLinkOptions(*s);
+    status = s->ops->open(*s, mode, timeout, deadline);
+  }
   if (status < VI_SUCCESS) {
     s->ops->close(*s);
     return status;
@@ -193,8 +222,10 @@ extern "C" ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, 
     std::scoped_lock guard(tableLock);
     auto rmEntry = sessions.find(sesn);
     if (rmEntry != sessions.end()) {
-      sessions[s->handle] = s;
-      rmEntry->second->children.push_back(s->handle);
+      std::vector<ViSession> &children = rmEntry->second->children;
+      children.reserve(children.size() + 1);  // nothing may fail after the entry exists
+      sessions.emplace(s->handle, s);
+      children.push_back(s->handle);
       *vi = s->handle;
       return status;
     }
@@ -203,20 +234,20 @@ extern "C" ViStatus viOpen(ViSession sesn, ViConstRsrc name, ViAccessMode mode, 
   return VI_ERROR_INV_OBJECT;
 }
 
-extern "C" ViStatus viClose(ViObject vi) {
+ViStatus Close(ViObject vi) {
   if (vi == VI_NULL) return VI_WARN_NULL_OBJECT;
   return CloseObject(vi);
 }
 
-extern "C" ViStatus viSetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
-  SessionPtr s = Find(vi);
+ViStatus SetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
+  SessionPtr s = FindSession(vi);
   if (s == nullptr) return IsEventContext(vi) ? VI_ERROR_ATTR_READONLY : VI_ERROR_INV_OBJECT;
-  return SetAttribute(*s, attrName, attrValue);
+  return qxvisa::SetAttribute(*s, attrName, attrValue);
 }
 
-extern "C" ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void *attrValue) {
-  SessionPtr s = Find(vi);
-  if (s != nullptr) return GetAttribute(*s, attrName, attrValue);
+ViStatus GetAttribute(ViObject vi, ViAttr attrName, void *attrValue) {
+  SessionPtr s = FindSession(vi);
+  if (s != nullptr) return qxvisa::GetAttribute(*s, attrName, attrValue);
   std::scoped_lock guard(tableLock);
   auto it = eventContexts.find(vi);
   if (it == eventContexts.end()) return VI_ERROR_INV_OBJECT;
@@ -226,52 +257,37 @@ extern "C" ViStatus viGetAttribute(ViObject vi, ViAttr attrName, void *attrValue
   return VI_SUCCESS;
 }
 
-extern "C" ViStatus viRead(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
+ViStatus Read(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (buf == nullptr && cnt > 0) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  ViUInt32 got = 0;
-  const ViStatus status = s->ops->read(*s, buf, cnt, &got);
-  if (retCnt != nullptr) *retCnt = got;
-  return status;
+  return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    ViUInt32 got = 0;
+    const ViStatus status = s.ops->read(s, buf, cnt, &got);
+    if (retCnt != nullptr) *retCnt = got;
+    return status;
+  });
 }
 
-extern "C" ViStatus viWrite(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
+ViStatus Write(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (buf == nullptr && cnt > 0) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  ViUInt32 done = 0;
-  const ViStatus status = s->ops->write(*s, buf, cnt, &done);
-  if (retCnt != nullptr) *retCnt = done;
-  return status;
+  return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    ViUInt32 done = 0;
+    const ViStatus status = s.ops->write(s, buf, cnt, &done);
+    if (retCnt != nullptr) *retCnt = done;
+    return status;
+  });
 }
 
-extern "C" ViStatus viReadSTB(ViSession vi, ViUInt16 *status) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (status == nullptr) return VI_ERROR_USER_BUF;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  return s->ops->readStb(*s, status);
+ViStatus ReadSTB(ViSession vi, ViUInt16 *status) {
+  return WithIo(vi, status != nullptr, [&](Session &s) { return s.ops->readStb(s, status); });
 }
 
-extern "C" ViStatus viClear(ViSession vi) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  return s->ops->clear(*s);
+ViStatus Clear(ViSession vi) {
+  return WithIo(vi, true, [](Session &s) { return s.ops->clear(s); });
 }
 
 // Formatted-I/O buffers: we have no formatted I/O, so the sizes are only
 // recorded for VI_ATTR_RD_BUF_SIZE / VI_ATTR_WR_BUF_SIZE.
-extern "C" ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size) {
+ViStatus SetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size) {
   SessionPtr s = FindInstrument(vi);
   if (s == nullptr) return VI_ERROR_INV_OBJECT;
   constexpr ViUInt16 kKnownMasks = VI_READ_BUF | VI_WRITE_BUF | VI_IO_IN_BUF | VI_IO_OUT_BUF;
@@ -281,105 +297,5 @@ extern "C" ViStatus viSetBuf(ViSession vi, ViUInt16 mask, ViUInt32 size) {
   return VI_SUCCESS;
 }
 
-extern "C" ViStatus viEnableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism, ViEventFilter context) {
-  (void)context;  // reserved by VISA, VI_NULL
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (eventType != VI_EVENT_SERVICE_REQ || s->ops->enableSrq == nullptr) return VI_ERROR_INV_EVENT;
-  if (mechanism == VI_HNDLR || mechanism == VI_SUSPEND_HNDLR) return VI_ERROR_HNDLR_NINSTALLED;
-  if (!ValidMechanism(mechanism)) return VI_ERROR_INV_MECH;
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  {
-    std::scoped_lock events(s->eventLock);
-    if (s->srqQueueEnabled) return VI_SUCCESS_EVENT_EN;
-  }
-  CollectNow(*s);  // requests from before the enable are not queued
-  if (!s->srqTransportOn) {
-    const ViStatus status = s->ops->enableSrq(*s, true);
-    if (status != VI_SUCCESS) return status;
-    s->srqTransportOn = true;
-  }
-  std::scoped_lock events(s->eventLock);
-  s->srqQueueEnabled = true;
-  return VI_SUCCESS;
-}
-
-extern "C" ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (!ServiceRequestType(eventType)) return VI_ERROR_INV_EVENT;
-  if (eventType == VI_EVENT_SERVICE_REQ && s->ops->enableSrq == nullptr) return VI_ERROR_INV_EVENT;
-  if (mechanism != VI_QUEUE && mechanism != VI_ALL_MECH) {
-    if ((mechanism & ~(VI_QUEUE | VI_HNDLR | VI_SUSPEND_HNDLR)) != 0 || mechanism == 0) return VI_ERROR_INV_MECH;
-    if ((mechanism & VI_QUEUE) == 0) return VI_SUCCESS_EVENT_DIS;  // no handlers are ever enabled
-  }
-  std::scoped_lock io(s->io);
-  if (s->closing) return VI_ERROR_INV_OBJECT;
-  {
-    std::scoped_lock events(s->eventLock);
-    if (!s->srqQueueEnabled) return VI_SUCCESS_EVENT_DIS;
-  }
-  CollectNow(*s);  // what arrived while enabled stays queued
-  {
-    std::scoped_lock events(s->eventLock);
-    s->srqQueueEnabled = false;
-  }
-  // The device stops calling us too, so that nothing piles up unread.
-  s->srqTransportOn = false;
-  return s->ops->enableSrq(*s, false);
-}
-
-extern "C" ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism) {
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (!ServiceRequestType(eventType)) return VI_ERROR_INV_EVENT;
-  if (eventType == VI_EVENT_SERVICE_REQ && s->ops->enableSrq == nullptr) return VI_ERROR_INV_EVENT;
-  constexpr ViUInt16 kDiscardable = VI_QUEUE | VI_SUSPEND_HNDLR;
-  if (mechanism != VI_ALL_MECH && (mechanism == 0 || (mechanism & ~kDiscardable) != 0)) return VI_ERROR_INV_MECH;
-  CollectNow(*s);
-  std::scoped_lock events(s->eventLock);
-  const bool wasEmpty = s->eventQueue.empty();
-  if ((mechanism & VI_QUEUE) != 0) {
-    s->eventQueue.clear();
-    s->eventOverflow = false;
-  }
-  return wasEmpty ? VI_SUCCESS_QUEUE_EMPTY : VI_SUCCESS;
-}
-
-extern "C" ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
-                                  ViEvent *outContext) {
-  if (outEventType != nullptr) *outEventType = 0;
-  if (outContext != nullptr) *outContext = VI_NULL;
-  SessionPtr s = FindInstrument(vi);
-  if (s == nullptr) return VI_ERROR_INV_OBJECT;
-  if (!ServiceRequestType(inEventType)) return VI_ERROR_INV_EVENT;
-  if (inEventType == VI_EVENT_SERVICE_REQ && s->ops->enableSrq == nullptr) return VI_ERROR_INV_EVENT;
-  const int64_t deadline =
-      timeout == VI_TMO_INFINITE ? qxplat::kNoDeadline : qxplat::MonotonicMs() + static_cast<int64_t>(timeout);
-  for (bool waited = false;; waited = true) {
-    {
-      std::scoped_lock events(s->eventLock);
-      if (!s->srqQueueEnabled && s->eventQueue.empty()) return VI_ERROR_NENABLED;
-      if (!s->eventQueue.empty()) {
-        const ViEventType type = s->eventQueue.front();
-        s->eventQueue.pop_front();
-        ViStatus status = s->eventQueue.empty() ? VI_SUCCESS : VI_SUCCESS_QUEUE_NEMPTY;
-        if (s->eventOverflow) {
-          status = VI_WARN_QUEUE_OVERFLOW;
-          s->eventOverflow = false;
-        }
-        if (outEventType != nullptr) *outEventType = type;
-        if (outContext != nullptr) {
-          std::scoped_lock guard(tableLock);
-          *outContext = NewHandleLocked();
-          eventContexts[*outContext] = type;
-        }
-        return status;
-      }
-    }
-    if (s->closing) return VI_ERROR_INV_OBJECT;
-    if (waited && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) return VI_ERROR_TMO;
-    s->ops->collectSrq(*s, deadline);
-  }
-}
+}  // namespace op
+}  // namespace qxvisa

@@ -10,25 +10,15 @@
 namespace qxvisa {
 namespace {
 
-// Bound for connecting when the caller gives no open time-out.
-constexpr int64_t kDefaultConnectMs = 5000;
 // viClear drops at most this much input that is already waiting.
 constexpr size_t kClearDiscardLimit = 64u << 20;
 
-void ApplySocketOptionsTcp(Session &s) {
-  if (s.conn.sock == qxplat::kNoSocket) return;
-  qxplat::SetNoDelay(s.conn.sock, Value(s, kAttrNoDelay) != 0);
-  qxplat::SetKeepAlive(s.conn.sock, Value(s, kAttrKeepAlive) != 0);
+ViStatus ConnectSocket(Session &s, int64_t deadline) {
+  return ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, deadline) == VI_SUCCESS ? VI_SUCCESS : VI_ERROR_RSRC_NFOUND;
 }
 
-ViStatus OpenSocket(Session &s, ViAccessMode, ViUInt32 openTimeout) {
-  if (s.conn.script != nullptr) return VI_SUCCESS;
-  const int64_t bound = openTimeout > 0 ? static_cast<int64_t>(openTimeout) : kDefaultConnectMs;
-  const ViStatus status = ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, qxplat::DeadlineAfter(bound));
-  if (status != VI_SUCCESS) return VI_ERROR_RSRC_NFOUND;
-  ApplySocketOptionsTcp(s);
-  return VI_SUCCESS;
-}
+// Raw bytes have no handshake.
+ViStatus OpenSocket(Session &, ViAccessMode, ViUInt32, int64_t) { return VI_SUCCESS; }
 
 void CloseSocketSession(Session &s) { ConnClose(s.conn); }
 
@@ -86,12 +76,13 @@ ViStatus ClearSocket(Session &s) {
   return VI_SUCCESS;
 }
 
-void InterruptSocket(Session &s) { qxplat::ShutdownSocket(s.conn.sock); }
+void InterruptSocket(Session &s) { ConnInterrupt(s.conn); }
 
 }  // namespace
 
 const TransportOps kSocketOps = {
     .name = "TCPIP SOCKET",
+    .connect = ConnectSocket,
     .open = OpenSocket,
     .close = CloseSocketSession,
     .read = ReadSocket,
@@ -101,7 +92,6 @@ const TransportOps kSocketOps = {
     .enableSrq = nullptr,
     .collectSrq = nullptr,
     .interrupt = InterruptSocket,
-    .applySocketOptions = ApplySocketOptionsTcp,
 };
 
 }  // namespace qxvisa

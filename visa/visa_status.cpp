@@ -130,14 +130,13 @@ const StatusText *FindStatus(ViStatus code) {
 }
 
 }  // namespace
-}  // namespace qxvisa
 
 // The caller's buffer holds at least 256 bytes (VISA convention); we never
 // write more than that.
-extern "C" ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
+ViStatus op::StatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
   (void)vi;  // descriptions do not depend on the session
   if (desc == nullptr) return VI_ERROR_USER_BUF;
-  const qxvisa::StatusText *row = qxvisa::FindStatus(status);
+  const StatusText *row = FindStatus(status);
   if (row == nullptr) {
     snprintf(desc, 256, "Unknown status value 0x%08lX.", static_cast<unsigned long>(static_cast<ViUInt32>(status)));
     return VI_WARN_UNKNOWN_STATUS;
@@ -145,3 +144,5 @@ extern "C" ViStatus viStatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {
   snprintf(desc, 256, "%s: %s", row->name, row->text);
   return VI_SUCCESS;
 }
+
+}  // namespace qxvisa

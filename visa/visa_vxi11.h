@@ -1,29 +1,25 @@
 // What the VXI-11 core-channel client (visa_vxi11.cpp) and its interrupt
-// channel (visa_vxi11_srq.cpp) share: program numbers and procedures of the
-// VXI-11 RPCL, and the call helpers.
+// channel (visa_vxi11_srq.cpp) share: the call helpers. The protocol's
+// numbers are proto/vxi11.h.
 #ifndef QUENRIX_VISA_VISA_VXI11_H
 #define QUENRIX_VISA_VISA_VXI11_H
 
 #include <cstdint>
 
+#include "proto/oncrpc.h"
+#include "proto/vxi11.h"
 #include "visa/visa_internal.h"
 #include "visa/visa_rpc.h"
 
 namespace qxvisa {
 
-constexpr uint32_t kDeviceCoreProg = 0x0607AF;  // DEVICE_CORE
-constexpr uint32_t kDeviceIntrProg = 0x0607B1;  // DEVICE_INTR
-constexpr uint32_t kVxiVers = 1;
-constexpr uint32_t kDeviceEnableSrq = 20;
-constexpr uint32_t kCreateIntrChan = 25;
-constexpr uint32_t kDestroyIntrChan = 26;
-constexpr uint32_t kDeviceTcp = 0;  // Device_AddrFamily DEVICE_TCP
-constexpr int32_t kErrChannelEstablished = 29;
-
 // The VISA status of a Device_ErrorCode.
 ViStatus StatusOfDeviceError(int32_t error);
-// One core-channel call whose results are a single Device_Error.
-ViStatus CallForError(Session &s, uint32_t proc, const XdrOut &args, int64_t deadline, int32_t *error);
+// Starts the session's next core-channel call of `proc`; the caller appends
+// the arguments to the writer returned, then makes the call.
+oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc);
+// The call begun, when its results are a single Device_Error.
+ViStatus CallForError(Session &s, int64_t deadline, int32_t *error);
 
 ViStatus EnableSrqVxi(Session &s, bool on);
 void CollectSrqVxi(Session &s, int64_t deadline);

@@ -2,7 +2,6 @@
 // with device_intr_srq when it requests service. Served by the thread that
 // waits for events, so the library runs no thread of its own.
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/platform.h"
 #include "visa/visa_rpc.h"
@@ -10,11 +9,16 @@
 
 namespace qxvisa {
 
+Vxi11State::~Vxi11State() {
+  for (qxplat::SocketHandle c : intrConns) qxplat::CloseSocket(c);
+  qxplat::CloseSocket(intrListener);
+}
+
 void CloseInterruptChannel(Session &s) {
   std::scoped_lock guard(s.vxi.intrLock);
   for (qxplat::SocketHandle c : s.vxi.intrConns) qxplat::CloseSocket(c);
   s.vxi.intrConns.clear();
-  s.vxi.intrPending.clear();
+  s.vxi.intrRecords.clear();
   qxplat::CloseSocket(s.vxi.intrListener);
   s.vxi.intrListener = qxplat::kNoSocket;
 }
@@ -25,10 +29,9 @@ namespace {
 // device reaches it the way we reached the device.
 ViStatus OpenInterruptChannel(Session &s, int64_t deadline) {
   uint32_t address = 0;
-  if (s.conn.script != nullptr || !qxplat::LocalIPv4(s.conn.sock, &address)) return VI_ERROR_NSUP_MECH;
-  char text[32];
-  snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
-           address & 0xFF);
+  if (!ConnLocalIPv4(s.conn, &address)) return VI_ERROR_NSUP_MECH;
+  char text[qxplat::kIPv4TextSize];
+  qxplat::FormatIPv4(address, text);
   int port = 0;
   qxplat::SocketHandle listener = qxplat::kNoSocket;
   if (qxplat::TcpListen(text, &port, &listener) != qxplat::NetResult::Ok) return VI_ERROR_SYSTEM_ERROR;
@@ -36,11 +39,13 @@ ViStatus OpenInterruptChannel(Session &s, int64_t deadline) {
     std::scoped_lock guard(s.vxi.intrLock);
     s.vxi.intrListener = listener;
   }
-  XdrOut args;
-  for (uint32_t v : {address, static_cast<uint32_t>(port), kDeviceIntrProg, kVxiVers, kDeviceTcp}) args.U32(v);
+  oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kCreateIntrChan);
+  for (uint32_t v : {address, static_cast<uint32_t>(port), vxi11::kDeviceIntr, vxi11::kVersion, vxi11::kDeviceTcp})
+    w.U32(v);
   int32_t error = 0;
-  ViStatus status = CallForError(s, kCreateIntrChan, args, deadline, &error);
-  if (status == VI_SUCCESS && error != 0 && error != kErrChannelEstablished) status = StatusOfDeviceError(error);
+  ViStatus status = CallForError(s, deadline, &error);
+  if (status == VI_SUCCESS && error != vxi11::kNoError && error != vxi11::kChannelAlreadyEstablished)
+    status = StatusOfDeviceError(error);
   if (status != VI_SUCCESS) {
     CloseInterruptChannel(s);
     return status;
@@ -58,22 +63,35 @@ ViStatus EnableSrqVxi(Session &s, bool on) {
     if (status != VI_SUCCESS) return status;
   }
   s.vxi.srqHandle = "qxvisa-" + std::to_string(s.handle);
-  XdrOut args;
-  args.U32(static_cast<uint32_t>(s.vxi.lid));
-  args.U32(on ? 1 : 0);
-  args.Opaque(s.vxi.srqHandle.data(), s.vxi.srqHandle.size());
+  oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceEnableSrq);
+  w.I32(s.vxi.lid);
+  w.Bool(on);
+  w.Opaque(s.vxi.srqHandle);
   int32_t error = 0;
-  const ViStatus status = CallForError(s, kDeviceEnableSrq, args, deadline, &error);
+  const ViStatus status = CallForError(s, deadline, &error);
   if (status != VI_SUCCESS) return status;
   return StatusOfDeviceError(error);
 }
 
 namespace {
 
+constexpr size_t kMaxInterruptConns = 4;
+
 void DropInterruptConn(Vxi11State &v, size_t i) {
   qxplat::CloseSocket(v.intrConns[i]);
   v.intrConns.erase(v.intrConns.begin() + static_cast<long>(i));
-  v.intrPending.erase(v.intrPending.begin() + static_cast<long>(i));
+  v.intrRecords.erase(v.intrRecords.begin() + static_cast<long>(i));
+}
+
+void AcceptInterruptConn(Vxi11State &v) {
+  // Room first, so that an accepted socket always has its place.
+  v.intrConns.reserve(kMaxInterruptConns);
+  v.intrRecords.reserve(kMaxInterruptConns);
+  qxplat::SocketHandle c = qxplat::kNoSocket;
+  if (qxplat::TcpAccept(v.intrListener, &c) != qxplat::NetResult::Ok) return;
+  if (v.intrConns.size() >= kMaxInterruptConns) DropInterruptConn(v, 0);
+  v.intrConns.push_back(c);
+  v.intrRecords.emplace_back(kMaxInterruptRecord);
 }
 
 }  // namespace
@@ -82,7 +100,6 @@ void DropInterruptConn(Vxi11State &v, size_t i) {
 // deadline passed. device_intr_srq is one-way: we send no reply.
 void CollectSrqVxi(Session &s, int64_t deadline) {
   std::scoped_lock guard(s.vxi.intrLock);
-  constexpr size_t kMaxInterruptConns = 4;
   // Waits in short steps so that a closing session is noticed.
   constexpr int64_t kStepMs = 100;
   for (;;) {
@@ -110,27 +127,16 @@ void CollectSrqVxi(Session &s, int64_t deadline) {
       continue;
     }
     if (which == 0) {
-      qxplat::SocketHandle c = qxplat::kNoSocket;
-      if (qxplat::TcpAccept(s.vxi.intrListener, &c) == qxplat::NetResult::Ok) {
-        if (s.vxi.intrConns.size() >= kMaxInterruptConns) DropInterruptConn(s.vxi, 0);
-        s.vxi.intrConns.push_back(c);
-        s.vxi.intrPending.emplace_back();
-      }
+      AcceptInterruptConn(s.vxi);
       continue;
     }
     const size_t i = static_cast<size_t>(which - 1);
     uint8_t bytes[4096];
     size_t n = 0;
     const qxplat::NetResult r = qxplat::RecvNow(s.vxi.intrConns[i], bytes, sizeof bytes, &n);
-    if (r != qxplat::NetResult::Ok) {
-      DropInterruptConn(s.vxi, i);
-      continue;
-    }
-    std::vector<uint8_t> &pending = s.vxi.intrPending[i];
-    pending.insert(pending.end(), bytes, bytes + n);
     int matches = 0;
-    if (!TakeSrqCalls(pending, s.vxi.srqHandle, &matches)) {
-      DropInterruptConn(s.vxi, i);  // not speaking the protocol
+    if (r != qxplat::NetResult::Ok || !TakeSrqCalls(s.vxi.intrRecords[i], bytes, n, s.vxi.srqHandle, &matches)) {
+      DropInterruptConn(s.vxi, i);  // gone, or not speaking the protocol
       continue;
     }
     if (matches > 0) {

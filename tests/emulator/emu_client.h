@@ -2,7 +2,7 @@
 // VXI-11 client speaking ONC RPC records, both over loopback TCP.
 #pragma once
 
-#include "emulator/rpc.h"
+#include "proto/oncrpc.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -108,7 +108,7 @@ public:
     std::string CallRaw(uint32_t program, uint32_t version, uint32_t procedure, std::string_view args,
                         int timeoutMs = 5000) {
         uint32_t xid = ++xid_;
-        SendAll(fd_, qxemu::rpc::Record(qxemu::rpc::CallMessage(xid, program, version, procedure, args)));
+        SendAll(fd_, oncrpc::Record(oncrpc::CallMessage(xid, program, version, procedure, args)));
         return ReadRecord(timeoutMs);
     }
 
@@ -117,7 +117,7 @@ public:
         for (;;) {
             std::string mark = ReadBytes(fd_, 4, timeoutMs);
             if (mark.size() < 4) return {};
-            qxemu::rpc::XdrReader r(mark.data(), 4);
+            oncrpc::XdrReader r(mark.data(), 4);
             uint32_t header = r.U32();
             record += ReadBytes(fd_, header & 0x7fffffffu, timeoutMs);
             if (header & 0x80000000u) return record;
@@ -128,12 +128,12 @@ public:
     struct Reply {
         uint32_t acceptStatus = 99;
         std::string message;
-        qxemu::rpc::XdrReader results;
+        oncrpc::XdrReader results;
     };
     Reply Call(uint32_t program, uint32_t version, uint32_t procedure, std::string_view args) {
         Reply reply;
         reply.message = CallRaw(program, version, procedure, args);
-        qxemu::rpc::XdrReader r(reply.message.data(), reply.message.size());
+        oncrpc::XdrReader r(reply.message.data(), reply.message.size());
         r.U32();              // xid
         r.U32();              // REPLY
         if (r.U32() != 0) return reply;  // denied
@@ -141,7 +141,7 @@ public:
         r.Opaque(400);        // verifier
         reply.acceptStatus = r.U32();
         size_t used = reply.message.size() - r.Remaining();
-        reply.results = qxemu::rpc::XdrReader(reply.message.data() + used, r.Remaining());
+        reply.results = oncrpc::XdrReader(reply.message.data() + used, r.Remaining());
         return reply;
     }
 

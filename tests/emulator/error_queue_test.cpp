@@ -4,7 +4,7 @@
 // own bit, and SYST:ERR? quotes the text with its double quotes doubled.
 #include "emulator/emulator.h"
 #include "emulator/scpi_errors.h"
-#include "emulator/status.h"
+#include "proto/ieee488.h"
 
 #include <gtest/gtest.h>
 

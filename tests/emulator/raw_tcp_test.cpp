@@ -35,6 +35,30 @@ TEST_F(RawTcpTest, QueryAnswered) {
     EXPECT_EQ(c.Query("*IDN?\n"), "Velmora,ZRM80,101234/042,4.0.200.12\n");
 }
 
+// A second emulator cannot take the same port, nor listen on a name; it
+// says why and starts nothing.
+TEST_F(RawTcpTest, TakenPortOrBadAddressIsRefusedWithTheReason) {
+    struct Case {
+        const char *bindAddress;
+        bool takenPort;
+        const char *reason;
+    };
+    const Case cases[] = {{"127.0.0.1", true, "address in use"}, {"localhost", false, "not a numeric address"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bindAddress);
+        qxemu::Options o;
+        o.bindAddress = c.bindAddress;
+        o.vxiCorePort = -1;
+        o.rawPort = c.takenPort ? port_ : 0;
+        std::string error;
+        qxemu::Emulator *second = qxemu::Start(o, &error);
+        EXPECT_EQ(second, nullptr);
+        qxemu::Stop(second);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(emutest::RawClient(port_).Query("*IDN?\n"), "Velmora,ZRM80,101234/042,4.0.200.12\n");
+}
+
 TEST_F(RawTcpTest, OneByteAtATime) {
     emutest::RawClient c(port_);
     const std::string sent = "MMEM:DATA 'p.txt',#16a\nb;c\"\n*IDN?;:MMEM:DATA? 'p.txt'\n";

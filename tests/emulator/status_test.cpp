@@ -1,6 +1,6 @@
 // The IEEE 488.2 status model and operation-complete over timed operations.
 #include "emulator/emulator.h"
-#include "emulator/status.h"
+#include "proto/ieee488.h"
 #include "emulator/tree.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,8 @@
 #include "emu_client.h"
 
 #include "emulator/emulator.h"
-#include "emulator/server_vxi11.h"
+#include "proto/oncrpc.h"
+#include "proto/vxi11.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,10 @@
 namespace {
 
 using emutest::RpcClient;
-using qxemu::rpc::XdrReader;
-using qxemu::rpc::XdrWriter;
+using oncrpc::XdrReader;
+using oncrpc::XdrWriter;
 
-constexpr uint32_t kCore = qxemu::kDeviceCore;
+constexpr uint32_t kCore = vxi11::kDeviceCore;
 constexpr int32_t kEnd = 0x08;
 constexpr int32_t kTermCharSet = 0x80;
 constexpr int32_t kWaitLock = 0x01;
@@ -133,12 +134,12 @@ TEST_F(Vxi11Test, PortmapperAnswersGetport) {
     RpcClient pm(qxemu::PortmapperPort(emu_));
     XdrWriter w;
     w.U32(kCore), w.U32(1), w.U32(6), w.U32(0);
-    auto r = pm.Call(qxemu::kPortmapperProgram, 2, 3, w.Bytes());
+    auto r = pm.Call(portmap::kProgram, 2, 3, w.Bytes());
     EXPECT_EQ(r.acceptStatus, 0u);
     EXPECT_EQ(static_cast<int>(r.results.U32()), qxemu::VxiCorePort(emu_));
     XdrWriter other;
     other.U32(0x123456), other.U32(1), other.U32(6), other.U32(0);
-    EXPECT_EQ(pm.Call(qxemu::kPortmapperProgram, 2, 3, other.Bytes()).results.U32(), 0u);
+    EXPECT_EQ(pm.Call(portmap::kProgram, 2, 3, other.Bytes()).results.U32(), 0u);
 }
 
 TEST_F(Vxi11Test, PortmapperAnswersOverUdpToo) {
@@ -149,7 +150,7 @@ TEST_F(Vxi11Test, PortmapperAnswersOverUdpToo) {
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     XdrWriter w;
     w.U32(kCore), w.U32(1), w.U32(6), w.U32(0);
-    std::string call = qxemu::rpc::CallMessage(77, qxemu::kPortmapperProgram, 2, 3, w.Bytes());
+    std::string call = oncrpc::CallMessage(77, portmap::kProgram, 2, 3, w.Bytes());
     ::sendto(fd, call.data(), call.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
     std::string reply = emutest::ReadBytes(fd, 28, 3000);
     ::close(fd);
@@ -164,7 +165,7 @@ TEST_F(Vxi11Test, RpcbindGetaddrGivesUniversalAddress) {
     RpcClient pm(qxemu::PortmapperPort(emu_));
     XdrWriter w;
     w.U32(kCore), w.U32(1), w.Opaque("tcp"), w.Opaque(""), w.Opaque("");
-    auto r = pm.Call(qxemu::kPortmapperProgram, 4, 3, w.Bytes());
+    auto r = pm.Call(portmap::kProgram, 4, 3, w.Bytes());
     int port = qxemu::VxiCorePort(emu_);
     EXPECT_EQ(r.results.Opaque(64), "127.0.0.1." + std::to_string(port >> 8) + "." + std::to_string(port & 255));
 }
@@ -253,10 +254,10 @@ TEST_F(Vxi11Test, ErrorsOfTheCoreChannel) {
     int32_t error = 0;
     CreateLink(*core_, "gpib0,5", &error);
     EXPECT_EQ(error, 3);
-    EXPECT_EQ(core_->Call(kCore, 1, 99, "").acceptStatus, qxemu::rpc::kProcUnavail);
-    EXPECT_EQ(core_->Call(kCore, 2, 10, "").acceptStatus, qxemu::rpc::kProgMismatch);
-    EXPECT_EQ(core_->Call(0x1234, 1, 10, "").acceptStatus, qxemu::rpc::kProgUnavail);
-    EXPECT_EQ(core_->Call(kCore, 1, 11, "\x00\x00").acceptStatus, qxemu::rpc::kGarbageArgs);
+    EXPECT_EQ(core_->Call(kCore, 1, 99, "").acceptStatus, oncrpc::kProcUnavail);
+    EXPECT_EQ(core_->Call(kCore, 2, 10, "").acceptStatus, oncrpc::kProgMismatch);
+    EXPECT_EQ(core_->Call(0x1234, 1, 10, "").acceptStatus, oncrpc::kProgUnavail);
+    EXPECT_EQ(core_->Call(kCore, 1, 11, "\x00\x00").acceptStatus, oncrpc::kGarbageArgs);
     XdrWriter docmd;
     docmd.I32(lid_), docmd.I32(0), docmd.U32(0), docmd.U32(0), docmd.I32(0x020000), docmd.U32(0), docmd.I32(1),
         docmd.Opaque("x");
@@ -293,10 +294,10 @@ TEST_F(Vxi11Test, AbortEndsABlockedRead) {
     auto pending = std::async(std::launch::async, [&] { return Read(*core_, lid_, 1024, 0, 10000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     RpcClient abortChannel(abortPort_);
-    auto r = abortChannel.Call(qxemu::kDeviceAsync, 1, 1, LidOnly(lid_));
+    auto r = abortChannel.Call(vxi11::kDeviceAsync, 1, 1, LidOnly(lid_));
     EXPECT_EQ(r.results.I32(), 0);
     EXPECT_EQ(pending.get().error, 23);
-    EXPECT_EQ(abortChannel.Call(qxemu::kDeviceAsync, 1, 1, LidOnly(777)).results.I32(), 4);
+    EXPECT_EQ(abortChannel.Call(vxi11::kDeviceAsync, 1, 1, LidOnly(777)).results.I32(), 4);
 }
 
 TEST_F(Vxi11Test, ServiceRequestArrivesOnTheInterruptChannel) {
@@ -314,7 +315,7 @@ TEST_F(Vxi11Test, ServiceRequestArrivesOnTheInterruptChannel) {
     socklen_t len = sizeof bound;
     ::getsockname(listenFd, reinterpret_cast<sockaddr *>(&bound), &len);
     XdrWriter chan;
-    chan.U32(0x7f000001), chan.U32(ntohs(bound.sin_port)), chan.U32(qxemu::kDeviceIntr), chan.U32(1), chan.U32(0);
+    chan.U32(0x7f000001), chan.U32(ntohs(bound.sin_port)), chan.U32(vxi11::kDeviceIntr), chan.U32(1), chan.U32(0);
     EXPECT_EQ(core_->Call(kCore, 1, 25, chan.Bytes()).results.I32(), 0);
     EXPECT_EQ(core_->Call(kCore, 1, 25, chan.Bytes()).results.I32(), 29);
     int intrFd = ::accept(listenFd, nullptr, nullptr);
@@ -328,10 +329,10 @@ TEST_F(Vxi11Test, ServiceRequestArrivesOnTheInterruptChannel) {
     ASSERT_EQ(mark.size(), 4u);
     XdrReader m(mark.data(), 4);
     std::string call = emutest::ReadBytes(intrFd, m.U32() & 0x7fffffff, 3000);
-    qxemu::rpc::Call decoded;
-    ASSERT_TRUE(qxemu::rpc::DecodeCall(call, &decoded));
-    EXPECT_EQ(decoded.program, qxemu::kDeviceIntr);
-    EXPECT_EQ(decoded.procedure, qxemu::kDeviceIntrSrq);
+    oncrpc::Call decoded;
+    ASSERT_TRUE(oncrpc::DecodeCall(call, &decoded));
+    EXPECT_EQ(decoded.program, vxi11::kDeviceIntr);
+    EXPECT_EQ(decoded.procedure, vxi11::kDeviceIntrSrq);
     EXPECT_EQ(decoded.args.Opaque(40), "handle-1");
 
     // The serial poll shows RQS once and clears it.

@@ -13,6 +13,7 @@
 
 #include "core/vkcore.h"
 #include "emulator/emulator.h"
+#include "support/script_peer.h"
 #include "visa/visa.h"
 #include "visa/visa_ext.h"
 

@@ -1,6 +1,9 @@
 // Resource names: what parses, into what, and what is refused at once.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <vector>
+
 #include "visa/visa_internal.h"
 #include "visa_fake_peer.h"
 
@@ -70,7 +73,7 @@ const RefusedName kRefusedNames[] = {
     {"TCPIP::ho st::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"TCPIP::host::::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"TCPIP99999999::host::INSTR", VI_ERROR_INV_RSRC_NAME},
-    {"QXMEM::abc::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"QXNONE::1::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"GPIB0::5::INSTR", VI_ERROR_RSRC_NFOUND},
     {"ASRL1::INSTR", VI_ERROR_RSRC_NFOUND},
 };
@@ -120,6 +123,101 @@ TEST_F(OpenTest, HislipAndUnknownScriptsAreNotFound) {
   ViSession vi = 0;
   EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::hislip0::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   EXPECT_EQ(viOpen(rm_, "QXMEM::999999::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  // The scripted peer's interface names a script by number.
+  EXPECT_EQ(viOpen(rm_, "QXMEM::abc::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_RSRC_NAME);
+}
+
+// A registered interface gets its names parsed like TCPIP ones (a SOCKET
+// needs no port); keywords that clash with a served or registered one are
+// refused.
+TEST(Interfaces, RegisteredKeywordsParseAndClashesAreRefused) {
+  ResourceName r;
+  ASSERT_EQ(ParseResourceName("qxmem2::17::SOCKET", &r), VI_SUCCESS);
+  EXPECT_EQ(r.keyword, "QXMEM");
+  EXPECT_EQ(r.board, 2u);
+  EXPECT_EQ(r.host, "17");
+  EXPECT_EQ(r.port, 0);
+  EXPECT_EQ(r.canonical, "QXMEM2::17::SOCKET");
+  ASSERT_EQ(ParseResourceName("QXMEM::17", &r), VI_SUCCESS);
+  EXPECT_EQ(r.canonical, "QXMEM0::17::inst0::INSTR");
+  EXPECT_EQ(ParseResourceName("TCPIP::host::SOCKET", &r), VI_ERROR_INV_RSRC_NAME);  // TCPIP still needs a port
+  auto attach = [](qxvisa::Session &, int64_t) -> ViStatus { return VI_SUCCESS; };
+  static const qxvisa::ExtraInterface kClashes[] = {
+      {"TCPIP", attach}, {"TCP", attach}, {"QXMEM", attach}, {"QXMEMORY", attach}, {"GPIB", attach}};
+  for (const qxvisa::ExtraInterface &row : kClashes) {
+    SCOPED_TRACE(row.keyword);
+    EXPECT_FALSE(qxvisa::RegisterInterface(&row));
+  }
+  EXPECT_FALSE(qxvisa::RegisterInterface(nullptr));
+}
+
+// A VXI-11 device that records the arguments of every create_link and
+// refuses the link (device not accessible).
+class LinkRecorder {
+ public:
+  LinkRecorder()
+      : core_([this](int fd) { Serve(fd); }),
+        portmapper_([this](int fd) {
+          const visatest::CallInfo call = visatest::ParseCall(visatest::ReadRecord(fd));
+          visatest::SendBytes(fd, visatest::Record(visatest::ReplyBody(call.xid, visatest::U32(core_.port()))));
+        }) {
+    qxvisa_SetPortmapperPort(portmapper_.port());
+  }
+  ~LinkRecorder() { qxvisa_SetPortmapperPort(0); }
+  std::vector<std::string> Links() {
+    std::scoped_lock guard(lock_);
+    return links_;
+  }
+
+ private:
+  void Serve(int fd) {
+    for (;;) {
+      const std::string record = visatest::ReadRecord(fd, 2000);
+      if (record.empty()) return;
+      const visatest::CallInfo call = visatest::ParseCall(record);
+      if (call.proc == 10) {
+        std::scoped_lock guard(lock_);
+        links_.push_back(call.args);
+      }
+      using visatest::U32;
+      visatest::SendBytes(fd, visatest::Record(visatest::ReplyBody(call.xid, U32(3) + U32(0) + U32(0) + U32(0))));
+    }
+  }
+  std::mutex lock_;
+  std::vector<std::string> links_;
+  visatest::FakeServer core_;
+  visatest::FakeServer portmapper_;
+};
+
+// The device name goes out whole in create_link up to the longest name a
+// resource may carry; a longer name is refused before anything is sent.
+TEST_F(OpenTest, DeviceNameTravelsWholeOrIsRefused) {
+  LinkRecorder device;
+  struct Case {
+    size_t length;
+    ViStatus status;
+  };
+  const Case cases[] = {{5, VI_ERROR_RSRC_NFOUND},
+                        {255, VI_ERROR_RSRC_NFOUND},
+                        {256, VI_ERROR_INV_RSRC_NAME},
+                        {300, VI_ERROR_INV_RSRC_NAME}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string deviceName = "inst" + std::string(c.length - 4, '7');
+    const std::string name = "TCPIP::127.0.0.1::" + deviceName + "::INSTR";
+    const size_t before = device.Links().size();
+    ViSession vi = 0;
+    EXPECT_EQ(viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi), c.status);
+    const std::vector<std::string> links = device.Links();
+    if (c.status == VI_ERROR_INV_RSRC_NAME) {
+      EXPECT_EQ(links.size(), before);
+      continue;
+    }
+    ASSERT_EQ(links.size(), before + 1);
+    // clientId, lockDevice, lock_timeout, then the device string.
+    ASSERT_GE(links.back().size(), 12u);
+    EXPECT_EQ(links.back().substr(12), visatest::Opaque(deviceName));
+  }
 }
 
 TEST_F(OpenTest, BadManagerAndAccessModeAreRefused) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "visa/visa_ext.h"
+#include "support/script_peer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "visa/visa_ext.h"
+#include "support/script_peer.h"
 
 namespace {
 

@@ -1,12 +1,18 @@
-// The scripted in-memory peer (see visa_ext.h) and the message-level
-// instrument transport that runs over it.
+// The scripted in-memory peer (see script_peer.h): a link of the VISA
+// layer, the message-level instrument transport that runs over it, and the
+// "QXMEM" interface that opens them, registered when the program starts.
+#include "support/script_peer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 
 #include "visa/visa_internal.h"
 
-namespace qxvisa {
+namespace scripttest {
+
+using qxvisa::Conn;
+using qxvisa::Session;
 
 struct ScriptPeer {
   struct Chunk {
@@ -33,15 +39,11 @@ std::mutex registryLock;
 std::map<int, std::shared_ptr<ScriptPeer>> registry;
 int nextScript = 1;
 
-}  // namespace
-
 std::shared_ptr<ScriptPeer> FindScript(int number) {
   std::scoped_lock guard(registryLock);
   auto it = registry.find(number);
   return it == registry.end() ? nullptr : it->second;
 }
-
-int ScriptKind(const ScriptPeer &peer) { return peer.kind; }
 
 ViStatus ScriptRecv(ScriptPeer &peer, void *buffer, size_t size, size_t *got, bool *end) {
   std::scoped_lock guard(peer.lock);
@@ -100,26 +102,51 @@ void ScriptCountClear(ScriptPeer &peer) {
   ++peer.clears;
 }
 
+ScriptPeer &PeerOf(const Conn &c) { return *static_cast<ScriptPeer *>(c.peer.get()); }
+
+// ---------------------------------------------------------------------------
+// The link: what the real transports run over.
+// ---------------------------------------------------------------------------
+ViStatus LinkRecv(Conn &c, uint8_t *dst, size_t size, int64_t, bool, size_t *got) {
+  bool end = false;
+  return ScriptRecv(PeerOf(c), dst, size, got, &end);
+}
+
+ViStatus LinkSend(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t, size_t *sent) {
+  return ScriptSend(PeerOf(c), parts, count, sent);
+}
+
+void Nothing(Conn &) {}
+void NoDiscard(Conn &, size_t) {}
+void NoOptions(Conn &, bool, bool) {}
+// No abort or interrupt channel: the script is all the peer says.
+ViStatus NoSibling(const Conn &, int, int64_t, Conn *) { return VI_ERROR_NSUP_OPER; }
+bool NoAddress(const Conn &, uint32_t *) { return false; }
+
+const qxvisa::LinkOps kScriptLink = {
+    .name = "script",
+    .recv = LinkRecv,
+    .send = LinkSend,
+    .discardWaiting = NoDiscard,
+    .interrupt = Nothing,
+    .close = Nothing,
+    .setOptions = NoOptions,
+    .connectSibling = NoSibling,
+    .localIPv4 = NoAddress,
+};
+
 // ---------------------------------------------------------------------------
 // Message-level scripted instrument (QXMEM::<n>::INSTR with a MESSAGE script).
 // ---------------------------------------------------------------------------
-namespace {
+ViStatus OpenScriptInstr(Session &, ViAccessMode, ViUInt32, int64_t) { return VI_SUCCESS; }
 
-ViStatus OpenScriptInstr(Session &s, ViAccessMode mode, ViUInt32 openTimeout) {
-  if (ScriptKind(*s.conn.script) == QXVISA_SCRIPT_WIRE) {
-    s.ops = &kVxi11Ops;  // the real VXI-11 client over the scripted bytes
-    return kVxi11Ops.open(s, mode, openTimeout);
-  }
-  return VI_SUCCESS;
-}
-
-void CloseScriptInstr(Session &s) { s.conn.script.reset(); }
+void CloseScriptInstr(Session &s) { qxvisa::ConnClose(s.conn); }
 
 // Pieces stay whole for END; what the caller's count cut off stays in the
 // script for the next read.
 ViStatus ReadScriptInstr(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
-  const bool termEn = Value(s, kAttrTermCharEn) != 0;
-  const auto term = static_cast<uint8_t>(Value(s, kAttrTermChar));
+  const bool termEn = qxvisa::Value(s, qxvisa::kAttrTermCharEn) != 0;
+  const auto term = static_cast<uint8_t>(qxvisa::Value(s, qxvisa::kAttrTermChar));
   ViUInt32 n = 0;
   while (n < count) {
     size_t k = 0;
@@ -127,11 +154,11 @@ ViStatus ReadScriptInstr(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got)
     // One byte at a time when a termination character may end the read, so
     // that nothing after it is taken from the script.
     const size_t want = termEn ? 1 : count - n;
-    const ViStatus status = ScriptRecv(*s.conn.script, buf + n, want, &k, &end);
+    const ViStatus status = ScriptRecv(PeerOf(s.conn), buf + n, want, &k, &end);
     n += static_cast<ViUInt32>(k);
     *got = n;
     if (status != VI_SUCCESS) return status;
-    if (end && Value(s, kAttrSuppressEndEn) == 0) return VI_SUCCESS;
+    if (end && qxvisa::Value(s, qxvisa::kAttrSuppressEndEn) == 0) return VI_SUCCESS;
     if (termEn && k == 1 && buf[n - 1] == term) return VI_SUCCESS_TERM_CHAR;
   }
   return VI_SUCCESS_MAX_CNT;
@@ -140,25 +167,23 @@ ViStatus ReadScriptInstr(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got)
 ViStatus WriteScriptInstr(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done) {
   size_t sent = 0;
   const qxplat::ConstSpan part{buf, count};
-  const ViStatus status = ScriptSend(*s.conn.script, &part, 1, &sent);
+  const ViStatus status = ScriptSend(PeerOf(s.conn), &part, 1, &sent);
   *done = static_cast<ViUInt32>(sent);
   return status;
 }
 
-ViStatus ReadStbScriptInstr(Session &s, ViUInt16 *stb) { return ScriptReadStb(*s.conn.script, stb); }
+ViStatus ReadStbScriptInstr(Session &s, ViUInt16 *stb) { return ScriptReadStb(PeerOf(s.conn), stb); }
 
 ViStatus ClearScriptInstr(Session &s) {
-  ScriptCountClear(*s.conn.script);
+  ScriptCountClear(PeerOf(s.conn));
   return VI_SUCCESS;
 }
 
 void NoInterrupt(Session &) {}
-void NoSocketOptions(Session &) {}
 
-}  // namespace
-
-const TransportOps kScriptInstrOps = {
+const qxvisa::TransportOps kScriptInstrOps = {
     .name = "scripted instrument",
+    .connect = nullptr,  // opened by the interface's attach
     .open = OpenScriptInstr,
     .close = CloseScriptInstr,
     .read = ReadScriptInstr,
@@ -168,12 +193,41 @@ const TransportOps kScriptInstrOps = {
     .enableSrq = nullptr,
     .collectSrq = nullptr,
     .interrupt = NoInterrupt,
-    .applySocketOptions = NoSocketOptions,
 };
 
-}  // namespace qxvisa
+// ---------------------------------------------------------------------------
+// The "QXMEM" interface: the address is the script number.
+// ---------------------------------------------------------------------------
+bool ScriptNumber(const std::string &text, int *number) {
+  if (text.empty() || text.size() > 10) return false;
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > 0x7FFFFFFF) return false;
+  *number = static_cast<int>(n);
+  return true;
+}
 
-using qxvisa::ScriptPeer;
+ViStatus Attach(Session &s, int64_t) {
+  int number = 0;
+  if (!ScriptNumber(s.rsrc.host, &number)) return VI_ERROR_INV_RSRC_NAME;
+  std::shared_ptr<ScriptPeer> peer = FindScript(number);
+  if (peer == nullptr) return VI_ERROR_RSRC_NFOUND;
+  if (s.rsrc.rsrcClass == qxvisa::RsrcClass::Instr && peer->kind == QXVISA_SCRIPT_MESSAGE) s.ops = &kScriptInstrOps;
+  s.conn.peer = std::move(peer);
+  s.conn.ops = &kScriptLink;
+  return VI_SUCCESS;
+}
+
+const qxvisa::ExtraInterface kQxmem = {.keyword = "QXMEM", .attach = Attach};
+[[maybe_unused]] const bool registered = qxvisa::RegisterInterface(&kQxmem);
+
+}  // namespace
+}  // namespace scripttest
+
+using scripttest::ScriptPeer;
 
 extern "C" int qxvisa_RegisterScript(const qxvisa_Script *script) {
   if (script == nullptr) return -1;
@@ -195,14 +249,14 @@ extern "C" int qxvisa_RegisterScript(const qxvisa_Script *script) {
   if (script->stbCount > 0) peer->stb.assign(script->stb, script->stb + script->stbCount);
   peer->writeStatus = script->writeStatus;
   peer->writeFailAfter = script->writeFailAfter;
-  std::scoped_lock guard(qxvisa::registryLock);
-  const int number = qxvisa::nextScript++;
-  qxvisa::registry[number] = peer;
+  std::scoped_lock guard(scripttest::registryLock);
+  const int number = scripttest::nextScript++;
+  scripttest::registry[number] = peer;
   return number;
 }
 
 extern "C" long long qxvisa_ScriptWritten(int script, void *buffer, size_t size) {
-  auto peer = qxvisa::FindScript(script);
+  auto peer = scripttest::FindScript(script);
   if (peer == nullptr) return -1;
   std::scoped_lock guard(peer->lock);
   const size_t copy = std::min(size, peer->written.size());
@@ -211,13 +265,13 @@ extern "C" long long qxvisa_ScriptWritten(int script, void *buffer, size_t size)
 }
 
 extern "C" int qxvisa_ScriptClears(int script) {
-  auto peer = qxvisa::FindScript(script);
+  auto peer = scripttest::FindScript(script);
   if (peer == nullptr) return -1;
   std::scoped_lock guard(peer->lock);
   return peer->clears;
 }
 
 extern "C" void qxvisa_UnregisterScript(int script) {
-  std::scoped_lock guard(qxvisa::registryLock);
-  qxvisa::registry.erase(script);
+  std::scoped_lock guard(scripttest::registryLock);
+  scripttest::registry.erase(script);
 }
