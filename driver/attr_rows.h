@@ -9,6 +9,11 @@
 // The builders derive what follows from the row itself (the repeated-capability
 // flag from a placeholder in the command), so no row sets it by hand. Every row
 // of every area is checked by the one validator in attr_table.h.
+//
+// The tables are `constexpr` with internal linkage, not `inline`: GCC built
+// with -fsanitize=undefined cannot compare an inline variable's address with
+// null in a constant expression, which the compile-time checks do. Each unit
+// then has its own copy; nothing compares the tables by address across units.
 #ifndef QUENRIX_DRIVER_ATTR_ROWS_H
 #define QUENRIX_DRIVER_ATTR_ROWS_H
 
@@ -19,9 +24,9 @@
 
 namespace qxrow {
 
-inline constexpr ViUInt32 kR = VK_ATTR_READ_ONLY;
-inline constexpr ViUInt32 kW = VK_ATTR_WRITE_ONLY;
-inline constexpr ViUInt32 kRW = VK_ATTR_READ_WRITE;
+constexpr ViUInt32 kR = VK_ATTR_READ_ONLY;
+constexpr ViUInt32 kW = VK_ATTR_WRITE_ONLY;
+constexpr ViUInt32 kRW = VK_ATTR_READ_WRITE;
 
 // Extras a row may carry beyond its tables, each a type of its own so that the
 // builders can tell them apart.

@@ -7,14 +7,14 @@
 #include "driver/attr_rows.h"
 #include "driver/value_tables.h"
 
-inline constexpr VkCoreRangeTable kQxListIndexRange = {0, 1999, ""};
-inline constexpr VkCoreRangeTable kQxListSecondStartRange = {1, 2000, ""};
-inline constexpr VkCoreRangeTable kQxListLevelRange = {-130, 13, "dBm"};
-inline constexpr VkCoreRangeTable kQxDwellTimeRange = {0.0002, 20, "s"};
+constexpr VkCoreRangeTable kQxListIndexRange = {0, 1999, ""};
+constexpr VkCoreRangeTable kQxListSecondStartRange = {1, 2000, ""};
+constexpr VkCoreRangeTable kQxListLevelRange = {-130, 13, "dBm"};
+constexpr VkCoreRangeTable kQxDwellTimeRange = {0.0002, 20, "s"};
 
 namespace qxrow {
 
-inline constexpr VkCoreAttribute kListRows[] = {
+constexpr VkCoreAttribute kListRows[] = {
     Bool(1150013, "List Mode State", kRW, "SOUR:MOLV:GEN{instance}:LIST", VI_FALSE),
     Int(1150014, "List Mode List Length", kR, "SOUR:MOLV:GEN{instance}:LIST:COUNt?", 0),
     Int(1150219, "List Mode Active List Index", kR, "SOUR:MOLV:GEN{instance}:LIST:AIND?", 0),

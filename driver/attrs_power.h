@@ -7,37 +7,37 @@
 #include "driver/attr_rows.h"
 #include "driver/value_tables.h"
 
-inline constexpr VkCoreDiscreteEntry kQxPowerFilterTypeValues[] = {{0, "GAUS"}, {1, "BAND"}, {2, "WCDM"}, {3, "CDMA"}, {4, "TDSC"}};
-inline constexpr VkCoreDiscreteTable kQxPowerFilterTypes = qxrow::Discrete(kQxPowerFilterTypeValues);
-inline constexpr VkCoreDiscreteEntry kQxPowerTriggerModeValues[] = {{0, "ONCE"}, {1, "SWE"}, {2, "ALL"}, {3, "PRES"}};
-inline constexpr VkCoreDiscreteTable kQxPowerTriggerMode = qxrow::Discrete(kQxPowerTriggerModeValues);
-inline constexpr VkCoreDiscreteEntry kQxPowerTxIncrementTimingValues[] = {{0, "STEP"}, {1, "CENT"}};
-inline constexpr VkCoreDiscreteTable kQxPowerTxIncrementTiming = qxrow::Discrete(kQxPowerTxIncrementTimingValues);
-inline constexpr VkCoreDiscreteEntry kQxPowerMagnitudeUnitValues[] = {{0, "VOLT"}, {1, "RAW"}};
-inline constexpr VkCoreDiscreteTable kQxPowerMagnitudeUnit = qxrow::Discrete(kQxPowerMagnitudeUnitValues);
-inline constexpr VkCoreDiscreteEntry kQxPowerResultModeValues[] = {{0, "POW"}, {1, "STAT"}};
-inline constexpr VkCoreDiscreteTable kQxPowerResultMode = qxrow::Discrete(kQxPowerResultModeValues);
+constexpr VkCoreDiscreteEntry kQxPowerFilterTypeValues[] = {{0, "GAUS"}, {1, "BAND"}, {2, "WCDM"}, {3, "CDMA"}, {4, "TDSC"}};
+constexpr VkCoreDiscreteTable kQxPowerFilterTypes = qxrow::Discrete(kQxPowerFilterTypeValues);
+constexpr VkCoreDiscreteEntry kQxPowerTriggerModeValues[] = {{0, "ONCE"}, {1, "SWE"}, {2, "ALL"}, {3, "PRES"}};
+constexpr VkCoreDiscreteTable kQxPowerTriggerMode = qxrow::Discrete(kQxPowerTriggerModeValues);
+constexpr VkCoreDiscreteEntry kQxPowerTxIncrementTimingValues[] = {{0, "STEP"}, {1, "CENT"}};
+constexpr VkCoreDiscreteTable kQxPowerTxIncrementTiming = qxrow::Discrete(kQxPowerTxIncrementTimingValues);
+constexpr VkCoreDiscreteEntry kQxPowerMagnitudeUnitValues[] = {{0, "VOLT"}, {1, "RAW"}};
+constexpr VkCoreDiscreteTable kQxPowerMagnitudeUnit = qxrow::Discrete(kQxPowerMagnitudeUnitValues);
+constexpr VkCoreDiscreteEntry kQxPowerResultModeValues[] = {{0, "POW"}, {1, "STAT"}};
+constexpr VkCoreDiscreteTable kQxPowerResultMode = qxrow::Discrete(kQxPowerResultModeValues);
 
-inline constexpr VkCoreRangeTable kQxPowerStepLengthRange = {5e-05, 1, "s"};
-inline constexpr VkCoreRangeTable kQxPowerCountRange = {1, 1000, ""};
-inline constexpr VkCoreRangeTable kQxPowerThresholdRange = {-50, 0, "dB"};
-inline constexpr VkCoreRangeTable kQxPowerOffsetRange = {0, 1, "s"};
-inline constexpr VkCoreRangeTable kQxPowerTriggerTimeoutRange = {0.01, 300, "s"};
-inline constexpr VkCoreRangeTable kQxPowerGapRange = {0, 0.01, "s"};
-inline constexpr VkCoreRangeTable kQxPowerListStartRange = {0, 1999, ""};
-inline constexpr VkCoreRangeTable kQxPowerListStopRange = {0, 3999, ""};
-inline constexpr VkCoreRangeTable kQxPowerStepPowerRange = {-55, 55, ""};
-inline constexpr ViReal64 kQxPowerGaussBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000};
-inline constexpr VkCoreCoercedTable kQxPowerGaussBandwidths = qxrow::Coerced(kQxPowerGaussBandwidthValues, "Hz");
-inline constexpr ViReal64 kQxPowerBandpassBandwidthValues[] = {
+constexpr VkCoreRangeTable kQxPowerStepLengthRange = {5e-05, 1, "s"};
+constexpr VkCoreRangeTable kQxPowerCountRange = {1, 1000, ""};
+constexpr VkCoreRangeTable kQxPowerThresholdRange = {-50, 0, "dB"};
+constexpr VkCoreRangeTable kQxPowerOffsetRange = {0, 1, "s"};
+constexpr VkCoreRangeTable kQxPowerTriggerTimeoutRange = {0.01, 300, "s"};
+constexpr VkCoreRangeTable kQxPowerGapRange = {0, 0.01, "s"};
+constexpr VkCoreRangeTable kQxPowerListStartRange = {0, 1999, ""};
+constexpr VkCoreRangeTable kQxPowerListStopRange = {0, 3999, ""};
+constexpr VkCoreRangeTable kQxPowerStepPowerRange = {-55, 55, ""};
+constexpr ViReal64 kQxPowerGaussBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000};
+constexpr VkCoreCoercedTable kQxPowerGaussBandwidths = qxrow::Coerced(kQxPowerGaussBandwidthValues, "Hz");
+constexpr ViReal64 kQxPowerBandpassBandwidthValues[] = {
     1000,    3000,    5000,    10000,   20000,    30000,    50000,    100000,   200000,
     300000,  500000,  1000000, 1080000, 2000000,  2700000,  3000000,  4500000,  5000000,
     9000000, 10000000, 13500000, 18000000, 20000000, 30000000, 40000000};
-inline constexpr VkCoreCoercedTable kQxPowerBandpassBandwidths = qxrow::Coerced(kQxPowerBandpassBandwidthValues, "Hz");
+constexpr VkCoreCoercedTable kQxPowerBandpassBandwidths = qxrow::Coerced(kQxPowerBandpassBandwidthValues, "Hz");
 
 namespace qxrow {
 
-inline constexpr VkCoreAttribute kPowerRows[] = {
+constexpr VkCoreAttribute kPowerRows[] = {
     Real(1150060, "Power Measurement Step Length", kRW, "CONF:MOLV:MEAS{instance}:POW:SLEN", 0.5769230769, &kQxPowerStepLengthRange),
     Real(1150061, "Power Measurement Measurement Length", kRW, "CONF:MOLV:MEAS{instance}:POW:MLEN", 0.0003),
     Int(1150062, "Power Measurement Repetition Mode", kRW, "CONF:MOLV:MEAS{instance}:POW:REP", 0, &kQxRepetition),

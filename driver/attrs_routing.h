@@ -6,11 +6,11 @@
 #include "driver/attr_rows.h"
 #include "driver/value_tables.h"
 
-inline constexpr VkCoreDiscreteEntry kQxGeneratorStateValues[] = {
+constexpr VkCoreDiscreteEntry kQxGeneratorStateValues[] = {
     {0, "OFF"}, {1, "ON"}, {2, "PEND"}, {3, "ADJ"}, {4, "AUT"}, {5, "COUP"}, {6, "INV"},
 };
-inline constexpr VkCoreDiscreteTable kQxGeneratorState = qxrow::Discrete(kQxGeneratorStateValues);
-inline constexpr VkCoreDiscreteEntry kQxOutputConnectorValues[] = {
+constexpr VkCoreDiscreteTable kQxGeneratorState = qxrow::Discrete(kQxGeneratorStateValues);
+constexpr VkCoreDiscreteEntry kQxOutputConnectorValues[] = {
     {0, "RF1O"}, {1, "RF1C"}, {2, "RF2C"}, {3, "RF3C"}, {4, "RF3O"}, {5, "RF4C"}, {6, "IQ2O"}, {7, "IQ4O"},
     {8, "IQ6O"}, {9, "IQ8O"}, {10, "R118"}, {11, "R218"}, {12, "R214"}, {13, "R258"}, {14, "R318"}, {15, "R418"},
     {16, "R11C"}, {17, "R11O"}, {18, "R12C"}, {19, "R13C"}, {20, "R13O"}, {21, "R14C"}, {22, "I12O"}, {23, "I14O"},
@@ -20,24 +20,24 @@ inline constexpr VkCoreDiscreteEntry kQxOutputConnectorValues[] = {
     {48, "R42C"}, {49, "R43C"}, {50, "R43O"}, {51, "R44C"}, {52, "I42O"}, {53, "I44O"}, {54, "I46O"}, {55, "I48O"},
     {56, "RFAC"}, {57, "RFAO"}, {58, "RFBC"}, {59, "RA18"}, {60, "RB14"}, {61, "RB18"},
 };
-inline constexpr VkCoreDiscreteTable kQxOutputConnector = qxrow::Discrete(kQxOutputConnectorValues);
-inline constexpr VkCoreDiscreteEntry kQxIqTransferModeValues[] = {
+constexpr VkCoreDiscreteTable kQxOutputConnector = qxrow::Discrete(kQxOutputConnectorValues);
+constexpr VkCoreDiscreteEntry kQxIqTransferModeValues[] = {
     {0, "ENAB"}, {1, "REQ"},
 };
-inline constexpr VkCoreDiscreteTable kQxIqTransferMode = qxrow::Discrete(kQxIqTransferModeValues);
-inline constexpr VkCoreDiscreteEntry kQxBasebandModeValues[] = {
+constexpr VkCoreDiscreteTable kQxIqTransferMode = qxrow::Discrete(kQxIqTransferModeValues);
+constexpr VkCoreDiscreteEntry kQxBasebandModeValues[] = {
     {0, "CW"}, {1, "DTON"}, {2, "ARB"},
 };
-inline constexpr VkCoreDiscreteTable kQxBasebandMode = qxrow::Discrete(kQxBasebandModeValues);
-inline constexpr VkCoreDiscreteEntry kQxAnalyzerScenarioValues[] = {
+constexpr VkCoreDiscreteTable kQxBasebandMode = qxrow::Discrete(kQxBasebandModeValues);
+constexpr VkCoreDiscreteEntry kQxAnalyzerScenarioValues[] = {
     {0, "STAN"}, {1, "CSP"},
 };
-inline constexpr VkCoreDiscreteTable kQxAnalyzerScenario = qxrow::Discrete(kQxAnalyzerScenarioValues);
-inline constexpr VkCoreDiscreteEntry kQxDisplayedMeasurementValues[] = {
+constexpr VkCoreDiscreteTable kQxAnalyzerScenario = qxrow::Discrete(kQxAnalyzerScenarioValues);
+constexpr VkCoreDiscreteEntry kQxDisplayedMeasurementValues[] = {
     {0, "POW"}, {1, "SPEC"}, {2, "FFTS"}, {3, "IQR"}, {4, "IQVS"}, {5, "EPS"},
 };
-inline constexpr VkCoreDiscreteTable kQxDisplayedMeasurement = qxrow::Discrete(kQxDisplayedMeasurementValues);
-inline constexpr VkCoreDiscreteEntry kQxInputConnectorValues[] = {
+constexpr VkCoreDiscreteTable kQxDisplayedMeasurement = qxrow::Discrete(kQxDisplayedMeasurementValues);
+constexpr VkCoreDiscreteEntry kQxInputConnectorValues[] = {
     {1, "RF1C"}, {2, "RF2C"}, {3, "RF2I"}, {4, "RF3C"}, {5, "RF4C"}, {6, "RF4I"}, {7, "IQ1I"}, {8, "IQ3I"},
     {9, "IQ5I"}, {10, "IQ7I"}, {11, "R11"}, {12, "R12"}, {13, "R13"}, {14, "R14"}, {15, "R15"}, {16, "R16"},
     {17, "R17"}, {18, "R18"}, {19, "R21"}, {20, "R22"}, {21, "R23"}, {22, "R24"}, {23, "R25"}, {24, "R26"},
@@ -52,19 +52,19 @@ inline constexpr VkCoreDiscreteEntry kQxInputConnectorValues[] = {
     {89, "RA4"}, {90, "RA5"}, {91, "RA6"}, {92, "RA7"}, {93, "RA8"}, {94, "RB1"}, {95, "RB2"}, {96, "RB3"},
     {97, "RB4"}, {98, "RB5"}, {99, "RB6"}, {100, "RB7"}, {101, "RB8"},
 };
-inline constexpr VkCoreDiscreteTable kQxInputConnector = qxrow::Discrete(kQxInputConnectorValues);
+constexpr VkCoreDiscreteTable kQxInputConnector = qxrow::Discrete(kQxInputConnectorValues);
 
-inline constexpr VkCoreRangeTable kQxBaseLevelRange = {-130, 0, "dBm"};
-inline constexpr VkCoreRangeTable kQxDualToneOffsetRange = {-40000000, 40000000, "Hz"};
-inline constexpr VkCoreRangeTable kQxDualToneRatioRange = {0, 30, "dB"};
-inline constexpr VkCoreRangeTable kQxMixerLevelOffsetRange = {-10, 16, "dB"};
-inline constexpr VkCoreRangeTable kQxAnalyzerFrequencyOffsetRange = {-100000, 100000, "Hz"};
-inline constexpr ViReal64 kQxIqSampleRateValues[] = {1920000, 3840000, 7680000, 9600000, 15360000, 19200000, 30720000, 100000000};
-inline constexpr VkCoreCoercedTable kQxIqSampleRates = qxrow::Coerced(kQxIqSampleRateValues, "Hz");
+constexpr VkCoreRangeTable kQxBaseLevelRange = {-130, 0, "dBm"};
+constexpr VkCoreRangeTable kQxDualToneOffsetRange = {-40000000, 40000000, "Hz"};
+constexpr VkCoreRangeTable kQxDualToneRatioRange = {0, 30, "dB"};
+constexpr VkCoreRangeTable kQxMixerLevelOffsetRange = {-10, 16, "dB"};
+constexpr VkCoreRangeTable kQxAnalyzerFrequencyOffsetRange = {-100000, 100000, "Hz"};
+constexpr ViReal64 kQxIqSampleRateValues[] = {1920000, 3840000, 7680000, 9600000, 15360000, 19200000, 30720000, 100000000};
+constexpr VkCoreCoercedTable kQxIqSampleRates = qxrow::Coerced(kQxIqSampleRateValues, "Hz");
 
 namespace qxrow {
 
-inline constexpr VkCoreAttribute kRoutingRows[] = {
+constexpr VkCoreAttribute kRoutingRows[] = {
     Bool(1150001, "Generator State", kW, "SOUR:MOLV:GEN{instance}:STAT", VI_FALSE),
     Int(1150002, "Query Generator State", kR, "SOUR:MOLV:GEN{instance}:STAT?", 0, &kQxGeneratorState),
     Int(1150003, "Generator Output Connector", kRW, "ROUT:MOLV:GEN{instance}:RFS:CONN", 1, &kQxOutputConnector),

@@ -8,7 +8,7 @@
 
 namespace qxrow {
 
-inline constexpr VkCoreAttribute kSystemRows[] = {
+constexpr VkCoreAttribute kSystemRows[] = {
     Text(1150161, "System Version", kR, "SYST:VERSion?", "version"),
     Text(1150162, "System Error", kR, "SYST:ERRor?", "error"),
     Text(1150163, "System All Errors", kR, "SYST:ERR:ALL?", "error"),

@@ -6,7 +6,7 @@
 #include "driver/shapes.h"
 
 // TX connectors of the generator scenarios and the ZIZI usage, 0..56.
-inline constexpr const char *kQxTxConnectorNames[] = {
+constexpr const char *kQxTxConnectorNames[] = {
     "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC", "RF1O", "RF2O", "RF3O", "RFAO",
     "IQ2O", "IQ4O", "IQ6O", "IQ8O", "R118", "R218", "R318", "RA18", "R214", "R258",
     "RB14", "R11", "R12", "R13", "R14", "R15", "R16", "R17", "R18", "R21",
@@ -14,17 +14,17 @@ inline constexpr const char *kQxTxConnectorNames[] = {
     "R34", "R35", "R36", "R37", "R38", "RA1", "RA2", "RA3", "RA4", "RA5",
     "RA6", "RA7", "RA8", "RB1", "RB2", "RB3", "RB4",
 };
-inline constexpr QxMnemonics kQxTxConnectors = QxMnemonicTable(kQxTxConnectorNames);
+constexpr QxMnemonics kQxTxConnectors = QxMnemonicTable(kQxTxConnectorNames);
 
 // TX converters, 0..7.
-inline constexpr const char *kQxTxConverterNames[] = {
+constexpr const char *kQxTxConverterNames[] = {
     "TX1", "TX2", "TX3", "TX4", "ITX1", "ITX2", "ITX3", "ITX4",
 };
-inline constexpr QxMnemonics kQxTxConverters = QxMnemonicTable(kQxTxConverterNames);
+constexpr QxMnemonics kQxTxConverters = QxMnemonicTable(kQxTxConverterNames);
 
 // RX connectors of the analyzer stand-alone scenario, 0..69; the measurement
 // exports take their connectors from the same table (power list mode, path loss).
-inline constexpr const char *kQxRxConnectorNames[] = {
+constexpr const char *kQxRxConnectorNames[] = {
     "RF1C", "RF2C", "RF3C", "RF4C", "RFAC", "RFBC", "R11", "R12", "R13", "R14",
     "R15", "R16", "R17", "R18", "R21", "R22", "R23", "R24", "R25", "R26",
     "R27", "R28", "R31", "R32", "R33", "R34", "R35", "R36", "R37", "R38",
@@ -33,16 +33,16 @@ inline constexpr const char *kQxRxConnectorNames[] = {
     "RC5", "RC6", "RC7", "RC8", "RD1", "RD2", "RD3", "RD4", "RD5", "RD6",
     "RD7", "RD8", "R41", "R42", "R43", "R44", "R45", "R46", "R47", "R48",
 };
-inline constexpr QxMnemonics kQxRxConnectors = QxMnemonicTable(kQxRxConnectorNames);
+constexpr QxMnemonics kQxRxConnectors = QxMnemonicTable(kQxRxConnectorNames);
 
 // RX converters, 0..3.
-inline constexpr const char *kQxRxConverterNames[] = {
+constexpr const char *kQxRxConverterNames[] = {
     "RX1", "RX2", "RX3", "RX4",
 };
-inline constexpr QxMnemonics kQxRxConverters = QxMnemonicTable(kQxRxConverterNames);
+constexpr QxMnemonics kQxRxConverters = QxMnemonicTable(kQxRxConverterNames);
 
 // Connectors of the measure-IQ-in scenario, 1..102; index 2 has no mnemonic.
-inline constexpr const char *kQxIqInConnectorNames[] = {
+constexpr const char *kQxIqInConnectorNames[] = {
     "IQ1I", "", "IQ3I", "RF1C", "RF2C", "RF2I", "RF3C", "RF4C", "RF4I", "IQ5I",
     "IQ7I", "R11", "R12", "R13", "R14", "R15", "R16", "R17", "R18", "R21",
     "R22", "R23", "R24", "R25", "R26", "R27", "R28", "R31", "R32", "R33",
@@ -55,26 +55,26 @@ inline constexpr const char *kQxIqInConnectorNames[] = {
     "RA5", "RA6", "RA7", "RA8", "RB1", "RB2", "RB3", "RB4", "RB5", "RB6",
     "RB7", "RB8",
 };
-inline constexpr QxMnemonics kQxIqInConnectors = QxMnemonicTable(kQxIqInConnectorNames, 1);
+constexpr QxMnemonics kQxIqInConnectors = QxMnemonicTable(kQxIqInConnectorNames, 1);
 
 // Converters of the measure-IQ-in scenario, 1..40.
-inline constexpr const char *kQxIqInConverterNames[] = {
+constexpr const char *kQxIqInConverterNames[] = {
     "IRX1", "IRX2", "IRX3", "IRX4", "RX1", "RX2", "RX3", "RX4", "RX11", "RX12",
     "RX13", "RX14", "IRX11", "IRX12", "IRX13", "IRX14", "RX21", "RX22", "RX23", "RX24",
     "IRX21", "IRX22", "IRX23", "IRX24", "RX31", "RX32", "RX33", "RX34", "IRX31", "IRX32",
     "IRX33", "RX41", "RX42", "RX43", "RX44", "IRX41", "IRX42", "IRX43", "IRX44", "IRX34",
 };
-inline constexpr QxMnemonics kQxIqInConverters = QxMnemonicTable(kQxIqInConverterNames, 1);
+constexpr QxMnemonics kQxIqInConverters = QxMnemonicTable(kQxIqInConverterNames, 1);
 
 // Scenarios reported by the two routing queries.
-inline constexpr const char *kQxScenarioNames[] = {
+constexpr const char *kQxScenarioNames[] = {
     "SAL", "CSP", "MAPR",
 };
-inline constexpr QxMnemonics kQxScenarios = QxMnemonicTable(kQxScenarioNames);
+constexpr QxMnemonics kQxScenarios = QxMnemonicTable(kQxScenarioNames);
 
 // The analyzer scenario query recognises only the first 42 RX connectors
 // (RF1C .. RB4).
-inline constexpr QxMnemonics kQxScenarioRxConnectors = {kQxRxConnectorNames, 0, 42};
+constexpr QxMnemonics kQxScenarioRxConnectors = {kQxRxConnectorNames, 0, 42};
 
 static_assert(kQxTxConnectors.count == 57 && kQxTxConverters.count == 8);
 static_assert(kQxRxConnectors.count == 70 && kQxRxConverters.count == 4);
@@ -84,11 +84,11 @@ static_assert(kQxScenarios.count == 3 && kQxScenarioRxConnectors.count <= kQxRxC
 
 // Power results: the detector and the statistics trace by index. The list
 // step's current result puts the detector as a prefix ("" for RMS).
-inline constexpr const char *kQxDetectorNames[] = {"RMS", "MIN", "MAX"};
-inline constexpr QxMnemonics kQxDetectors = QxMnemonicTable(kQxDetectorNames);
-inline constexpr const char *kQxListDetectorPrefixes[] = {"", "MIN:", "MAX:"};
-inline constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorPrefixes);
-inline constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
-inline constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
+constexpr const char *kQxDetectorNames[] = {"RMS", "MIN", "MAX"};
+constexpr QxMnemonics kQxDetectors = QxMnemonicTable(kQxDetectorNames);
+constexpr const char *kQxListDetectorPrefixes[] = {"", "MIN:", "MAX:"};
+constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorPrefixes);
+constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
+constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
 
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

@@ -162,15 +162,24 @@ TEST(PublicHeader, ValueConstantsAreTheValueTables) {
   if (!complete) std::cerr << "The value constants as the tables give them:\n" << block;
 }
 
+// A table's values and mnemonics, to compare tables by what they hold (each
+// translation unit has its own copy of the constant tables).
+std::string Contents(const VkCoreDiscreteTable &table) {
+  std::string text;
+  for (ViInt32 i = 0; i < table.count; ++i)
+    text += std::to_string(table.entries[i].value) + "=" + table.entries[i].mnemonic + ";";
+  return text;
+}
+
 // Every discrete table of the attribute table has its named values.
 TEST(PublicHeader, EveryAttributeValueTableIsNamed) {
-  std::set<const VkCoreDiscreteTable *> named;
+  std::set<std::string> named;
   for (size_t i = 0; i < QxValueSetCount; ++i)
-    if (QxValueSets[i].discrete) named.insert(QxValueSets[i].discrete);
+    if (QxValueSets[i].discrete) named.insert(Contents(*QxValueSets[i].discrete));
   for (const QxAttrArea &area : kQxAttrAreas)
     for (size_t i = 0; i < area.count; ++i)
       if (area.rows[i].discrete) {
-        EXPECT_TRUE(named.count(area.rows[i].discrete)) << area.rows[i].name;
+        EXPECT_TRUE(named.count(Contents(*area.rows[i].discrete))) << area.rows[i].name;
       }
 }
 
