@@ -40,17 +40,17 @@ struct Options {
   const char *expression;
 };
 
-consteval void Apply(VkCoreAttribute &row, const VkCoreRangeTable *range) { row.range = range; }
-consteval void Apply(VkCoreAttribute &row, const VkCoreCoercedTable *coerced) { row.coerced = coerced; }
-consteval void Apply(VkCoreAttribute &row, const VkCoreDiscreteTable *discrete) { row.discrete = discrete; }
-consteval void Apply(VkCoreAttribute &row, Flags flags) { row.flags |= flags.bits; }
-consteval void Apply(VkCoreAttribute &row, Models models) { row.models = models.expression; }
-consteval void Apply(VkCoreAttribute &row, Options options) { row.options = options.expression; }
-consteval void Apply(VkCoreAttribute &row, VkCoreReadCallback callback) { row.readCallback = callback; }
-consteval void Apply(VkCoreAttribute &row, VkCoreWriteCallback callback) { row.writeCallback = callback; }
+constexpr void Apply(VkCoreAttribute &row, const VkCoreRangeTable *range) { row.range = range; }
+constexpr void Apply(VkCoreAttribute &row, const VkCoreCoercedTable *coerced) { row.coerced = coerced; }
+constexpr void Apply(VkCoreAttribute &row, const VkCoreDiscreteTable *discrete) { row.discrete = discrete; }
+constexpr void Apply(VkCoreAttribute &row, Flags flags) { row.flags |= flags.bits; }
+constexpr void Apply(VkCoreAttribute &row, Models models) { row.models = models.expression; }
+constexpr void Apply(VkCoreAttribute &row, Options options) { row.options = options.expression; }
+constexpr void Apply(VkCoreAttribute &row, VkCoreReadCallback callback) { row.readCallback = callback; }
+constexpr void Apply(VkCoreAttribute &row, VkCoreWriteCallback callback) { row.writeCallback = callback; }
 
 template <typename... Extras>
-consteval VkCoreAttribute Row(ViUInt32 id, const char *name, ViUInt32 access, ViUInt32 type, const char *command,
+constexpr VkCoreAttribute Row(ViUInt32 id, const char *name, ViUInt32 access, ViUInt32 type, const char *command,
                               Extras... extras) {
   VkCoreAttribute row{};
   row.id = id;
@@ -64,7 +64,7 @@ consteval VkCoreAttribute Row(ViUInt32 id, const char *name, ViUInt32 access, Vi
 }
 
 template <typename... Extras>
-consteval VkCoreAttribute Real(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViReal64 def,
+constexpr VkCoreAttribute Real(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViReal64 def,
                                Extras... extras) {
   VkCoreAttribute row = Row(id, name, access, VK_VAL_REAL64, command, extras...);
   row.defReal64 = def;
@@ -72,7 +72,7 @@ consteval VkCoreAttribute Real(ViUInt32 id, const char *name, ViUInt32 access, c
 }
 
 template <typename... Extras>
-consteval VkCoreAttribute Int(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViInt32 def,
+constexpr VkCoreAttribute Int(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViInt32 def,
                               Extras... extras) {
   VkCoreAttribute row = Row(id, name, access, VK_VAL_INT32, command, extras...);
   row.defInt32 = def;
@@ -80,7 +80,7 @@ consteval VkCoreAttribute Int(ViUInt32 id, const char *name, ViUInt32 access, co
 }
 
 template <typename... Extras>
-consteval VkCoreAttribute Int64(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViInt64 def,
+constexpr VkCoreAttribute Int64(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViInt64 def,
                                 Extras... extras) {
   VkCoreAttribute row = Row(id, name, access, VK_VAL_INT64, command, extras...);
   row.defInt64 = def;
@@ -88,7 +88,7 @@ consteval VkCoreAttribute Int64(ViUInt32 id, const char *name, ViUInt32 access, 
 }
 
 template <typename... Extras>
-consteval VkCoreAttribute Bool(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViBoolean def,
+constexpr VkCoreAttribute Bool(ViUInt32 id, const char *name, ViUInt32 access, const char *command, ViBoolean def,
                                Extras... extras) {
   VkCoreAttribute row = Row(id, name, access, VK_VAL_BOOLEAN, command, extras...);
   row.defBoolean = def;
@@ -96,7 +96,7 @@ consteval VkCoreAttribute Bool(ViUInt32 id, const char *name, ViUInt32 access, c
 }
 
 template <typename... Extras>
-consteval VkCoreAttribute Text(ViUInt32 id, const char *name, ViUInt32 access, const char *command, const char *def,
+constexpr VkCoreAttribute Text(ViUInt32 id, const char *name, ViUInt32 access, const char *command, const char *def,
                                Extras... extras) {
   VkCoreAttribute row = Row(id, name, access, VK_VAL_STRING, command, extras...);
   row.defString = def;
@@ -105,7 +105,7 @@ consteval VkCoreAttribute Text(ViUInt32 id, const char *name, ViUInt32 access, c
 
 // Events are written without a value; they have no default.
 template <typename... Extras>
-consteval VkCoreAttribute Event(ViUInt32 id, const char *name, const char *command, Extras... extras) {
+constexpr VkCoreAttribute Event(ViUInt32 id, const char *name, const char *command, Extras... extras) {
   return Row(id, name, kW, VK_VAL_EVENT, command, extras...);
 }
 

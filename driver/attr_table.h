@@ -5,6 +5,8 @@
 #ifndef QUENRIX_DRIVER_ATTR_TABLE_H
 #define QUENRIX_DRIVER_ATTR_TABLE_H
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -112,18 +114,29 @@ consteval bool RowSound(const VkCoreAttribute &row) {
 
 // The identifier of the first row that is not sound or repeats another's
 // identifier or name, or 0 when every row of every area is fine (a failed
-// check then names the row in the compiler's message).
+// check then names the row in the compiler's message). Duplicates are found
+// in sorted copies, so that the check stays within the compilers' step limits.
 consteval ViUInt32 QxFirstUnsoundAttr() {
+  constexpr size_t kCount = QxDriverAttrCount();
+  std::array<ViUInt32, kCount> ids{};
+  std::array<std::string_view, kCount> names{};
+  size_t n = 0;
   for (const QxAttrArea &area : kQxAttrAreas)
-    for (size_t i = 0; i < area.count; ++i) {
+    for (size_t i = 0; i < area.count; ++i, ++n) {
       const VkCoreAttribute &row = area.rows[i];
       if (!qx_detail::RowSound(row)) return row.id;
-      for (const QxAttrArea &other : kQxAttrAreas)
-        for (size_t j = 0; j < other.count; ++j) {
-          const VkCoreAttribute &b = other.rows[j];
-          if (&b != &row && (b.id == row.id || std::string_view(b.name) == row.name)) return row.id;
-        }
+      ids[n] = row.id;
+      names[n] = row.name;
     }
+  std::sort(ids.begin(), ids.end());
+  for (size_t k = 1; k < kCount; ++k)
+    if (ids[k] == ids[k - 1]) return ids[k];
+  std::sort(names.begin(), names.end());
+  for (size_t k = 1; k < kCount; ++k)
+    if (names[k] == names[k - 1])
+      for (const QxAttrArea &area : kQxAttrAreas)
+        for (size_t i = 0; i < area.count; ++i)
+          if (names[k] == area.rows[i].name) return area.rows[i].id;
   return 0;
 }
 

@@ -115,20 +115,16 @@ constexpr PowerQueries kErrorCodesListMode = ListStep(
     "quenrix_PowerMeasurementErrorCodesListMode", kErrorListPositions, "CALC:MOLV:MEAS%ld:POW:LIST:%sCURR? %ld",
     "CALC:MOLV:MEAS%ld:POW:LIST:AVER? %ld", "CALC:MOLV:MEAS%ld:POW:LIST:PEAK:%s? %ld", 6, "Error Code");
 
-// The query of one result type, checked and formatted: the detector, and the
-// step where the row has one.
-template <const QxCommandRow &Row>
-ViStatus FormatResultQuery(ViSession vi, ViInt32 instance, ViInt32 detectorType, ViInt32 stepIndex,
-                           ViChar (&command)[QX_COMMAND_SIZE]) {
-  ViStatus status;
-  if constexpr (qx_detail::ArgCount(Row) == 2) {
-    status = QxCheckArgs<Row>(vi, instance, detectorType, stepIndex);
-    if (status == VI_SUCCESS) status = QxFormat<Row>(vi, instance, command, detectorType, stepIndex);
-  } else {
-    status = QxCheckArgs<Row>(vi, instance, detectorType);
-    if (status == VI_SUCCESS) status = QxFormat<Row>(vi, instance, command, detectorType);
-  }
-  return status;
+// Whether every row of a result's queries takes what the exports hand it:
+// the output pointer for the first row; the detector, and the step where the
+// export has one, for each query.
+consteval bool QueriesFit(const PowerQueries &q, const QxType *outputType) {
+  bool fit = QxRowValid(q.first) && QxArgsFit(q.first, outputType);
+  for (const QxCommandRow &row : q.byResultType)
+    fit = fit && QxRowValid(row) &&
+          (q.positions.step > 0 ? QxArgsFit(row, qx_detail::kTypes<ViInt32, ViInt32>)
+                                : QxArgsFit(row, qx_detail::kTypes<ViInt32>));
+  return fit;
 }
 
 // Checks in order (instance, output, result type, detector) and formats the
@@ -136,7 +132,8 @@ ViStatus FormatResultQuery(ViSession vi, ViInt32 instance, ViInt32 detectorType,
 template <const PowerQueries &Q, typename T>
 ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 resultType, ViInt32 detectorType,
                           ViInt32 stepIndex, ViChar (&command)[QX_COMMAND_SIZE]) {
-  ViStatus status = QxCheckArgs<Q.first>(vi, instance, output);
+  static_assert(QueriesFit(Q, qx_detail::kTypes<T *>), "the rows of the result's queries and what the exports hand them");
+  ViStatus status = qx_detail::CheckCommand(vi, instance, Q.first, {qx_detail::ValueOf(output)});
   if (status == VI_SUCCESS) {
     const bool known = resultType >= 0 && resultType < kResultTypes;
     status = Q.resultTypeByValue ? (known ? VI_SUCCESS : InvalidViInt32Value(vi, resultType))
@@ -149,17 +146,12 @@ ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 res
     QxReportParameter(vi, status, Q.positions.resultType, "Result Type");
   }
   if (status == VI_SUCCESS) {
-    switch (resultType) {
-      case 0:
-        status = FormatResultQuery<Q.byResultType[0]>(vi, instance, detectorType, stepIndex, command);
-        break;
-      case 1:
-        status = FormatResultQuery<Q.byResultType[1]>(vi, instance, detectorType, stepIndex, command);
-        break;
-      default:
-        status = FormatResultQuery<Q.byResultType[2]>(vi, instance, detectorType, stepIndex, command);
-        break;
-    }
+    const QxCommandRow &row = Q.byResultType[resultType];
+    const QxValue detector = qx_detail::ValueOf(detectorType), step = qx_detail::ValueOf(stepIndex);
+    const QxValues withStep = {detector, step}, withoutStep = {detector};
+    const QxValues values = Q.positions.step > 0 ? withStep : withoutStep;
+    status = qx_detail::CheckCommand(vi, instance, row, values);
+    if (status == VI_SUCCESS) status = qx_detail::FormatCommand(vi, instance, row, values, command);
   }
   return status;
 }
