@@ -91,4 +91,8 @@ inline constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorP
 inline constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
 inline constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
 
+// States of a path-loss step: not captured, pending, ready.
+inline constexpr const char *kQxPathlossStateNames[] = {"NCAP", "PEND", "RDY"};
+inline constexpr QxMnemonics kQxPathlossStates = QxMnemonicTable(kQxPathlossStateNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H
