@@ -24,11 +24,12 @@ class StationSession : public AreaSession {
   void SetUp() override { OpenStation("", "RF1C,1", kCables); }
 
   // A session (option string `optionString`) to an emulator with the sensor
-  // `sensor` ("" none) and the cables `cables`.
-  void OpenStation(const char *optionString, const char *sensor, const char *cables) {
+  // `sensor` ("" none) and the cables `cables`, whose measurements take
+  // `operationMs`.
+  void OpenStation(const char *optionString, const char *sensor, const char *cables, int operationMs = 20) {
     qxemu::Options options;
     options.vxiCorePort = -1;
-    options.operationMs = 20;
+    options.operationMs = operationMs;
     std::string error;
     if (*sensor != '\0') {
       ASSERT_TRUE(qxemu::ParseSensorOption(sensor, &options.station, &error)) << error;
