@@ -7,7 +7,6 @@
 
 #include "emulator/emulator_c.h"
 #include "emulator/station.h"
-#include "tests/common/test_names.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "driver_sensor/sensor_support.h"
-#include "tests/common/test_names.h"
 
 namespace sensortest {
 namespace {
