@@ -105,7 +105,8 @@ static ViStatus Verify(ViSession vi, const ViReal64 frequencies[POINTS], const V
     STEP(vi, quenrix_ConfigureGeneratorFrequencyLevel(vi, INSTANCE, frequencies[i], kLevelDbm));
     STEP(vi, quenrix_ConfigurePwrSensorFrequency(vi, INSTANCE, frequencies[i]));
     STEP(vi, quenrix_ReadPwrSensor(vi, INSTANCE, 4, &reliability, power, &elapsed, &count));
-    /* power[1] is the average over the statistic count. */
+    /* The record's second power: the average over the statistic count (the
+       emulator's sensor gives current, average, minimum and maximum). */
     printf("  %10.1f %10.3f %12.3f %12.3f %8.3f%s\n", frequencies[i] / 1e6, 0.0 - gains[i], power[1], expected,
            power[1] - expected, reliability != 0 ? "  (unreliable)" : "");
     if (reliability != 0 || Magnitude(power[1] - expected) > kToleranceDb) ++*outside;

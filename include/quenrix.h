@@ -1244,8 +1244,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorZeroingStatus(ViSession instrumen
 /* The sensor's identification, cut to arraySize - 1 characters; arraySize at least 1. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerSensorIDN(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                                      ViChar idn[]);
-/* The last results: up to four powers in dBm (current, average, minimum, maximum;
-   as many as arraySize allows), returnedValues 4, and the statistics cycles elapsed. */
+/* The last results: the record's four powers in dBm (as many as arraySize allows),
+   returnedValues 4, and the number of statistics cycles elapsed. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrSensor(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                                 ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
                                                 ViInt32 *returnedValues);
