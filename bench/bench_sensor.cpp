@@ -50,8 +50,7 @@ void Fail(const char *step, ViSession vi, ViStatus status) {
   ViChar report[4096] = {};
   ViStatus code = status;
   quenrix_GetError(vi, &code, sizeof report, report);
-  fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-          report);
+  fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)), report);
   std::exit(1);
 }
 

@@ -44,7 +44,7 @@ constexpr QxMnemonics kResultQueryTable = QxMnemonicTable(kResultQueries);
 // order), then the selector by value; the command row formats the selector's
 // text, the connector and the path. The instance is never checked.
 struct PathlossCommand {
-  QxCommandRow checks;   // connector and path, sent in no command
+  QxCommandRow checks;  // connector and path, sent in no command
   ViInt32 selectorPosition;
   const char *selectorName;
   QxCommandRow command;  // selector text, connector, path
@@ -68,13 +68,12 @@ consteval PathlossCommand Command(const char *function, ViInt32 selectorPosition
                                Index(connector, "Connector", kQxRxConnectors), Int(path, "Path Index")}}};
 }
 
-constexpr PathlossCommand kInit = Command("quenrix_PathlossMeasInit", 3, "Measurement Mode",
-                                          "INIT:MOLV:MEAS%ld:PLOS:%s %s,P%ld", kInitStepTable);
+constexpr PathlossCommand kInit =
+    Command("quenrix_PathlossMeasInit", 3, "Measurement Mode", "INIT:MOLV:MEAS%ld:PLOS:%s %s,P%ld", kInitStepTable);
 constexpr PathlossCommand kFetchResults = Command("quenrix_FetchPathlossMeasurementResults", 3, "Measurement",
                                                   "FETC:MOLV:MEAS%ld:PLOS:EVAL:%s? %s,P%ld", kResultQueryTable);
-constexpr PathlossCommand kResultStatus = Command("quenrix_QueryPathlossMeasurementResultStatus", 3,
-                                                  "Measurement Mode", "FETC:MOLV:MEAS%ld:PLOS:%s? %s,P%ld",
-                                                  kStateQueryTable);
+constexpr PathlossCommand kResultStatus = Command("quenrix_QueryPathlossMeasurementResultStatus", 3, "Measurement Mode",
+                                                  "FETC:MOLV:MEAS%ld:PLOS:%s? %s,P%ld", kStateQueryTable);
 
 // Checks connector and path, then the selector (an invalid value outside its
 // table), and formats the command. With range checking off the selector still
@@ -161,8 +160,8 @@ quenrix_ConfigurePathlossMeasFrequencyList(ViSession instrumentHandle, ViInt32 i
                                            ViInt32 pathIndex, ViUInt32 numberOfEntries, ViReal64 frequencies[]) {
   const ViInt32 entries = static_cast<ViInt32>(numberOfEntries);
   if (pathIndex == 0)
-    return QxArrayCommand<kDirectFrequencyList>(instrumentHandle, instance, entries, frequencies, connector,
-                                                pathIndex, entries);
+    return QxArrayCommand<kDirectFrequencyList>(instrumentHandle, instance, entries, frequencies, connector, pathIndex,
+                                                entries);
   return QxArrayCommand<kPathFrequencyList>(instrumentHandle, instance, entries, frequencies, connector, pathIndex,
                                             entries);
 }
@@ -176,14 +175,14 @@ quenrix_PathlossMeasInit(ViSession instrumentHandle, ViInt32 instance, ViInt32 m
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPathlossMeasurementResults(ViSession instrumentHandle, ViInt32 instance, ViInt32 measurement,
-                                        ViInt32 connector, ViInt32 pathIndex, ViUInt32 arraySize,
-                                        ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
+                                        ViInt32 connector, ViInt32 pathIndex, ViUInt32 arraySize, ViInt32 *reliability,
+                                        ViReal64 results[], ViInt32 *returnedValues) {
   // A too-small array is not reported: the first arraySize values are
   // delivered and returnedValues tells how many the response held.
   return WithPathlossCommand<kFetchResults>(
       instrumentHandle, instance, measurement, connector, pathIndex, [&](const char *command) {
-        ViStatus status =
-            FetchMeasurementReals(instrumentHandle, command, ReaderSize(arraySize), reliability, results, returnedValues);
+        ViStatus status = FetchMeasurementReals(instrumentHandle, command, ReaderSize(arraySize), reliability, results,
+                                                returnedValues);
         if (status >= 0) status = VkCore_CheckStatus(instrumentHandle);
         return status;
       });
@@ -202,9 +201,9 @@ quenrix_QueryPathlossMeasurementResultStatus(ViSession instrumentHandle, ViInt32
         if (status < 0) return status;
         // Null outputs are left alone; the status check's result is returned.
         std::string_view state;
-        const ViStatus parsed = QxParseWordReply(instrumentHandle, kResultStatus.command.function,
-                                                 response ? std::string_view(response.get()) : std::string_view(),
-                                                 reliability, &state);
+        const ViStatus parsed =
+            QxParseWordReply(instrumentHandle, kResultStatus.command.function,
+                             response ? std::string_view(response.get()) : std::string_view(), reliability, &state);
         if (parsed < 0) return parsed;
         if (resultStatus != nullptr) *resultStatus = QxFindMnemonic(kQxPathlossStates, state);
         return status;

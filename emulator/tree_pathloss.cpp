@@ -54,6 +54,15 @@ enum PathlossRead : size_t { QXEMU_PATHLOSS_READS(QXEMU_TREE_READ_NAME) };
 constexpr const char *kPathlossReads[] = {QXEMU_PATHLOSS_READS(QXEMU_TREE_READ_KEY)};
 #undef QXEMU_PATHLOSS_READS
 
+// The checked rows all have a *RST value, so the fallback never applies.
+double Number(const TreeCall &call, PathlossRead read) {
+    return call.SettingNumber(TreeReadKey(kPathlossReads[read], call.Suffix(0)), std::nan(""));
+}
+
+bool TraceMode(const TreeCall &call) {
+    return call.Setting(TreeReadKey(kPathlossReads[kTraceMode], call.Suffix(0))) == "ON";
+}
+
 // ---------------------------------------------------------------------------
 // Where a path's data live in the settings store
 // ---------------------------------------------------------------------------
@@ -172,7 +181,8 @@ double Interpolated(const std::vector<std::pair<double, double>> &points, double
 // The trace across the list's span, each point averaged with up to taps/2
 // neighbours on either side (as many on each side near the ends, so that a
 // straight line stays straight).
-void DrawTrace(TreeCall &call, const PathOf &p, const std::vector<double> &frequencies, const std::vector<double> &gains) {
+void DrawTrace(TreeCall &call, const PathOf &p, const std::vector<double> &frequencies,
+               const std::vector<double> &gains) {
     std::vector<std::pair<double, double>> points;
     for (size_t i = 0; i < frequencies.size(); ++i) points.emplace_back(frequencies[i], gains[i]);
     std::sort(points.begin(), points.end());
@@ -184,7 +194,7 @@ void DrawTrace(TreeCall &call, const PathOf &p, const std::vector<double> &frequ
         traceHz[k] = n == 1 ? low : low + span * static_cast<double>(k) / static_cast<double>(n - 1);
         raw[k] = Interpolated(points, traceHz[k]);
     }
-    const size_t half = static_cast<size_t>(call.SettingNumber(TreeReadKey(kPathlossReads[kFilterTaps], call.Suffix(0)), 1)) / 2;
+    const size_t half = static_cast<size_t>(Number(call, kFilterTaps)) / 2;
     for (size_t k = 0; k < n; ++k) {
         const size_t reach = std::min({half, k, n - 1 - k});
         double sum = 0;
@@ -204,8 +214,7 @@ int Evaluate(TreeCall &call, const PathOf &p, const std::vector<double> &frequen
     for (size_t i = 0; i < gains.size(); ++i) gains[i] = (open[i] + shorted[i]) / 4.0;
     Store(call, ResultKey(call, p, "EVAL"), gains);
     Store(call, ResultKey(call, p, "EVAL:FREQ"), frequencies);
-    if (call.Setting(TreeReadKey(kPathlossReads[kTraceMode], call.Suffix(0))) == "ON")
-        DrawTrace(call, p, frequencies, gains);
+    if (TraceMode(call)) DrawTrace(call, p, frequencies, gains);
     return 0;
 }
 

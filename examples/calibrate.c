@@ -64,7 +64,7 @@ static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
 static ViReal64 Magnitude(ViReal64 x) { return x < 0 ? -x : x; }
 
 /* The loss of the path at each frequency, as the evaluation's gains;
-   *count receives how many the instrument gave. */
+ *count receives how many the instrument gave. */
 static ViStatus MeasurePathLoss(ViSession vi, ViReal64 frequencies[POINTS], ViReal64 gains[POINTS], ViInt32 *count) {
   ViStatus status = VI_SUCCESS;
   ViInt32 reliability = 0;
@@ -86,12 +86,11 @@ cleanup:
 
 /* Generator 1 at each frequency, read with the sensor; counts the readings
    outside the tolerance. */
-static ViStatus Verify(ViSession vi, const ViReal64 frequencies[POINTS], const ViReal64 gains[POINTS],
-                       int *outside) {
+static ViStatus Verify(ViSession vi, const ViReal64 frequencies[POINTS], const ViReal64 gains[POINTS], int *outside) {
   ViStatus status = VI_SUCCESS;
   int i;
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
-                                                         QUENRIX_VAL_TX_CONVERTER_TX1));
+                                                        QUENRIX_VAL_TX_CONVERTER_TX1));
   STEP(vi, quenrix_ConfigurePwrSensorStatistics(vi, INSTANCE, QUENRIX_VAL_REPETITION_SING, 10));
   STEP(vi, quenrix_ConfigurePwrSensorResolution(vi, INSTANCE, QUENRIX_VAL_SENSOR_RESOLUTION_PD3));
   STEP(vi, quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_TRUE));
@@ -161,8 +160,7 @@ int main(int argc, char **argv) {
   for (i = 0; i < POINTS; ++i) gains[i] = 0.0;
   status = MeasurePathLoss(vi, frequencies, gains, &count);
   if (status < VI_SUCCESS) goto cleanup;
-  printf("\n  Path loss of RF1C path %d (values received: %ld)\n  %10s %10s\n", PATH, (long)count, "MHz",
-         "Loss (dB)");
+  printf("\n  Path loss of RF1C path %d (values received: %ld)\n  %10s %10s\n", PATH, (long)count, "MHz", "Loss (dB)");
   for (i = 0; i < POINTS && i < count; ++i) printf("  %10.1f %10.3f\n", frequencies[i] / 1e6, 0.0 - gains[i]);
   if (options[0] != '\0') {
     printf("\n  (simulation: no sensor readings to verify the table with)\n\n");

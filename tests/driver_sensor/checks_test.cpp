@@ -24,7 +24,7 @@ struct CheckCase {
   ViInt32 position;
   const char *displayName;
   ViStatus status = QUENRIX_ERROR_INVALID_PARAMETER;  // 0: any error (the core's own check of a value)
-  std::vector<std::string> sentBefore = {};            // the values set before the refused one
+  std::vector<std::string> sentBefore = {};           // the values set before the refused one
 };
 
 void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
@@ -36,19 +36,27 @@ std::vector<CheckCase> SensorCases() {
       {"ConfigurePwrSensorStatistics instance 0",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 0, 0, 10); }, 2, "Instance"},
       {"ConfigurePwrSensorStatistics repetition 2",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 2, 10); }, 3, "Repetition",
-       0},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 2, 10); }, 3, "Repetition", 0},
       {"ConfigurePwrSensorStatistics count 1001",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 0, 1001); }, 4,
-       "Statistic Count", 0, {"CONF:MOLV:MEAS1:EPS:REP SING"}},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 0, 1001); },
+       4,
+       "Statistic Count",
+       0,
+       {"CONF:MOLV:MEAS1:EPS:REP SING"}},
       {"ConfigurePwrSensorFrequency instance 33",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorFrequency(vi, 33, 1e9); }, 2, "Instance"},
       {"ConfigurePwrSensorAttenuation 60 dB after the state",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_FALSE, 60.0); }, 4,
-       "Attenuation", 0, {"CONF:MOLV:MEAS1:EPS:ATT:STAT OFF"}},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_FALSE, 60.0); },
+       4,
+       "Attenuation",
+       0,
+       {"CONF:MOLV:MEAS1:EPS:ATT:STAT OFF"}},
       {"ConfigurePwrSensorAttenuation -50.5 dB",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_TRUE, -50.5); }, 4,
-       "Attenuation", 0, {"CONF:MOLV:MEAS1:EPS:ATT:STAT ON"}},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_TRUE, -50.5); },
+       4,
+       "Attenuation",
+       0,
+       {"CONF:MOLV:MEAS1:EPS:ATT:STAT ON"}},
       {"ConfigurePwrSensorResolution 4",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorResolution(vi, 1, 4); }, 3, "Resolution", 0},
       {"ConfigurePwrSensorMeasTimeout instance -1",
@@ -64,22 +72,20 @@ std::vector<CheckCase> SensorCases() {
       {"QueryPowerSensorIDN instance 99",
        [](ViSession vi, Buffers &b) { return quenrix_QueryPowerSensorIDN(vi, 99, 8, b.text); }, 2, "Instance"},
       {"FetchPwrSensor instance 0",
-       [](ViSession vi, Buffers &b) {
-         return quenrix_FetchPwrSensor(vi, 0, 4, &b.n[0], b.values, &b.n[1], &b.n[2]);
-       },
+       [](ViSession vi, Buffers &b) { return quenrix_FetchPwrSensor(vi, 0, 4, &b.n[0], b.values, &b.n[1], &b.n[2]); },
        2, "Instance"},
       {"FetchPwrSensor null power",
-       [](ViSession vi, Buffers &b) { return quenrix_FetchPwrSensor(vi, 1, 4, &b.n[0], nullptr, &b.n[1], &b.n[2]); },
-       5, "Power"},
+       [](ViSession vi, Buffers &b) { return quenrix_FetchPwrSensor(vi, 1, 4, &b.n[0], nullptr, &b.n[1], &b.n[2]); }, 5,
+       "Power"},
       {"FetchPwrSensor null elapsed statistics",
        [](ViSession vi, Buffers &b) { return quenrix_FetchPwrSensor(vi, 1, 4, &b.n[0], b.values, nullptr, &b.n[2]); },
        6, "Elapsed Statistics"},
       {"ReadPwrSensor null power",
-       [](ViSession vi, Buffers &b) { return quenrix_ReadPwrSensor(vi, 1, 4, &b.n[0], nullptr, &b.n[1], &b.n[2]); },
-       5, "Power"},
+       [](ViSession vi, Buffers &b) { return quenrix_ReadPwrSensor(vi, 1, 4, &b.n[0], nullptr, &b.n[1], &b.n[2]); }, 5,
+       "Power"},
       {"ReadPwrSensor null elapsed statistics",
-       [](ViSession vi, Buffers &b) { return quenrix_ReadPwrSensor(vi, 1, 4, nullptr, b.values, nullptr, nullptr); },
-       6, "Elapsed Statistics"},
+       [](ViSession vi, Buffers &b) { return quenrix_ReadPwrSensor(vi, 1, 4, nullptr, b.values, nullptr, nullptr); }, 6,
+       "Elapsed Statistics"},
   };
 }
 
@@ -88,22 +94,34 @@ std::vector<CheckCase> PathlossCases() {
       {"ConfigurePathlossMeas instance 33",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 33, VI_TRUE, 11); }, 2, "Instance"},
       {"ConfigurePathlossMeas 22 taps after the trace mode",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_TRUE, 22); }, 4,
-       "Average Filter Taps", 0, {"CONF:MOLV:MEAS1:PLOS:TRAC ON"}},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_TRUE, 22); },
+       4,
+       "Average Filter Taps",
+       0,
+       {"CONF:MOLV:MEAS1:PLOS:TRAC ON"}},
       {"ConfigurePathlossMeas 0 taps",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_FALSE, 0); }, 4,
-       "Average Filter Taps", 0, {"CONF:MOLV:MEAS1:PLOS:TRAC OFF"}},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_FALSE, 0); },
+       4,
+       "Average Filter Taps",
+       0,
+       {"CONF:MOLV:MEAS1:PLOS:TRAC OFF"}},
       {"ConfigurePathlossMeasFrequencyList connector 70",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 70, 1, 2, kFrequencies); },
+       [](ViSession vi, Buffers &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 70, 1, 2, kFrequencies);
+       },
        3, "Connector"},
       {"ConfigurePathlossMeasFrequencyList connector -1 on path 0",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, -1, 0, 2, kFrequencies); },
+       [](ViSession vi, Buffers &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, -1, 0, 2, kFrequencies);
+       },
        3, "Connector"},
       {"ConfigurePathlossMeasFrequencyList path 9",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 0, 9, 2, kFrequencies); },
        4, "Path Index"},
       {"ConfigurePathlossMeasFrequencyList path -1",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 0, -1, 2, kFrequencies); },
+       [](ViSession vi, Buffers &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 0, -1, 2, kFrequencies);
+       },
        4, "Path Index"},
       {"ConfigurePathlossMeasFrequencyList more entries than a ViInt32",
        [](ViSession vi, Buffers &) {
@@ -117,10 +135,10 @@ std::vector<CheckCase> PathlossCases() {
        [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, 3, 70, 1); }, 4, "Connector"},
       {"PathlossMeasInit path 9 before mode 3",
        [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, 3, 0, 9); }, 5, "Path Index"},
-      {"PathlossMeasInit mode 3",
-       [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, 3, 0, 1); }, 3, "Measurement Mode"},
-      {"PathlossMeasInit mode -1",
-       [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, -1, 0, 1); }, 3, "Measurement Mode"},
+      {"PathlossMeasInit mode 3", [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, 3, 0, 1); }, 3,
+       "Measurement Mode"},
+      {"PathlossMeasInit mode -1", [](ViSession vi, Buffers &) { return quenrix_PathlossMeasInit(vi, 1, -1, 0, 1); }, 3,
+       "Measurement Mode"},
       {"FetchPathlossMeasurementResults connector 70 before measurement 9",
        [](ViSession vi, Buffers &b) {
          return quenrix_FetchPathlossMeasurementResults(vi, 1, 9, 70, 1, 8, &b.n[0], b.values, &b.n[1]);

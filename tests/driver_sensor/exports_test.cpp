@@ -59,12 +59,15 @@ std::vector<CommandCase> SensorCases() {
        [](ViSession vi, Out &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 32, VI_FALSE, -3.0); },
        {"CONF:MOLV:MEAS32:EPS:ATT:STAT OFF", "CONF:MOLV:MEAS32:EPS:ATT -3"}},
       {"ConfigurePwrSensorResolution",
-       [](ViSession vi, Out &) { return quenrix_ConfigurePwrSensorResolution(vi, 1, QUENRIX_VAL_SENSOR_RESOLUTION_PD3); },
+       [](ViSession vi, Out &) {
+         return quenrix_ConfigurePwrSensorResolution(vi, 1, QUENRIX_VAL_SENSOR_RESOLUTION_PD3);
+       },
        {"CONF:MOLV:MEAS1:EPS:RES PD3"}},
       {"ConfigurePwrSensorMeasTimeout",
        [](ViSession vi, Out &) { return quenrix_ConfigurePwrSensorMeasTimeout(vi, 1, 5); },
        {"CONF:MOLV:MEAS1:EPS:TOUT 5"}},
-      {"ConfigurePwrSensorZeroing", [](ViSession vi, Out &) { return quenrix_ConfigurePwrSensorZeroing(vi, 4); },
+      {"ConfigurePwrSensorZeroing",
+       [](ViSession vi, Out &) { return quenrix_ConfigurePwrSensorZeroing(vi, 4); },
        {"CAL:MOLV:MEAS4:EPS:ZERO"}},
       {"QueryPwrSensorZeroingStatus before any zeroing",
        [](ViSession vi, Out &o) { return quenrix_QueryPwrSensorZeroingStatus(vi, 1, &o.reliability, &o.flag); },
@@ -170,7 +173,9 @@ std::vector<CommandCase> PathlossCases() {
        [](ViSession vi, Out &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_TRUE, 5); },
        {"CONF:MOLV:MEAS1:PLOS:TRAC ON", "CONF:MOLV:MEAS1:PLOS:VIEW:AFT 5"}},
       {"ConfigurePathlossMeasFrequencyList with a path",
-       [](ViSession vi, Out &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 3, 0, 1, 3, kThreeFrequencies); },
+       [](ViSession vi, Out &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 3, 0, 1, 3, kThreeFrequencies);
+       },
        {"CONF:MOLV:MEAS3:PLOS:MPAT:LIST:FREQ RF1C,P1,3,1000000000,2000000000,3000000000"}},
       {"ConfigurePathlossMeasFrequencyList path 0 has no path field",
        [](ViSession vi, Out &) {
@@ -179,10 +184,14 @@ std::vector<CommandCase> PathlossCases() {
        },
        {"CONF:MOLV:MEAS1:PLOS:LIST:FREQ R48,3,1000000000,2000000000,3000000000"}},
       {"ConfigurePathlossMeasFrequencyList sends the first entries only",
-       [](ViSession vi, Out &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 69, 8, 1, kThreeFrequencies); },
+       [](ViSession vi, Out &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 69, 8, 1, kThreeFrequencies);
+       },
        {"CONF:MOLV:MEAS1:PLOS:MPAT:LIST:FREQ R48,P8,1,1000000000"}},
       {"ConfigurePathlossMeasFrequencyList puts any instance in the command",
-       [](ViSession vi, Out &) { return quenrix_ConfigurePathlossMeasFrequencyList(vi, 40, 0, 1, 3, kThreeFrequencies); },
+       [](ViSession vi, Out &) {
+         return quenrix_ConfigurePathlossMeasFrequencyList(vi, 40, 0, 1, 3, kThreeFrequencies);
+       },
        {"CONF:MOLV:MEAS40:PLOS:MPAT:LIST:FREQ RF1C,P1,3,1000000000,2000000000,3000000000"},
        QUENRIX_ERROR_INSTRUMENT_STATUS},
       {"PathlossMeasInit short",
@@ -285,11 +294,14 @@ std::vector<CommandCase> PathlossCases() {
        },
        {"FETC:MOLV:MEAS1:PLOS:OPEN? RF1C,P3"}},
       // The measurement control of path loss, end to end.
-      {"PathlossMeasAbort", [](ViSession vi, Out &) { return quenrix_PathlossMeasAbort(vi, 1); },
+      {"PathlossMeasAbort",
+       [](ViSession vi, Out &) { return quenrix_PathlossMeasAbort(vi, 1); },
        {"ABOR:MOLV:MEAS1:PLOS"}},
-      {"PathlossMeasStop", [](ViSession vi, Out &) { return quenrix_PathlossMeasStop(vi, 2); },
+      {"PathlossMeasStop",
+       [](ViSession vi, Out &) { return quenrix_PathlossMeasStop(vi, 2); },
        {"STOP:MOLV:MEAS2:PLOS"}},
-      {"PathlossMeasClear", [](ViSession vi, Out &) { return quenrix_PathlossMeasClear(vi, 32); },
+      {"PathlossMeasClear",
+       [](ViSession vi, Out &) { return quenrix_PathlossMeasClear(vi, 32); },
        {"INIT:MOLV:MEAS32:PLOS:CLE"}},
       {"QueryPathlossMeasurementStatus",
        [](ViSession vi, Out &o) { return quenrix_QueryPathlossMeasurementStatus(vi, 1, &o.n[0], &o.n[1], &o.n[2]); },

@@ -104,9 +104,9 @@ TEST_P(StepState, IsReadFromItsTwoFields) {
   ScriptAnswer("FETC:MOLV:MEAS1:PLOS:SHOR?", c.reply);
   ViInt32 reliability = kUntouched;
   ViInt32 state = kUntouched;
-  EXPECT_EQ(quenrix_QueryPathlossMeasurementResultStatus(vi_, 1, QUENRIX_VAL_PATHLOSS_MODE_SHORT, 0, 1, &reliability,
-                                                         &state),
-            c.status);
+  EXPECT_EQ(
+      quenrix_QueryPathlossMeasurementResultStatus(vi_, 1, QUENRIX_VAL_PATHLOSS_MODE_SHORT, 0, 1, &reliability, &state),
+      c.status);
   EXPECT_EQ(reliability, c.reliability);
   EXPECT_EQ(state, c.state);
 }

@@ -38,8 +38,7 @@ class StationSession : public AreaSession {
     emu_ = qxemu::Start(options, &error);
     ASSERT_NE(emu_, nullptr) << error;
     const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
-    const ViStatus status =
-        quenrix_InitWithOptions(Str(resource.c_str()), VI_FALSE, VI_FALSE, Str(optionString), &vi_);
+    const ViStatus status = quenrix_InitWithOptions(Str(resource.c_str()), VI_FALSE, VI_FALSE, Str(optionString), &vi_);
     ASSERT_EQ(status, 0) << GetError(VI_NULL).text;
     qxemu::ClearLog(emu_);
     quenrix_ClearError(vi_);

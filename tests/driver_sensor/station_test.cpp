@@ -87,9 +87,9 @@ TEST_F(Station, EveryGeneratorOnTheConnectorCountsAndNoOther) {
   Generator(2, 1e9, kLevelDbm);
   EXPECT_NEAR(Read().power[1], kLevelDbm - Rf1cPath1LossDb(1e9) + 10.0 * std::log10(2.0), 0.05);
   // Generator 2 to RF2C: only generator 1 is left at the sensor.
-  ASSERT_EQ(quenrix_ConfigureGeneratorStandAloneScenario(vi_, 2, QUENRIX_VAL_TX_CONNECTOR_RF2C,
-                                                         QUENRIX_VAL_TX_CONVERTER_TX2),
-            0);
+  ASSERT_EQ(
+      quenrix_ConfigureGeneratorStandAloneScenario(vi_, 2, QUENRIX_VAL_TX_CONNECTOR_RF2C, QUENRIX_VAL_TX_CONVERTER_TX2),
+      0);
   EXPECT_NEAR(Read().power[1], kLevelDbm - Rf1cPath1LossDb(1e9), 0.05);
   // Both away: the sensor's floor.
   ASSERT_EQ(quenrix_ConfigureGeneratorState(vi_, 1, VI_FALSE), 0);
@@ -187,8 +187,8 @@ class Pathloss : public Station {
                                                          static_cast<ViUInt32>(frequencies.size()), frequencies.data()),
               0)
         << GetError(vi_).text;
-    for (ViInt32 mode : {QUENRIX_VAL_PATHLOSS_MODE_OPEN, QUENRIX_VAL_PATHLOSS_MODE_SHORT,
-                         QUENRIX_VAL_PATHLOSS_MODE_EVALUATION})
+    for (ViInt32 mode :
+         {QUENRIX_VAL_PATHLOSS_MODE_OPEN, QUENRIX_VAL_PATHLOSS_MODE_SHORT, QUENRIX_VAL_PATHLOSS_MODE_EVALUATION})
       ASSERT_EQ(quenrix_PathlossMeasInit(vi_, 1, mode, connector, path), 0) << GetError(vi_).text;
   }
 
@@ -197,8 +197,8 @@ class Pathloss : public Station {
     ViInt32 reliability = -1;
     ViInt32 count = 0;
     EXPECT_EQ(quenrix_FetchPathlossMeasurementResults(vi_, 1, measurement, connector, path,
-                                                      static_cast<ViUInt32>(values.size()), &reliability,
-                                                      values.data(), &count),
+                                                      static_cast<ViUInt32>(values.size()), &reliability, values.data(),
+                                                      &count),
               0);
     EXPECT_EQ(reliability, 0);
     values.resize(static_cast<size_t>(count));
