@@ -205,6 +205,7 @@ quenrix_QueryPathlossMeasurementResultStatus(ViSession instrumentHandle, ViInt32
             QxParseWordReply(instrumentHandle, kResultStatus.command.function,
                              response ? std::string_view(response.get()) : std::string_view(), reliability, &state);
         if (parsed < 0) return parsed;
+        // NCAP, PEND or RDY (kQxPathlossStates) by index; any other word is -1.
         if (resultStatus != nullptr) *resultStatus = QxFindMnemonic(kQxPathlossStates, state);
         return status;
       });

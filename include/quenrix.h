@@ -1237,8 +1237,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorMeasTimeout(ViSession instrum
                                                                ViInt32 timeout);
 /* Starts zeroing the sensor (no RF at it); quenrix_QueryPwrSensorZeroingStatus tells the result. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorZeroing(ViSession instrumentHandle, ViInt32 instance);
-/* The last zeroing: zeroingStatus VI_FALSE when it passed, VI_TRUE when it failed
-   (or never ran); reliability (may be VI_NULL) receives the indicator. */
+/* The last zeroing: zeroingStatus VI_FALSE when it passed, VI_TRUE when it did not;
+   reliability (may be VI_NULL) receives the indicator. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorZeroingStatus(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *reliability, ViBoolean *zeroingStatus);
 /* The sensor's identification, cut to arraySize - 1 characters; arraySize at least 1. */
