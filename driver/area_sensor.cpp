@@ -65,7 +65,10 @@ ViStatus QueryZeroingStatus(ViSession vi, const char *command, ViInt32 *reliabil
   ViStatus status = VkCore_Query(vi, command, VI_TRUE, QX_MEAS_COMMAND_SIZE, response, &length);
   if (status < 0) return status;
   std::string_view verdict;
-  const std::string_view reply(response, strnlen(response, sizeof response));
+  // The reply ends at its terminator, or at the buffer's end if it filled it.
+  const void *end = std::memchr(response, '\0', sizeof response);
+  const std::string_view reply(response,
+                               end ? static_cast<size_t>(static_cast<const char *>(end) - response) : sizeof response);
   const ViStatus parsed = QxParseWordReply(vi, kZeroingStatus.function, reply, reliability, &verdict);
   if (parsed < 0) return parsed;
   // Failed (true) unless the verdict begins with "PASS".
