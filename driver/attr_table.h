@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "driver/attrs_list.h"
+#include "driver/attrs_pathloss.h"
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
+#include "driver/attrs_sensor.h"
 #include "driver/attrs_system.h"
 
 // The rows of one area, in table order.
@@ -28,12 +30,15 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot,
-// IQ recorder, external sensor, FFT spectrum and path loss after power.
+// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot
+// and IQ recorder between power and the external sensor; FFT spectrum between
+// the external sensor and path loss.
 constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kPowerRows),
+    QxAreaOf(qxrow::kSensorRows),
+    QxAreaOf(qxrow::kPathlossRows),
     QxAreaOf(qxrow::kSystemRows),
 };
 

@@ -19,7 +19,6 @@ constexpr VkCoreDiscreteEntry kQxPowerResultModeValues[] = {{0, "POW"}, {1, "STA
 constexpr VkCoreDiscreteTable kQxPowerResultMode = qxrow::Discrete(kQxPowerResultModeValues);
 
 constexpr VkCoreRangeTable kQxPowerStepLengthRange = {5e-05, 1, "s"};
-constexpr VkCoreRangeTable kQxPowerCountRange = {1, 1000, ""};
 constexpr VkCoreRangeTable kQxPowerThresholdRange = {-50, 0, "dB"};
 constexpr VkCoreRangeTable kQxPowerOffsetRange = {0, 1, "s"};
 constexpr VkCoreRangeTable kQxPowerTriggerTimeoutRange = {0.01, 300, "s"};
@@ -41,7 +40,7 @@ constexpr VkCoreAttribute kPowerRows[] = {
     Real(1150060, "Power Measurement Step Length", kRW, "CONF:MOLV:MEAS{instance}:POW:SLEN", 0.5769230769, &kQxPowerStepLengthRange),
     Real(1150061, "Power Measurement Measurement Length", kRW, "CONF:MOLV:MEAS{instance}:POW:MLEN", 0.0003),
     Int(1150062, "Power Measurement Repetition Mode", kRW, "CONF:MOLV:MEAS{instance}:POW:REP", 0, &kQxRepetition),
-    Int(1150063, "Power Measurement Count", kRW, "CONF:MOLV:MEAS{instance}:POW:SCO", 10, &kQxPowerCountRange),
+    Int(1150063, "Power Measurement Count", kRW, "CONF:MOLV:MEAS{instance}:POW:SCO", 10, &kQxStatisticCountRange),
     Text(1150238, "Power Measurement Predefined Set", kRW, "CONF:MOLV:MEAS{instance}:POW:PDEF", "Customized"),
     Int(1150064, "Power Measurement Filter Type", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:TYPE", 0, &kQxPowerFilterTypes),
     Real(1150065, "Power Measurement Gauss Bandwidth", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:GAUS:BWID", 100000, &kQxPowerGaussBandwidths),

@@ -91,4 +91,8 @@ constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorPrefixes
 constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
 constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
 
+// States of a path-loss step: not captured, pending, ready.
+constexpr const char *kQxPathlossStateNames[] = {"NCAP", "PEND", "RDY"};
+constexpr QxMnemonics kQxPathlossStates = QxMnemonicTable(kQxPathlossStateNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

@@ -13,6 +13,11 @@ namespace {
 constexpr QxNamedValue kResultTypes[] = {{0, "CURRENT"}, {1, "AVERAGE"}, {2, "PEAK"}};
 // Modes of quenrix_ConfigureGeneratorMode: the baseband modes, then list mode.
 constexpr QxNamedValue kGeneratorModes[] = {{0, "CW"}, {1, "DUAL_TONE"}, {2, "ARB"}, {3, "LIST"}};
+// Steps of the path-loss measurement (init and result state).
+constexpr QxNamedValue kPathlossModes[] = {{0, "OPEN"}, {1, "SHORT"}, {2, "EVALUATION"}};
+// Results of the path-loss evaluation.
+constexpr QxNamedValue kPathlossResults[] = {
+    {0, "GAIN"}, {1, "GAIN_TRACE"}, {2, "FREQUENCY"}, {3, "FREQUENCY_TRACE"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -61,6 +66,12 @@ const QxValueSet QxValueSets[] = {
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),
     Index("STATISTICS_TRACE", "statistics trace of the power measurement", kQxStatisticsTraces),
+    // External power sensor
+    Discrete("SENSOR_RESOLUTION", "decimal places of the sensor's results", kQxSensorResolution),
+    // Path loss
+    Named("PATHLOSS_MODE", "step of the path-loss measurement", kPathlossModes),
+    Named("PATHLOSS_RESULT", "result of the path-loss evaluation", kPathlossResults),
+    Index("PATHLOSS_STATE", "state of a path-loss step (-1: not known)", kQxPathlossStates),
     // Measurement results and states
     {.prefix = "ERROR_CODE", .what = "per-value error code of the measurement results", .words = QxErrorCodeMnemonics},
     {.prefix = "MAIN_STATE", .what = "main state of a measurement", .words = QxMainStateMnemonics},

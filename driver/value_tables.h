@@ -11,6 +11,8 @@ constexpr VkCoreRangeTable kQxRfFrequencyRange = {70000000, 6000000000, "Hz"};
 constexpr VkCoreRangeTable kQxExternalAttenuationRange = {-50, 90, "dB"};
 // Digital gain of a generator and of its list steps.
 constexpr VkCoreRangeTable kQxDigitalGainRange = {-30, 0, "dB"};
+// Statistic count of a measurement: cycles per result.
+constexpr VkCoreRangeTable kQxStatisticCountRange = {1, 1000, ""};
 
 // Single shot or continuous.
 constexpr VkCoreDiscreteEntry kQxRepetitionValues[] = {{0, "SING"}, {1, "CONT"}};

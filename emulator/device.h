@@ -41,6 +41,7 @@ struct DeviceConfig {
     int verbosity = 0;
     std::string storageDir;
     std::vector<const TreeArea *> extraAreas;  // searched before the built-in tree
+    Station station;
 };
 
 struct ResponseMessage {

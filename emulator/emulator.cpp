@@ -36,6 +36,7 @@ DeviceConfig ConfigFrom(const Options &o) {
     c.verbosity = o.verbosity;
     c.storageDir = o.storageDir;
     c.extraAreas = o.extraAreas;
+    c.station = o.station;
     return c;
 }
 
@@ -140,6 +141,23 @@ extern "C" qxemu_instance *qxemu_start(int rawPort, int portmapperPort) {
         qxemu::Options options;
         options.rawPort = rawPort;
         options.portmapperPort = portmapperPort;
+        qxemu::Emulator *e = qxemu::Start(options, nullptr);
+        if (e == nullptr) return nullptr;
+        return new qxemu_instance{e};
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" qxemu_instance *qxemu_start_station(int rawPort, int portmapperPort, const char *sensor,
+                                               const char *cables) {
+    try {
+        qxemu::Options options;
+        options.rawPort = rawPort;
+        options.portmapperPort = portmapperPort;
+        if (sensor != nullptr && *sensor != '\0' && !qxemu::ParseSensorOption(sensor, &options.station, nullptr))
+            return nullptr;
+        if (cables != nullptr && !qxemu::ParseCableList(cables, &options.station, nullptr)) return nullptr;
         qxemu::Emulator *e = qxemu::Start(options, nullptr);
         if (e == nullptr) return nullptr;
         return new qxemu_instance{e};

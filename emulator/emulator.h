@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/station.h"
+
 namespace qxemu {
 
 struct TreeArea;  // emulator/tree.h
@@ -29,6 +31,7 @@ struct Options {
     size_t errorQueueSize = 10;   // entries before -350 "Queue overflow"
     uint32_t noiseSeed = 1;       // seed of the synthesised measurement noise
     int verbosity = 0;            // 0 quiet, 1 connections, 2 every message (stderr)
+    Station station;              // external power sensor and modelled cables (station.h)
     // Additional command rows (tests), searched before the built-in tree.
     std::vector<const TreeArea *> extraAreas;
 };

@@ -12,6 +12,11 @@ typedef struct qxemu_instance qxemu_instance;
    The VXI-11 core channel always listens on an ephemeral port.
    Returns NULL when the emulator cannot start. */
 qxemu_instance *qxemu_start(int rawPort, int portmapperPort);
+/* The same with a test station attached, written as the program's options:
+   sensor as --sensor ("RF1C,1"; NULL or "": none), cables as --cable, several
+   separated by ";" ("RF1C,1,1e9:1.5,6e9:4.2"; NULL or "": none).
+   Returns NULL when an option is malformed or the emulator cannot start. */
+qxemu_instance *qxemu_start_station(int rawPort, int portmapperPort, const char *sensor, const char *cables);
 int qxemu_raw_port(const qxemu_instance *instance);
 int qxemu_portmapper_port(const qxemu_instance *instance);
 int qxemu_vxi_core_port(const qxemu_instance *instance);

@@ -36,6 +36,15 @@ constexpr const char *kHelp =
     "  --max-message BYTES   longest accepted program message (default 67108864)\n"
     "  --max-output BYTES    most queued response bytes per client (default 67108864)\n"
     "  --seed N              seed of the synthesised measurement noise (default 1)\n"
+    "  --sensor CONN[,PATH]  an external power sensor at the end of path PATH (0..8,\n"
+    "                        default 0) of connector CONN, e.g. RF1C,1; it reads what\n"
+    "                        the generators send there, less that path's cable loss\n"
+    "                        (default: no sensor; its measurements report 27)\n"
+    "  --cable CONN,PATH,HZ:DB,HZ:DB\n"
+    "                        a cable on connector CONN, path PATH, losing DB dB at\n"
+    "                        HZ Hz at two frequencies, on a straight line in\n"
+    "                        frequency; path-loss measurements find it, the sensor\n"
+    "                        reads through it (repeatable; e.g. RF1C,1,1e9:1.5,6e9:4.2)\n"
     "  -v, --verbose         log connections; twice: every message and error\n"
     "  -h, --help            show this text\n"
     "\n"
@@ -94,7 +103,13 @@ int main(int argc, char **argv) {
         else if (arg == "--max-message" && needNumber(1024, 1ll << 40)) options.maxMessageBytes = static_cast<size_t>(n);
         else if (arg == "--max-output" && needNumber(1024, 1ll << 40)) options.maxOutputBytes = static_cast<size_t>(n);
         else if (arg == "--seed" && needNumber(0, 0xFFFFFFFFll)) options.noiseSeed = static_cast<uint32_t>(n);
-        else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
+        else if (arg == "--sensor") {
+            std::string why;
+            if (!qxemu::ParseSensorOption(value, &options.station, &why)) return Fail(why);
+        } else if (arg == "--cable") {
+            std::string why;
+            if (!qxemu::ParseCableOption(value, &options.station, &why)) return Fail(why);
+        } else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
     }
     if (options.vxiCorePort < 0) options.portmapperPort = -1;
 

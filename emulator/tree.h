@@ -74,6 +74,9 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
+//   kTreePathloss   emulator/tree_pathloss.cpp   path loss: frequency lists, steps, results, abort,
+//                                                stop and clear
 #pragma once
 
 #include <cstddef>
@@ -154,10 +157,13 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeSensor;
+extern const TreeArea kTreePathloss;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
 struct CallContext;  // the engine's side of a call (device.h)
+struct Station;      // emulator/station.h
 
 class TreeCall {
 public:
@@ -183,6 +189,9 @@ public:
     std::string Setting(std::string_view key) const;
     double SettingNumber(std::string_view key, double fallback) const;
     void SetSetting(std::string_view key, std::string_view value);
+
+    // The external power sensor and the cables attached to the connectors.
+    const Station &Attached() const;
 
     // Seeded noise, uniform in -1..1, repeatable for a given seed.
     double Noise();

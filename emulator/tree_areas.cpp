@@ -9,6 +9,8 @@ const TreeArea *const kTreeAreas[] = {
     &kTreeSystem,
     &kTreeGenerator,
     &kTreePower,
+    &kTreeSensor,
+    &kTreePathloss,
     &kTreeSignalModel,
 };
 

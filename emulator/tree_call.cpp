@@ -44,6 +44,8 @@ void TreeCall::SetSetting(std::string_view key, std::string_view value) {
     context_.device.SetSetting(key, std::string(value));
 }
 
+const Station &TreeCall::Attached() const { return context_.device.Config().station; }
+
 double TreeCall::Noise() { return context_.device.Noise(); }
 double TreeCall::ElapsedMs() const { return context_.device.ElapsedMs(); }
 

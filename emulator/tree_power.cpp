@@ -547,9 +547,7 @@ constexpr TreeRow kRows[] = {
     QX_CONTROL("IQVSlot"),
     QX_CONTROL("IQRecorder"),
     QX_CONTROL("EPSensor"),
-    {.header = "ABORt:MOLV:MEASurement<1..32>:PLOSs", .form = TreeForm::Event, .handler = Halt},
-    {.header = "STOP:MOLV:MEASurement<1..32>:PLOSs", .form = TreeForm::Event, .handler = Halt},
-    {.header = "INITiate:MOLV:MEASurement<1..32>:PLOSs:CLEar", .form = TreeForm::Event},
+    // path loss: its steps, abort, stop and clear are in tree_pathloss.cpp
     {.header = "FETCh:MOLV:MEASurement<1..32>:PLOSs:STATe:ALL", .form = TreeForm::Query, .handler = MeasurementState},
 #undef QX_CONTROL
     {.header = "TRIGger:MOLV:MEASurement<1..32>:SPECtrum:CATalog:SOURce", .form = TreeForm::Query,

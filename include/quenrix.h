@@ -208,6 +208,27 @@ extern "C" {
 #define QUENRIX_ATTR_POWER_MEASUREMENT_INIT 1150083UL                                 /* event, write-only */
 #define QUENRIX_ATTR_POWER_MEASUREMENT_ABORT 1150084UL                                /* event, write-only */
 #define QUENRIX_ATTR_POWER_MEASUREMENT_STOP 1150085UL                                 /* event, write-only */
+/* External power sensor. The repeatedCapabilityName selects the
+   measurement instance ("i1".."i32"). */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_ZEROING 1150133UL               /* event, write-only */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_REPETITION_MODE 1150134UL       /* ViInt32, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_COUNT 1150135UL                 /* ViInt32, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_FREQUENCY 1150136UL             /* ViReal64 Hz, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_ATTENUATION_STATE 1150137UL     /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_ATTENUATION 1150138UL           /* ViReal64 dB, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_RESOLUTION 1150139UL            /* ViInt32, read-write */
+#define QUENRIX_ATTR_POWER_SENSOR_MEASUREMENT_TIMEOUT 1150170UL         /* ViInt32, read-write */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_INIT 1150140UL                  /* event, write-only */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_ABORT 1150141UL                 /* event, write-only */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_STOP 1150142UL                  /* event, write-only */
+#define QUENRIX_ATTR_SENSOR_MEASUREMENT_IDN 1150237UL                   /* text, read-only */
+/* Path loss measurement. The repeatedCapabilityName selects the
+   measurement instance ("i1".."i32"). */
+#define QUENRIX_ATTR_PATHLOSS_TRACE_MODE 1150279UL             /* ViBoolean, read-write */
+#define QUENRIX_ATTR_PATHLOSS_AVERAGE_FILTER_TAPS 1150280UL    /* ViInt32, read-write */
+#define QUENRIX_ATTR_PATHLOSS_STOP 1150281UL                   /* event, write-only */
+#define QUENRIX_ATTR_PATHLOSS_ABORT 1150282UL                  /* event, write-only */
+#define QUENRIX_ATTR_PATHLOSS_CLEAR 1150283UL                  /* event, write-only */
 
 /* ------------------------------------------------------------------------
  * Values: what the integer parameters and attributes that name a choice
@@ -739,6 +760,24 @@ extern "C" {
 /* STATISTICS_TRACE: statistics trace of the power measurement */
 #define QUENRIX_VAL_STATISTICS_TRACE_APD 0
 #define QUENRIX_VAL_STATISTICS_TRACE_CCDF 1
+/* SENSOR_RESOLUTION: decimal places of the sensor's results */
+#define QUENRIX_VAL_SENSOR_RESOLUTION_PD0 0
+#define QUENRIX_VAL_SENSOR_RESOLUTION_PD1 1
+#define QUENRIX_VAL_SENSOR_RESOLUTION_PD2 2
+#define QUENRIX_VAL_SENSOR_RESOLUTION_PD3 3
+/* PATHLOSS_MODE: step of the path-loss measurement */
+#define QUENRIX_VAL_PATHLOSS_MODE_OPEN 0
+#define QUENRIX_VAL_PATHLOSS_MODE_SHORT 1
+#define QUENRIX_VAL_PATHLOSS_MODE_EVALUATION 2
+/* PATHLOSS_RESULT: result of the path-loss evaluation */
+#define QUENRIX_VAL_PATHLOSS_RESULT_GAIN 0
+#define QUENRIX_VAL_PATHLOSS_RESULT_GAIN_TRACE 1
+#define QUENRIX_VAL_PATHLOSS_RESULT_FREQUENCY 2
+#define QUENRIX_VAL_PATHLOSS_RESULT_FREQUENCY_TRACE 3
+/* PATHLOSS_STATE: state of a path-loss step (-1: not known) */
+#define QUENRIX_VAL_PATHLOSS_STATE_NCAP 0
+#define QUENRIX_VAL_PATHLOSS_STATE_PEND 1
+#define QUENRIX_VAL_PATHLOSS_STATE_RDY 2
 /* ERROR_CODE: per-value error code of the measurement results */
 #define QUENRIX_VAL_ERROR_CODE_OK 0
 #define QUENRIX_VAL_ERROR_CODE_ULEU 1
@@ -1177,6 +1216,72 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession inst
     ViInt32 *reliability, ViReal64 *average, ViReal64 *maximum, ViReal64 *par, ViInt32 *index);
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *sampleCount, ViReal64 *sampleTime);
+
+/* External power sensor. `instance` is the measurement instance, 1..32.
+   Started, aborted and stopped with quenrix_PwrSensorInit/Abort/Stop. */
+/* Single shot (repetition 0) or continuous (1), over statisticCount cycles, 1..1000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorStatistics(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 repetition, ViInt32 statisticCount);
+/* The frequency of the signal measured, in Hz (the sensor's correction). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorFrequency(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViReal64 frequency);
+/* Attenuation in dB (-50..50) added to the results while state is on; written
+   whatever the state. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorAttenuation(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViBoolean state, ViReal64 attenuation);
+/* Decimal places of the results in dB(m): 0..3 (QUENRIX_VAL_SENSOR_RESOLUTION_PD0..PD3). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorResolution(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 resolution);
+/* Time limit of a sensor measurement, in s. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 timeout);
+/* Starts zeroing the sensor (no RF at it); quenrix_QueryPwrSensorZeroingStatus tells the result. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorZeroing(ViSession instrumentHandle, ViInt32 instance);
+/* The last zeroing: zeroingStatus VI_FALSE when it passed, VI_TRUE when it did not;
+   reliability (may be VI_NULL) receives the indicator. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorZeroingStatus(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 *reliability, ViBoolean *zeroingStatus);
+/* The sensor's identification, cut to arraySize - 1 characters; arraySize at least 1. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerSensorIDN(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                                     ViChar idn[]);
+/* The last results: the record's four powers in dBm (as many as arraySize allows),
+   returnedValues 4, and the number of statistics cycles elapsed. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrSensor(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                                ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
+                                                ViInt32 *returnedValues);
+/* As quenrix_FetchPwrSensor after a measurement it starts (waits up to 15 s). */
+QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrSensor(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
+                                               ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
+                                               ViInt32 *returnedValues);
+
+/* Path loss measurement of a connector (0..69, QUENRIX_VAL_RX_CONNECTOR_...) and
+   path (0..8). The exports with a connector put `instance` into the command
+   unchecked. Aborted, stopped and cleared with quenrix_PathlossMeasAbort/Stop/Clear. */
+/* Trace mode on or off, and the trace's averaging filter length, 1..21 taps. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePathlossMeas(ViSession instrumentHandle, ViInt32 instance,
+                                                       ViBoolean traceMode, ViInt32 averageFilterTaps);
+/* The numberOfEntries frequencies in Hz at which the path is measured. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePathlossMeasFrequencyList(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 connector, ViInt32 pathIndex,
+                                                                    ViUInt32 numberOfEntries, ViReal64 frequencies[]);
+/* Runs one step on the path: measurementMode 0 open, 1 short, 2 evaluation
+   (QUENRIX_VAL_PATHLOSS_MODE_...). */
+QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasInit(ViSession instrumentHandle, ViInt32 instance,
+                                                  ViInt32 measurementMode, ViInt32 connector, ViInt32 pathIndex);
+/* The evaluated path: measurement 0 gains in dB (negative: a loss), 1 the gain trace,
+   2 the frequencies in Hz, 3 the trace's frequencies (QUENRIX_VAL_PATHLOSS_RESULT_...).
+   results receives at most arraySize values; returnedValues the number the response held. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchPathlossMeasurementResults(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 measurement, ViInt32 connector,
+                                                                 ViInt32 pathIndex, ViUInt32 arraySize,
+                                                                 ViInt32 *reliability, ViReal64 results[],
+                                                                 ViInt32 *returnedValues);
+/* The state of one step (measurementMode as for quenrix_PathlossMeasInit):
+   resultStatus 0 not captured, 1 pending, 2 ready, -1 unknown (QUENRIX_VAL_PATHLOSS_STATE_...). */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementResultStatus(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 measurementMode, ViInt32 connector,
+                                                                      ViInt32 pathIndex, ViInt32 *reliability,
+                                                                      ViInt32 *resultStatus);
 
 #ifdef __cplusplus
 }

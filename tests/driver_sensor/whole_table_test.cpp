@@ -1,0 +1,133 @@
+// The whole driver once every area is in: 317 attribute records with their
+// counts by type, access, tables and placeholders, and 399 exports in the
+// public header (which another test ties to the library). While areas are
+// still missing these tests are skipped, saying how far the table has come;
+// a table or header with more than the whole is a failure.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "driver/driver.h"
+
+namespace {
+
+constexpr ViInt32 kRecords = 317;
+constexpr size_t kExports = 399;
+
+struct Counts {
+  std::map<ViUInt32, int> byType;
+  std::map<ViUInt32, int> byAccess;
+  int discrete = 0;
+  int range = 0;
+  int coerced = 0;
+  std::set<const VkCoreDiscreteTable *> discreteTables;
+  int placeholders = 0;
+  std::map<std::string, int> byPlaceholder;  // second placeholders
+  int noStatusCheck = 0;
+  int usercapsMismatch = 0;
+};
+
+Counts CountTable(const VkCoreAttribute *const *table, ViInt32 count) {
+  Counts c;
+  for (ViInt32 i = 0; i < count; ++i) {
+    const VkCoreAttribute &a = *table[i];
+    ++c.byType[a.type];
+    ++c.byAccess[a.access];
+    if (a.discrete) {
+      ++c.discrete;
+      c.discreteTables.insert(a.discrete);
+    }
+    if (a.range) ++c.range;
+    if (a.coerced) ++c.coerced;
+    if (a.flags & VK_ATTR_FLAG_NO_STATUS_CHECK) ++c.noStatusCheck;
+    const std::string_view command = a.command ? a.command : "";
+    const bool placeholder = command.find('{') != std::string_view::npos;
+    if (placeholder) ++c.placeholders;
+    if ((a.usercaps == 1) != placeholder) ++c.usercapsMismatch;
+    for (const char *name : {"{Index}", "{source}", "{IQResult}", "{WaveformMarker}"})
+      if (command.find(name) != std::string_view::npos) ++c.byPlaceholder[name];
+  }
+  return c;
+}
+
+// One figure of the whole table: what the table holds now and the whole's.
+struct Figure {
+  const char *what;
+  int now;
+  int whole;
+};
+
+TEST(WholeTable, AttributeCounts) {
+  ViInt32 count = 0;
+  const VkCoreAttribute *const *table = QxAttributeList(&count);
+  const Counts c = CountTable(table, count);
+  auto of = [](const std::map<ViUInt32, int> &m, ViUInt32 key) {
+    const auto it = m.find(key);
+    return it == m.end() ? 0 : it->second;
+  };
+  auto placed = [&](const char *name) {
+    const auto it = c.byPlaceholder.find(name);
+    return it == c.byPlaceholder.end() ? 0 : it->second;
+  };
+  const Figure figures[] = {
+      {"records", count, kRecords},
+      {"INT32 records", of(c.byType, VK_VAL_INT32), 110},
+      {"REAL64 records", of(c.byType, VK_VAL_REAL64), 97},
+      {"STRING records", of(c.byType, VK_VAL_STRING), 44},
+      {"BOOLEAN records", of(c.byType, VK_VAL_BOOLEAN), 30},
+      {"EVENT records", of(c.byType, VK_VAL_EVENT), 36},
+      {"read-write records", of(c.byAccess, VK_ATTR_READ_WRITE), 186},
+      {"read-only records", of(c.byAccess, VK_ATTR_READ_ONLY), 77},
+      {"write-only records", of(c.byAccess, VK_ATTR_WRITE_ONLY), 54},
+      {"records with a discrete table", c.discrete, 49},
+      {"distinct discrete tables (records with the same values share one)", static_cast<int>(c.discreteTables.size()),
+       36},
+      {"records with a min/max table", c.range, 88},
+      {"records with a coerced table", c.coerced, 7},
+      {"records with placeholders", c.placeholders, 279},
+      {"{Index} records", placed("{Index}"), 22},
+      {"{source} records", placed("{source}"), 2},
+      {"{IQResult} records", placed("{IQResult}"), 1},
+      {"{WaveformMarker} records", placed("{WaveformMarker}"), 1},
+  };
+  // Whatever areas are in, no figure passes the whole's, the types are the
+  // five, only the inherent records skip the status check, and the
+  // repeated-capability flag follows the placeholders.
+  for (const Figure &f : figures) EXPECT_LE(f.now, f.whole) << f.what;
+  EXPECT_EQ(c.byType.size(), 5u) << "INT32, REAL64, STRING, BOOLEAN and EVENT only";
+  EXPECT_EQ(c.noStatusCheck, 33) << "exactly the inherent records";
+  EXPECT_EQ(c.usercapsMismatch, 0);
+  if (count < kRecords)
+    GTEST_SKIP() << count << " of the " << kRecords << " attribute records are in the table; the areas still to "
+                 << "come add the other " << kRecords - count;
+  for (const Figure &f : figures) EXPECT_EQ(f.now, f.whole) << f.what;
+}
+
+std::set<std::string> DeclaredExports() {
+  std::ifstream in(std::string(QUENRIX_SOURCE_DIR) + "/include/quenrix.h", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string header = text.str();
+  std::set<std::string> names;
+  const std::regex declaration(R"(QUENRIX_EXPORT\(\w+\)\s+(quenrix_\w+)\s*\()");
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator(); ++it)
+    names.insert((*it)[1]);
+  return names;
+}
+
+TEST(WholeTable, ExportCount) {
+  const std::set<std::string> exports = DeclaredExports();
+  ASSERT_LE(exports.size(), kExports) << "more exports than the whole driver has";
+  if (exports.size() < kExports)
+    GTEST_SKIP() << exports.size() << " of the " << kExports << " exports are declared; the areas still to come add "
+                 << "the other " << kExports - exports.size();
+  EXPECT_EQ(exports.size(), kExports);
+}
+
+}  // namespace
