@@ -79,17 +79,28 @@ constexpr PathlossCommand kResultStatus = Command("quenrix_QueryPathlossMeasurem
 // table), and formats the command. With range checking off the selector still
 // picks no command outside its table: the formatting refuses it. The caller
 // holds the session lock.
+// Rows kept in a struct are checked here and used through the routines:
+// a template argument cannot name a member of a constant in every compiler.
+consteval bool CommandSound(const PathlossCommand &c) {
+  return QxRowValid(c.checks) && QxArgsFit(c.checks, qx_detail::kTypes<ViInt32, ViInt32>) && QxRowValid(c.command) &&
+         QxArgsFit(c.command, qx_detail::kTypes<ViInt32, ViInt32, ViInt32>);
+}
+
 template <const PathlossCommand &C>
 ViStatus FormatPathlossCommand(ViSession vi, ViInt32 instance, ViInt32 selector, ViInt32 connector, ViInt32 path,
                                ViChar (&command)[QX_COMMAND_SIZE]) {
-  ViStatus status = QxCheckArgs<C.checks>(vi, instance, connector, path);
+  static_assert(CommandSound(C), "the path-loss rows and what the exports hand them");
+  const QxValue connectorValue = qx_detail::ValueOf(connector), pathValue = qx_detail::ValueOf(path);
+  ViStatus status = qx_detail::CheckCommand(vi, instance, C.checks, {connectorValue, pathValue});
   if (status == VI_SUCCESS) {
     const QxMnemonics &table = *C.command.args[0].table;
     const bool known = selector >= table.first && selector < table.first + table.count;
     status = QxReportParameter(vi, known ? VI_SUCCESS : InvalidViInt32Value(vi, selector), C.selectorPosition,
                                C.selectorName);
   }
-  if (status == VI_SUCCESS) status = QxFormat<C.command>(vi, instance, command, selector, connector, path);
+  if (status == VI_SUCCESS)
+    status = qx_detail::FormatCommand(vi, instance, C.command,
+                                      {qx_detail::ValueOf(selector), connectorValue, pathValue}, command);
   return status;
 }
 
