@@ -9,9 +9,11 @@
 #include <iterator>
 #include <string_view>
 
+#include "driver/attrs_fft.h"
 #include "driver/attrs_list.h"
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
+#include "driver/attrs_spectrum.h"
 #include "driver/attrs_system.h"
 
 // The rows of one area, in table order.
@@ -26,12 +28,15 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot,
-// IQ recorder, external sensor, FFT spectrum and path loss after power.
+// arbitrary waveform and sequencer after list mode; IQ versus slot, IQ
+// recorder and external sensor between spectrum and FFT spectrum; path loss
+// after FFT spectrum.
 inline constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kPowerRows),
+    QxAreaOf(qxrow::kSpectrumRows),
+    QxAreaOf(qxrow::kFftRows),
     QxAreaOf(qxrow::kSystemRows),
 };
 

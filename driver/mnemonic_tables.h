@@ -91,4 +91,16 @@ inline constexpr QxMnemonics kQxListDetectors = QxMnemonicTable(kQxListDetectorP
 inline constexpr const char *kQxStatisticsTraceNames[] = {"APD", "CCDF"};
 inline constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNames);
 
+// Spectrum and FFT results. The spectrum's detectors (the trace exports take
+// 0..4, the markers 0..5), the statistic of a trace shared with the FFT power
+// traces, the FFT's peak-search results and its I and Q signals.
+inline constexpr const char *kQxSpectrumDetectorNames[] = {"RMS", "MIN", "MAX", "AVER", "SAMP", "AUT"};
+inline constexpr QxMnemonics kQxSpectrumDetectors = QxMnemonicTable(kQxSpectrumDetectorNames);
+inline constexpr const char *kQxTraceStatisticNames[] = {"CURR", "AVER", "MAX", "MIN"};
+inline constexpr QxMnemonics kQxTraceStatistics = QxMnemonicTable(kQxTraceStatisticNames);
+inline constexpr const char *kQxPeakSearchResultNames[] = {"CURR", "AVER"};
+inline constexpr QxMnemonics kQxPeakSearchResults = QxMnemonicTable(kQxPeakSearchResultNames);
+inline constexpr const char *kQxIqSignalNames[] = {"I", "Q"};
+inline constexpr QxMnemonics kQxIqSignals = QxMnemonicTable(kQxIqSignalNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

@@ -21,5 +21,15 @@ inline constexpr VkCoreDiscreteTable kQxGlobalOrList = qxrow::Discrete(kQxGlobal
 // Trigger slope: rising or falling edge.
 inline constexpr VkCoreDiscreteEntry kQxSlopeValues[] = {{0, "REDG"}, {1, "FEDG"}};
 inline constexpr VkCoreDiscreteTable kQxSlope = qxrow::Discrete(kQxSlopeValues);
+// Averaging of the statistics: linear (powers) or logarithmic (dB values).
+inline constexpr VkCoreDiscreteEntry kQxAveragingModeValues[] = {{0, "LIN"}, {1, "LOG"}};
+inline constexpr VkCoreDiscreteTable kQxAveragingMode = qxrow::Discrete(kQxAveragingModeValues);
+
+// Statistic count of a measurement.
+inline constexpr VkCoreRangeTable kQxStatisticCountRange = {1, 1000, ""};
+// Trigger threshold, time-out and minimum gap of a measurement.
+inline constexpr VkCoreRangeTable kQxTriggerThresholdRange = {-50, 0, "dB"};
+inline constexpr VkCoreRangeTable kQxTriggerTimeoutRange = {0.01, 300, "s"};
+inline constexpr VkCoreRangeTable kQxTriggerGapRange = {0, 0.01, "s"};
 
 #endif  // QUENRIX_DRIVER_VALUE_TABLES_H
