@@ -74,6 +74,8 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeSpectrum   emulator/tree_spectrum.cpp   spectrum measurement: sweep, zero span, traces, markers
+//   kTreeFft        emulator/tree_fft.cpp        FFT spectrum measurement: capture, peak search, traces
 #pragma once
 
 #include <cstddef>
@@ -154,6 +156,8 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeSpectrum;
+extern const TreeArea kTreeFft;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
