@@ -105,7 +105,8 @@ constexpr QxCommandRow kReferenceSearchPeak = ReferenceMarkerRow(
 // The export bodies
 // ---------------------------------------------------------------------------
 // The flag, then the value when the flag is off; a failure of the value
-// leaves the flag written.
+// leaves the flag written. The flag goes out as "ON" only for VI_TRUE (any
+// other value is "OFF"), so the value follows whenever the flag went as off.
 template <const QxSetRow &Flag, const QxSetRow &Value>
 ViStatus SetAutoOrValue(ViSession vi, ViInt32 instance, ViBoolean automatic, ViReal64 value) {
   return QxExport(vi, Flag.function, [&] {
@@ -114,7 +115,7 @@ ViStatus SetAutoOrValue(ViSession vi, ViInt32 instance, ViBoolean automatic, ViR
     ViStatus status = lock.status();
     if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
     if (status == VI_SUCCESS) status = QxSetValues<Flag>(vi, selector, automatic);
-    if (status == VI_SUCCESS && automatic == VI_FALSE) status = QxSetValues<Value>(vi, selector, value);
+    if (status == VI_SUCCESS && automatic != VI_TRUE) status = QxSetValues<Value>(vi, selector, value);
     return status;
   });
 }
