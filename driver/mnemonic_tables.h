@@ -95,4 +95,16 @@ constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNa
 constexpr const char *kQxPathlossStateNames[] = {"NCAP", "PEND", "RDY"};
 constexpr QxMnemonics kQxPathlossStates = QxMnemonicTable(kQxPathlossStateNames);
 
+// Spectrum and FFT results. The spectrum's detectors (the trace exports take
+// 0..4, the markers 0..5), the statistic of a trace shared with the FFT power
+// traces, the FFT's peak-search results and its I and Q signals.
+constexpr const char *kQxSpectrumDetectorNames[] = {"RMS", "MIN", "MAX", "AVER", "SAMP", "AUT"};
+constexpr QxMnemonics kQxSpectrumDetectors = QxMnemonicTable(kQxSpectrumDetectorNames);
+constexpr const char *kQxTraceStatisticNames[] = {"CURR", "AVER", "MAX", "MIN"};
+constexpr QxMnemonics kQxTraceStatistics = QxMnemonicTable(kQxTraceStatisticNames);
+constexpr const char *kQxPeakSearchResultNames[] = {"CURR", "AVER"};
+constexpr QxMnemonics kQxPeakSearchResults = QxMnemonicTable(kQxPeakSearchResultNames);
+constexpr const char *kQxIqSignalNames[] = {"I", "Q"};
+constexpr QxMnemonics kQxIqSignals = QxMnemonicTable(kQxIqSignalNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

@@ -57,6 +57,8 @@ const QxValueSet QxValueSets[] = {
     Discrete("REPETITION", "single shot or continuous", kQxRepetition),
     Discrete("GLOBAL_OR_LIST", "one setting for the whole list, or one per entry", kQxGlobalOrList),
     Discrete("SLOPE", "trigger slope", kQxSlope),
+    Discrete("AVERAGING_MODE", "averaging of the statistics: linear (powers) or logarithmic (dB values)",
+             kQxAveragingMode),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
@@ -66,8 +68,22 @@ const QxValueSet QxValueSets[] = {
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),
     Index("STATISTICS_TRACE", "statistics trace of the power measurement", kQxStatisticsTraces),
+    // Spectrum measurement
+    Discrete("SPAN_MODE", "frequency sweep or zero span of the spectrum measurement", kQxSpectrumSpanMode),
+    Discrete("ZERO_SPAN_FILTER", "resolution filter of the spectrum measurement's zero span",
+             kQxSpectrumZeroSpanFilter),
+    Index("SPECTRUM_DETECTOR", "detector of the spectrum traces (RMS..SAMP) and markers (RMS..AUT)",
+          kQxSpectrumDetectors),
+    Index("TRACE_STATISTIC", "statistic of the spectrum traces and markers and of the FFT power traces",
+          kQxTraceStatistics),
     // External power sensor
     Discrete("SENSOR_RESOLUTION", "decimal places of the sensor's results", kQxSensorResolution),
+    // FFT spectrum measurement
+    Discrete("FFT_DETECTOR", "detector of the FFT spectrum measurement", kQxFftDetector),
+    Discrete("FFT_OFFSET_MODE", "trigger offset of the FFT spectrum measurement: fixed or variable",
+             kQxFftOffsetMode),
+    Index("PEAK_SEARCH_RESULT", "result type of the FFT peak-search results", kQxPeakSearchResults),
+    Index("IQ_SIGNAL", "signal of the FFT I and Q amplitudes", kQxIqSignals),
     // Path loss
     Named("PATHLOSS_MODE", "step of the path-loss measurement", kPathlossModes),
     Named("PATHLOSS_RESULT", "result of the path-loss evaluation", kPathlossResults),

@@ -23,5 +23,13 @@ constexpr VkCoreDiscreteTable kQxGlobalOrList = qxrow::Discrete(kQxGlobalOrListV
 // Trigger slope: rising or falling edge.
 constexpr VkCoreDiscreteEntry kQxSlopeValues[] = {{0, "REDG"}, {1, "FEDG"}};
 constexpr VkCoreDiscreteTable kQxSlope = qxrow::Discrete(kQxSlopeValues);
+// Averaging of the statistics: linear (powers) or logarithmic (dB values).
+constexpr VkCoreDiscreteEntry kQxAveragingModeValues[] = {{0, "LIN"}, {1, "LOG"}};
+constexpr VkCoreDiscreteTable kQxAveragingMode = qxrow::Discrete(kQxAveragingModeValues);
+
+// Trigger threshold, time-out and minimum gap of a measurement.
+constexpr VkCoreRangeTable kQxTriggerThresholdRange = {-50, 0, "dB"};
+constexpr VkCoreRangeTable kQxTriggerTimeoutRange = {0.01, 300, "s"};
+constexpr VkCoreRangeTable kQxTriggerGapRange = {0, 0.01, "s"};
 
 #endif  // QUENRIX_DRIVER_VALUE_TABLES_H

@@ -74,6 +74,8 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeSpectrum   emulator/tree_spectrum.cpp   spectrum measurement: sweep, zero span, traces, markers
+//   kTreeFft        emulator/tree_fft.cpp        FFT spectrum measurement: capture, peak search, traces
 //   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
 //   kTreePathloss   emulator/tree_pathloss.cpp   path loss: frequency lists, steps, results, abort,
 //                                                stop and clear
@@ -157,6 +159,8 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeSpectrum;
+extern const TreeArea kTreeFft;
 extern const TreeArea kTreeSensor;
 extern const TreeArea kTreePathloss;
 

@@ -208,6 +208,40 @@ extern "C" {
 #define QUENRIX_ATTR_POWER_MEASUREMENT_INIT 1150083UL                                 /* event, write-only */
 #define QUENRIX_ATTR_POWER_MEASUREMENT_ABORT 1150084UL                                /* event, write-only */
 #define QUENRIX_ATTR_POWER_MEASUREMENT_STOP 1150085UL                                 /* event, write-only */
+/* Spectrum measurement. The repeatedCapabilityName selects the instance
+   ("i1".."i32"). Frequencies in Hz, times in s, the threshold in dB. */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_REPETITION_MODE 1150185UL          /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_STATISTIC_COUNT 1150186UL          /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TIMEOUT 1150187UL                  /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_AVERAGING_MODE 1150188UL           /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_START 1150189UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_STOP 1150190UL           /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_CENTER 1150191UL         /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SPAN 1150192UL           /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SPAN_MODE 1150193UL      /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_LAST_SPAN 1150194UL      /* event, write-only */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_RBW_AUTO 1150195UL /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_RBW 1150196UL      /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_VBW_AUTO 1150197UL /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_VBW 1150198UL      /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_SWT_AUTO 1150199UL /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_FREQUENCY_SWEEP_SWT 1150200UL      /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_RBW_TYPE 1150201UL       /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_GAUSS_RBW 1150202UL      /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_BAND_RBW 1150203UL       /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_VBW_AUTO 1150204UL       /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_VBW 1150205UL            /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ZERO_SPAN_SWT 1150206UL            /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_SOURCE 1150207UL           /* text, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_SLOPE 1150208UL            /* ViInt32, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_THRESHOLD 1150209UL        /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_OFFSET 1150210UL           /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_TIMEOUT 1150211UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_TIMEOUT_ENABLED 1150225UL  /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_TRIGGER_MIN_GAP 1150212UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_INIT 1150213UL                     /* event, write-only */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ABORT 1150214UL                    /* event, write-only */
+#define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_STOP 1150215UL                     /* event, write-only */
 /* External power sensor. The repeatedCapabilityName selects the
    measurement instance ("i1".."i32"). */
 #define QUENRIX_ATTR_SENSOR_MEASUREMENT_ZEROING 1150133UL               /* event, write-only */
@@ -222,6 +256,29 @@ extern "C" {
 #define QUENRIX_ATTR_SENSOR_MEASUREMENT_ABORT 1150141UL                 /* event, write-only */
 #define QUENRIX_ATTR_SENSOR_MEASUREMENT_STOP 1150142UL                  /* event, write-only */
 #define QUENRIX_ATTR_SENSOR_MEASUREMENT_IDN 1150237UL                   /* text, read-only */
+/* FFT spectrum measurement. The repeatedCapabilityName selects the instance
+   ("i1".."i32"). The span (Hz) and the FFT length are coerced to the nearest
+   of 1.25, 2.5, 5, 10, 20, 40 MHz and of 1024, 2048, 4096, 8192, 16384. */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_REPETITION_MODE 1150143UL         /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TIMEOUT 1150171UL                 /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_COUNT 1150144UL                   /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_RESULTS_REJECTION 1150145UL       /* ViBoolean, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_FREQUENCY_SPAN 1150146UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_FFT_LENGTH 1150147UL              /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_DETECTOR 1150148UL                /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_AVERAGING_MODE 1150149UL          /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_SOURCE 1150150UL          /* text, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_SLOPE 1150151UL           /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_THRESHOLD 1150152UL       /* ViReal64, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_OFFSET 1150153UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_OFFSET_MODE 1150154UL     /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_TIMEOUT 1150155UL         /* ViReal64, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_TIMEOUT_ENABLED 1150228UL /* ViBoolean, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_TRIGGER_GAP 1150156UL             /* ViReal64, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_PEAK_SEARCH_MARKERS 1150157UL     /* ViInt32, read-write */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_INIT 1150158UL                    /* event, write-only */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_ABORT 1150159UL                   /* event, write-only */
+#define QUENRIX_ATTR_FFT_MEASUREMENT_STOP 1150160UL                    /* event, write-only */
 /* Path loss measurement. The repeatedCapabilityName selects the
    measurement instance ("i1".."i32"). */
 #define QUENRIX_ATTR_PATHLOSS_TRACE_MODE 1150279UL             /* ViBoolean, read-write */
@@ -729,6 +786,9 @@ extern "C" {
 /* SLOPE: trigger slope */
 #define QUENRIX_VAL_SLOPE_REDG 0
 #define QUENRIX_VAL_SLOPE_FEDG 1
+/* AVERAGING_MODE: averaging of the statistics: linear (powers) or logarithmic (dB values) */
+#define QUENRIX_VAL_AVERAGING_MODE_LIN 0
+#define QUENRIX_VAL_AVERAGING_MODE_LOG 1
 /* POWER_FILTER: filter type of the power measurement */
 #define QUENRIX_VAL_POWER_FILTER_GAUS 0
 #define QUENRIX_VAL_POWER_FILTER_BAND 1
@@ -760,11 +820,41 @@ extern "C" {
 /* STATISTICS_TRACE: statistics trace of the power measurement */
 #define QUENRIX_VAL_STATISTICS_TRACE_APD 0
 #define QUENRIX_VAL_STATISTICS_TRACE_CCDF 1
+/* SPAN_MODE: frequency sweep or zero span of the spectrum measurement */
+#define QUENRIX_VAL_SPAN_MODE_FSW 0
+#define QUENRIX_VAL_SPAN_MODE_ZSP 1
+/* ZERO_SPAN_FILTER: resolution filter of the spectrum measurement's zero span */
+#define QUENRIX_VAL_ZERO_SPAN_FILTER_GAUS 0
+#define QUENRIX_VAL_ZERO_SPAN_FILTER_BAND 1
+/* SPECTRUM_DETECTOR: detector of the spectrum traces (RMS..SAMP) and markers (RMS..AUT) */
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_RMS 0
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_MIN 1
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_MAX 2
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_AVER 3
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_SAMP 4
+#define QUENRIX_VAL_SPECTRUM_DETECTOR_AUT 5
+/* TRACE_STATISTIC: statistic of the spectrum traces and markers and of the FFT power traces */
+#define QUENRIX_VAL_TRACE_STATISTIC_CURR 0
+#define QUENRIX_VAL_TRACE_STATISTIC_AVER 1
+#define QUENRIX_VAL_TRACE_STATISTIC_MAX 2
+#define QUENRIX_VAL_TRACE_STATISTIC_MIN 3
 /* SENSOR_RESOLUTION: decimal places of the sensor's results */
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD0 0
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD1 1
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD2 2
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD3 3
+/* FFT_DETECTOR: detector of the FFT spectrum measurement */
+#define QUENRIX_VAL_FFT_DETECTOR_PEAK 0
+#define QUENRIX_VAL_FFT_DETECTOR_RMS 1
+/* FFT_OFFSET_MODE: trigger offset of the FFT spectrum measurement: fixed or variable */
+#define QUENRIX_VAL_FFT_OFFSET_MODE_FIX 0
+#define QUENRIX_VAL_FFT_OFFSET_MODE_VAR 1
+/* PEAK_SEARCH_RESULT: result type of the FFT peak-search results */
+#define QUENRIX_VAL_PEAK_SEARCH_RESULT_CURR 0
+#define QUENRIX_VAL_PEAK_SEARCH_RESULT_AVER 1
+/* IQ_SIGNAL: signal of the FFT I and Q amplitudes */
+#define QUENRIX_VAL_IQ_SIGNAL_I 0
+#define QUENRIX_VAL_IQ_SIGNAL_Q 1
 /* PATHLOSS_MODE: step of the path-loss measurement */
 #define QUENRIX_VAL_PATHLOSS_MODE_OPEN 0
 #define QUENRIX_VAL_PATHLOSS_MODE_SHORT 1
@@ -1217,6 +1307,85 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession inst
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *sampleCount, ViReal64 *sampleTime);
 
+/* Spectrum measurement configuration. Frequencies in Hz, times in s. */
+/* Single shot or continuous (QUENRIX_VAL_REPETITION_), and the number of
+   sweeps the statistics cover, 1..1000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementStatistics(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 repetition, ViInt32 statisticCount);
+/* Time-out of the measurement. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementTimeout(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 timeout);
+/* Averaging of the AVER statistic: QUENRIX_VAL_AVERAGING_MODE_LIN (powers) or _LOG (dB values). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementAveragingMode(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 averagingMode);
+/* Start and stop of the sweep, each 70 MHz..6 GHz (Hz). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyStartStop(ViSession instrumentHandle,
+    ViInt32 instance, ViReal64 start, ViReal64 stop);
+/* Centre (Hz) and span (Hz, 1 kHz..5.930001 GHz) of the sweep. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyCenterSpan(ViSession instrumentHandle,
+    ViInt32 instance, ViReal64 center, ViReal64 span);
+/* Frequency sweep or zero span (QUENRIX_VAL_SPAN_MODE_). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySpanMode(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 mode);
+/* Brings the previous span back. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyLastSpan(ViSession instrumentHandle,
+    ViInt32 instance);
+/* Resolution bandwidth of the sweep (Hz, -100..10 MHz): automatic when _auto
+   is VI_TRUE (rbw is then ignored), else rbw. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepRBW(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean _auto, ViReal64 rbw);
+/* Video bandwidth of the sweep (Hz, -100..10 MHz): automatic, or vbw. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepVBW(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean _auto, ViReal64 vbw);
+/* Sweep time (s, 0..2000): automatic, or sweepTime. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepTime(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean _auto, ViReal64 sweepTime);
+/* Resolution filter of the zero span (QUENRIX_VAL_ZERO_SPAN_FILTER_) and its
+   bandwidth (Hz): Gauss -100..10 MHz, band pass -40..40 MHz. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 type, ViReal64 rbw);
+/* Video bandwidth of the zero span (Hz, -100..10 MHz): automatic, or vbw. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanVBW(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean _auto, ViReal64 vbw);
+/* Duration of the zero span (s, 0..2000). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanSweepTime(ViSession instrumentHandle,
+    ViInt32 instance, ViReal64 sweepTime);
+/* Trigger: source name (see quenrix_QuerySpectrumMeasTriggerSourceCatalog),
+   slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset (s, -0.5..0.5),
+   time-out (s, 0.01..300) and minimum gap (s, 0..0.01). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementTrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout,
+    ViReal64 minimumGap);
+/* Whether the trigger time-out applies. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasTriggerTimeoutState(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean state);
+
+/* Spectrum measurement results. A trace is in dBm, one value per point of the
+   sweep or of the zero span; power receives at most arraySize values,
+   *returnedValues the number the instrument sent, and a positive result is
+   that number when it exceeds arraySize. detectorType QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..SAMP,
+   resultType QUENRIX_VAL_TRACE_STATISTIC_. Fetch reads the last results, Read
+   starts a measurement and waits for it. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeas(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadSpectrumMeas(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[],
+    ViInt32 *returnedValues);
+/* Moves marker 1..2 to the next lower peak of the trace of detector
+   (QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..AUT) and statistic; xValue is its
+   frequency (Hz, in zero span its time in s), yValue its level (dBm). */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasMarkerNextPeak(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 marker, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue, ViReal64 *yValue);
+/* Moves the reference marker to the next lower peak of the trace. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasReferenceMarkerNextPeak(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue,
+    ViReal64 *yValue);
+/* Moves the reference marker to the highest peak of the trace. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasReferenceMarkerSearchPeak(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue,
+    ViReal64 *yValue);
+
 /* External power sensor. `instance` is the measurement instance, 1..32.
    Started, aborted and stopped with quenrix_PwrSensorInit/Abort/Stop. */
 /* Single shot (repetition 0) or continuous (1), over statisticCount cycles, 1..1000. */
@@ -1254,6 +1423,71 @@ QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrSensor(ViSession instrumentHandle, ViInt
                                                ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
                                                ViInt32 *returnedValues);
 
+/* FFT spectrum measurement configuration. */
+/* Single shot or continuous, and the number of spectra the statistics cover, 1..1000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 repetition, ViInt32 statisticCount);
+/* Time-out of the measurement. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 timeout);
+/* Whether results measured on an exception are kept. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasResultRejection(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean measureonException);
+/* Span (Hz; coerced to 1.25, 2.5, 5, 10, 20 or 40 MHz), FFT length (coerced
+   to 1024, 2048, 4096, 8192 or 16384 points) and detector (QUENRIX_VAL_FFT_DETECTOR_). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasControl(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 frequencySpan, ViInt32 fftLength, ViInt32 measurementDetector);
+/* Averaging of the AVER statistic (QUENRIX_VAL_AVERAGING_MODE_). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasAveragingMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 averagingMode);
+/* Trigger: source, slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset
+   (s, -0.15..0.15) and time-out (s, 0.01..300); sets the offset mode to
+   QUENRIX_VAL_FFT_OFFSET_MODE_VAR before the offset. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout);
+/* Whether the trigger time-out applies. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean state);
+/* Minimum trigger gap (s, 0..0.01). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 gap);
+/* Trigger offset (s): with offsetMode QUENRIX_VAL_FFT_OFFSET_MODE_FIX the
+   fixed offset, with _VAR the variable start and stop, each -0.15..0.15. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerOffset(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 offsetMode, ViReal64 fixedOffset, ViReal64 variableOffsetStart, ViReal64 variableOffsetStop);
+/* The five peak-search ranges, each array of exactly five elements: element k
+   searches the whole span when enableFullSpan[k] is non-zero, else from[k]
+   to to[k] (Hz, offsets from the analyzer's centre frequency). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasPeakSearch(ViSession instrumentHandle, ViInt32 instance,
+    const ViBoolean enableFullSpan[], const ViReal64 from[], const ViReal64 to[]);
+/* How many of the ranges are searched, 0..5. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasPeakSearchMarkers(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 numberofMarkers);
+
+/* FFT spectrum measurement results. Arrays receive at most arraySize values,
+   *returnedValues the number the instrument sent; a positive result is that
+   number when it exceeds arraySize. Fetch reads the last results, Read starts
+   a measurement and waits for it. */
+/* Power trace (dBm), one value per FFT bin from -span/2 to +span/2 around the
+   analyzer's centre frequency; resultType QUENRIX_VAL_TRACE_STATISTIC_. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasPower(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasPower(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues);
+/* The I or Q amplitudes (V) of the captured samples (signal QUENRIX_VAL_IQ_SIGNAL_). */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 amplitude[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 amplitude[], ViInt32 *returnedValues);
+/* The peak of each searched range: frequency (Hz, offset from the centre) and
+   power (dBm), at most arraySize and five pairs; *returnedValues receives the
+   number of pairs the instrument sent. resultType QUENRIX_VAL_PEAK_SEARCH_RESULT_. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasPeakSearchResult(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 frequency[], ViReal64 power[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasPeakSearchResult(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 frequency[], ViReal64 power[],
+    ViInt32 *returnedValues);
 /* Path loss measurement of a connector (0..69, QUENRIX_VAL_RX_CONNECTOR_...) and
    path (0..8). The exports with a connector put `instance` into the command
    unchecked. Aborted, stopped and cleared with quenrix_PathlossMeasAbort/Stop/Clear. */
