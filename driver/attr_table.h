@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "driver/attrs_arb.h"
 #include "driver/attrs_list.h"
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
@@ -26,11 +27,12 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot,
+// sequencer after the arbitrary waveform; spectrum, IQ versus slot,
 // IQ recorder, external sensor, FFT spectrum and path loss after power.
 inline constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
+    QxAreaOf(qxrow::kArbRows),
     QxAreaOf(qxrow::kPowerRows),
     QxAreaOf(qxrow::kSystemRows),
 };

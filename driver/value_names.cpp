@@ -13,6 +13,10 @@ namespace {
 constexpr QxNamedValue kResultTypes[] = {{0, "CURRENT"}, {1, "AVERAGE"}, {2, "PEAK"}};
 // Modes of quenrix_ConfigureGeneratorMode: the baseband modes, then list mode.
 constexpr QxNamedValue kGeneratorModes[] = {{0, "CW"}, {1, "DUAL_TONE"}, {2, "ARB"}, {3, "LIST"}};
+// The played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange).
+constexpr QxNamedValue kArbSampleRanges[] = {{0, "FULL"}, {1, "SUB"}};
+// The form of quenrix_QueryGeneratorARBFilePath: as selected, or with its absolute path.
+constexpr QxNamedValue kArbPathTypes[] = {{0, "FILE"}, {1, "ABSOLUTE"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -52,6 +56,13 @@ const QxValueSet QxValueSets[] = {
     Discrete("REPETITION", "single shot or continuous", kQxRepetition),
     Discrete("GLOBAL_OR_LIST", "one setting for the whole list, or one per entry", kQxGlobalOrList),
     Discrete("SLOPE", "trigger slope", kQxSlope),
+    // Arbitrary waveform playback
+    Discrete("ARB_CRC_PROTECTION", "whether the ARB file carries a checksum (quenrix_QueryGeneratorARBCRCProtection)",
+             kQxArbCrcProtection),
+    Discrete("ARB_SEGMENT_MODE", "trigger mode of a multisegment ARB file", kQxArbSegmentMode),
+    Named("ARB_SAMPLE_RANGE", "played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange)",
+          kArbSampleRanges),
+    Named("ARB_PATH_TYPE", "form of the ARB file path (quenrix_QueryGeneratorARBFilePath)", kArbPathTypes),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
