@@ -74,6 +74,8 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeList       emulator/tree_list.cpp       generator list mode: entries, range, stepping, running
+//   kTreeArb        emulator/tree_arb.cpp        ARB playback: waveform files, markers, trigger, segments
 #pragma once
 
 #include <cstddef>
@@ -154,6 +156,8 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeList;
+extern const TreeArea kTreeArb;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
@@ -183,6 +187,14 @@ public:
     std::string Setting(std::string_view key) const;
     double SettingNumber(std::string_view key, double fallback) const;
     void SetSetting(std::string_view key, std::string_view value);
+
+    // Mass memory: a file's bytes (0, or the SCPI error of MassMemory::Read),
+    // and the absolute path the instrument reports for a name.
+    int ReadFile(std::string_view name, std::string *data) const;
+    std::string FilePath(std::string_view name) const;
+    // Queues `code` with `info` after its standard text ("-230,\"Data corrupt
+    // or stale;<info>\""); returns 0, for a handler that has then done its part.
+    int Error(int code, std::string_view info);
 
     // Seeded noise, uniform in -1..1, repeatable for a given seed.
     double Noise();

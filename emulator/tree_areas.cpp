@@ -9,6 +9,8 @@ const TreeArea *const kTreeAreas[] = {
     &kTreeSystem,
     &kTreeGenerator,
     &kTreePower,
+    &kTreeList,
+    &kTreeArb,
     &kTreeSignalModel,
 };
 
