@@ -65,14 +65,21 @@ int Generator(const TreeCall &call) { return call.Suffix(0); }
 std::string ReadKey(ArbRead read, int generator) { return TreeReadKey(kArbReads[read], generator); }
 
 // A value of the loaded file: "SOUR:MOLV:GEN<n>:ARB#<name>".
+// Keys are appended piece by piece: GCC 12 at -O3 warns falsely about a
+// literal joined with a temporary string (-Wrestrict).
 std::string FileKey(int generator, std::string_view name) {
-    std::string key = "SOUR:MOLV:GEN" + std::to_string(generator) + ":ARB#";
+    std::string key = "SOUR:MOLV:GEN";
+    key += std::to_string(generator);
+    key += ":ARB#";
     key += name;
     return key;
 }
 
 std::string SegmentKey(int generator, int segment, char field) {
-    return FileKey(generator, "S" + std::to_string(segment) + field);
+    std::string name = "S";
+    name += std::to_string(segment);
+    name += field;
+    return FileKey(generator, name);
 }
 
 bool Loaded(const TreeCall &call, int generator) { return !call.Setting(FileKey(generator, kClockRate)).empty(); }
@@ -175,7 +182,9 @@ int SampleRange(TreeCall &call) {
 int UserMarkers(TreeCall &call) {
     if (call.IsQuery()) return kTreeDefault;
     const double period = call.Number(0);
-    std::string stored = FormatInt(std::llround(period)) + "," + call.Param(1);
+    std::string stored = FormatInt(std::llround(period));
+    stored += ',';
+    stored += call.Param(1);
     size_t entries = call.ParamCount() - 2;
     if (entries > 0 && call.Param(call.ParamCount() - 1).empty()) --entries;
     if (entries > static_cast<size_t>(kMarkers)) return kScpiParameterNotAllowed;

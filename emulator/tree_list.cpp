@@ -75,8 +75,12 @@ constexpr std::string_view kRunAsSet = "REP";
 constexpr std::string_view kRunOnce = "SING";
 constexpr std::string_view kRunCycling = "CONT";
 
+// Keys are appended piece by piece: GCC 12 at -O3 warns falsely about a
+// literal joined with a temporary string (-Wrestrict).
 std::string ListKey(int generator, std::string_view rest) {
-    std::string key = "SOUR:MOLV:GEN" + std::to_string(generator) + ":LIST";
+    std::string key = "SOUR:MOLV:GEN";
+    key += std::to_string(generator);
+    key += ":LIST";
     key += rest;
     return key;
 }
@@ -242,7 +246,9 @@ int ZiziUsage(TreeCall &call) {
         if (i > 1) flags += ',';
         flags += call.Param(i);
     }
-    call.SetSetting(ListKey(Generator(call), "#Z" + call.Param(0)), flags);
+    std::string entry = "#Z";
+    entry += call.Param(0);
+    call.SetSetting(ListKey(Generator(call), entry), flags);
     return 0;
 }
 
