@@ -1185,7 +1185,9 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileOption(ViSession instrumen
                                                              ViInt32 arraySize, ViChar fileOption[]);
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileVersion(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 arraySize, ViChar fileVersion[]);
-/* type QUENRIX_VAL_ARB_PATH_TYPE_FILE (as selected) or _ABSOLUTE. */
+/* type QUENRIX_VAL_ARB_PATH_TYPE_FILE ("ARB File") or _ABSOLUTE ("ARB Get File
+   With Abs Path"); both read "FILE?". The attribute
+   QUENRIX_ATTR_ARB_FILE_ABSOLUTE_PATH reads the absolute path. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFilePath(ViSession instrumentHandle, ViInt32 instance, ViInt32 type,
                                                            ViInt32 arraySize, ViChar filePath[]);
 /* A multisegment file: its clock rate (Hz), duration (s), the segment that
