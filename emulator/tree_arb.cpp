@@ -11,8 +11,8 @@
 // any file is loaded the numeric queries answer NAV.
 #include "emulator/tree_arb.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -320,10 +320,16 @@ int Duration(TreeCall &call) {
 // The samples one cycle plays: the range chosen, then the additional samples.
 double PlayedSamples(const TreeCall &call, int g) {
     double samples = FileNumber(call, g, kSamples);
+    // "SUB,<start>,<stop>" as stored, the numbers locale-independent.
     const std::string range = call.Setting(ReadKey(kSampleRange, g));
     double start = 0, stop = 0;
-    if (range.rfind("SUB,", 0) == 0 && std::sscanf(range.c_str() + 4, "%lf,%lf", &start, &stop) == 2)
-        samples = stop - start + 1;
+    const char *end = range.data() + range.size();
+    if (range.rfind("SUB,", 0) == 0) {
+        const auto first = std::from_chars(range.data() + 4, end, start);
+        if (first.ec == std::errc() && first.ptr < end && *first.ptr == ',' &&
+            std::from_chars(first.ptr + 1, end, stop).ec == std::errc())
+            samples = stop - start + 1;
+    }
     return samples + call.SettingNumber(ReadKey(kAdditionalSamples, g), 0);
 }
 
