@@ -29,7 +29,7 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 // Table order of the areas. Areas still to come take their place here:
 // sequencer after the arbitrary waveform; spectrum, IQ versus slot,
 // IQ recorder, external sensor, FFT spectrum and path loss after power.
-inline constexpr QxAttrArea kQxAttrAreas[] = {
+constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kArbRows),
@@ -44,8 +44,8 @@ consteval size_t QxDriverAttrCount() {
 }
 
 // The driver's own identifiers.
-inline constexpr ViUInt32 kQxFirstDriverId = 1150001;
-inline constexpr ViUInt32 kQxLastDriverId = 1150286;
+constexpr ViUInt32 kQxFirstDriverId = 1150001;
+constexpr ViUInt32 kQxLastDriverId = 1150286;
 
 // The row with identifier `id`, or null.
 consteval const VkCoreAttribute *QxFindAttr(ViUInt32 id) {

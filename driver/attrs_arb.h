@@ -5,25 +5,32 @@
 #define QUENRIX_DRIVER_ATTRS_ARB_H
 
 #include "driver/attr_rows.h"
+#include "driver/attrs_routing.h"
 #include "driver/value_tables.h"
 
-// Whether the loaded file carries a checksum; NAV when no file is loaded.
-inline constexpr VkCoreDiscreteEntry kQxArbCrcProtectionValues[] = {{0, "NO"}, {1, "YES"}, {-1, "NAV"}};
-inline constexpr VkCoreDiscreteTable kQxArbCrcProtection = qxrow::Discrete(kQxArbCrcProtectionValues);
-// How a multisegment file moves from one segment to the next.
-inline constexpr VkCoreDiscreteEntry kQxArbSegmentModeValues[] = {{0, "CSE"}, {1, "CONT"}, {2, "AUTO"}};
-inline constexpr VkCoreDiscreteTable kQxArbSegmentMode = qxrow::Discrete(kQxArbSegmentModeValues);
+// Internal linkage (not `inline`): GCC built with -fsanitize=undefined cannot
+// compare an inline variable's address with null in a constant expression,
+// which the compile-time checks of the export rows do.
 
-inline constexpr VkCoreRangeTable kQxArbCyclesRange = {1, 10000, ""};
-inline constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, "s"};
+// Whether the loaded file carries a checksum; NAV when no file is loaded.
+constexpr VkCoreDiscreteEntry kQxArbCrcProtectionValues[] = {{0, "NO"}, {1, "YES"}, {-1, "NAV"}};
+constexpr VkCoreDiscreteTable kQxArbCrcProtection = qxrow::Discrete(kQxArbCrcProtectionValues);
+// How a multisegment file moves from one segment to the next.
+constexpr VkCoreDiscreteEntry kQxArbSegmentModeValues[] = {{0, "CSE"}, {1, "CONT"}, {2, "AUTO"}};
+constexpr VkCoreDiscreteTable kQxArbSegmentMode = qxrow::Discrete(kQxArbSegmentModeValues);
+
+constexpr VkCoreRangeTable kQxArbCyclesRange = {1, 10000, ""};
+constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, "s"};
 
 namespace qxrow {
 
-inline constexpr VkCoreAttribute kArbRows[] = {
+// The waveform's offset from the carrier spans what the dual tones' offsets
+// do: kQxDualToneOffsetRange (attrs_routing.h).
+constexpr VkCoreAttribute kArbRows[] = {
     Text(1150033, "ARB File", kRW, "SOUR:MOLV:GEN{instance}:ARB:FILE", "file"),
     Text(1150233, "ARB File Absolute Path", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE? ABSP", "file"),
     Text(1150230, "ARB Get File With Abs Path", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE?", "file"),
-    Real(1150180, "ARB Frequency Offset", kRW, "SOUR:MOLV:GEN{instance}:ARB:FOFF", 0, &kQxBasebandOffsetRange),
+    Real(1150180, "ARB Frequency Offset", kRW, "SOUR:MOLV:GEN{instance}:ARB:FOFF", 0, &kQxDualToneOffsetRange),
     Text(1150034, "ARB File Date", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE:DATE?", "date"),
     Int(1150035, "ARB File Clock Rate", kR, "SOUR:MOLV:GEN{instance}:ARB:CRAT?", 0),
     Int(1150036, "ARB File Samples", kR, "SOUR:MOLV:GEN{instance}:ARB:SAMP?", 0),

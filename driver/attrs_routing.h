@@ -55,6 +55,7 @@ inline constexpr VkCoreDiscreteEntry kQxInputConnectorValues[] = {
 inline constexpr VkCoreDiscreteTable kQxInputConnector = qxrow::Discrete(kQxInputConnectorValues);
 
 inline constexpr VkCoreRangeTable kQxBaseLevelRange = {-130, 0, "dBm"};
+inline constexpr VkCoreRangeTable kQxDualToneOffsetRange = {-40000000, 40000000, "Hz"};
 inline constexpr VkCoreRangeTable kQxDualToneRatioRange = {0, 30, "dB"};
 inline constexpr VkCoreRangeTable kQxMixerLevelOffsetRange = {-10, 16, "dB"};
 inline constexpr VkCoreRangeTable kQxAnalyzerFrequencyOffsetRange = {-100000, 100000, "Hz"};
@@ -76,7 +77,7 @@ inline constexpr VkCoreAttribute kRoutingRows[] = {
     Int(1150178, "Digital IQ Transfer Mode", kRW, "SOUR:MOLV:GEN{instance}:IQS:TMOD", 0, &kQxIqTransferMode),
     Real(1150179, "Digital IQ Signal Values", kR, "SOUR:MOLV:GEN{instance}:IQS:{IQResult}?", 0),
     Int(1150009, "Baseband Mode", kRW, "SOUR:MOLV:GEN{instance}:BBM", 0, &kQxBasebandMode),
-    Real(1150010, "Dual Tone Frequency", kRW, "SOUR:MOLV:GEN{instance}:DTON:OFR{source}", 0, &kQxBasebandOffsetRange),
+    Real(1150010, "Dual Tone Frequency", kRW, "SOUR:MOLV:GEN{instance}:DTON:OFR{source}", 0, &kQxDualToneOffsetRange),
     Real(1150011, "Dual Tone Ratio", kRW, "SOUR:MOLV:GEN{instance}:DTON:RAT", 0, &kQxDualToneRatioRange),
     Real(1150012, "Dual Tone Level", kR, "SOUR:MOLV:GEN{instance}:DTON:LEV{source}?", 0),
     Int(1150051, "Analyzer Scenario", kRW, "CONF:MOLV:MEAS{instance}:SCEN", 0, &kQxAnalyzerScenario),

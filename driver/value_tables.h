@@ -11,8 +11,6 @@ inline constexpr VkCoreRangeTable kQxRfFrequencyRange = {70000000, 6000000000, "
 inline constexpr VkCoreRangeTable kQxExternalAttenuationRange = {-50, 90, "dB"};
 // Digital gain of a generator and of its list steps.
 inline constexpr VkCoreRangeTable kQxDigitalGainRange = {-30, 0, "dB"};
-// Offset of a baseband signal from the carrier: the dual tones, the ARB waveform.
-inline constexpr VkCoreRangeTable kQxBasebandOffsetRange = {-40000000, 40000000, "Hz"};
 
 // Single shot or continuous.
 inline constexpr VkCoreDiscreteEntry kQxRepetitionValues[] = {{0, "SING"}, {1, "CONT"}};
