@@ -8,22 +8,22 @@
 #include "driver/attrs_routing.h"
 #include "driver/value_tables.h"
 
-// Internal linkage (not `inline`): GCC built with -fsanitize=undefined cannot
-// compare an inline variable's address with null in a constant expression,
-// which the compile-time checks of the export rows do.
-
 // Whether the loaded file carries a checksum; NAV when no file is loaded.
-constexpr VkCoreDiscreteEntry kQxArbCrcProtectionValues[] = {{0, "NO"}, {1, "YES"}, {-1, "NAV"}};
-constexpr VkCoreDiscreteTable kQxArbCrcProtection = qxrow::Discrete(kQxArbCrcProtectionValues);
+inline constexpr VkCoreDiscreteEntry kQxArbCrcProtectionValues[] = {{0, "NO"}, {1, "YES"}, {-1, "NAV"}};
+inline constexpr VkCoreDiscreteTable kQxArbCrcProtection = qxrow::Discrete(kQxArbCrcProtectionValues);
 // How a multisegment file moves from one segment to the next.
-constexpr VkCoreDiscreteEntry kQxArbSegmentModeValues[] = {{0, "CSE"}, {1, "CONT"}, {2, "AUTO"}};
-constexpr VkCoreDiscreteTable kQxArbSegmentMode = qxrow::Discrete(kQxArbSegmentModeValues);
+inline constexpr VkCoreDiscreteEntry kQxArbSegmentModeValues[] = {{0, "CSE"}, {1, "CONT"}, {2, "AUTO"}};
+inline constexpr VkCoreDiscreteTable kQxArbSegmentMode = qxrow::Discrete(kQxArbSegmentModeValues);
 
-constexpr VkCoreRangeTable kQxArbCyclesRange = {1, 10000, ""};
-constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, "s"};
+inline constexpr VkCoreRangeTable kQxArbCyclesRange = {1, 10000, ""};
+inline constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, "s"};
 
 namespace qxrow {
 
+// The rows have internal linkage (not `inline`): GCC built with
+// -fsanitize=undefined cannot compare an inline array's element address with
+// null in a constant expression, which the compile-time checks of the export
+// rows do. The tables stay `inline`, one of each, as the value names know them.
 // The waveform's offset from the carrier spans what the dual tones' offsets
 // do: kQxDualToneOffsetRange (attrs_routing.h).
 constexpr VkCoreAttribute kArbRows[] = {
