@@ -23,7 +23,8 @@ namespace qxrow {
 // The rows have internal linkage (not `inline`): GCC built with
 // -fsanitize=undefined cannot compare an inline array's element address with
 // null in a constant expression, which the compile-time checks of the export
-// rows do. The tables stay `inline`, one of each, as the value names know them.
+// rows do. The tables above stay `inline`: one of each, which the value names
+// (value_names.cpp) are compared with by address.
 // The waveform's offset from the carrier spans what the dual tones' offsets
 // do: kQxDualToneOffsetRange (attrs_routing.h).
 constexpr VkCoreAttribute kArbRows[] = {
