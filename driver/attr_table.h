@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "driver/attrs_arb.h"
 #include "driver/attrs_fft.h"
 #include "driver/attrs_list.h"
 #include "driver/attrs_pathloss.h"
@@ -32,11 +33,12 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; IQ versus slot and IQ
-// recorder between spectrum and the external sensor.
+// sequencer after the arbitrary waveform; IQ versus slot and IQ recorder
+// between spectrum and the external sensor.
 constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
+    QxAreaOf(qxrow::kArbRows),
     QxAreaOf(qxrow::kPowerRows),
     QxAreaOf(qxrow::kSpectrumRows),
     QxAreaOf(qxrow::kSensorRows),

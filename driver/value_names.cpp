@@ -18,6 +18,10 @@ constexpr QxNamedValue kPathlossModes[] = {{0, "OPEN"}, {1, "SHORT"}, {2, "EVALU
 // Results of the path-loss evaluation.
 constexpr QxNamedValue kPathlossResults[] = {
     {0, "GAIN"}, {1, "GAIN_TRACE"}, {2, "FREQUENCY"}, {3, "FREQUENCY_TRACE"}};
+// The played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange).
+constexpr QxNamedValue kArbSampleRanges[] = {{0, "FULL"}, {1, "SUB"}};
+// The form of quenrix_QueryGeneratorARBFilePath: as selected, or with its absolute path.
+constexpr QxNamedValue kArbPathTypes[] = {{0, "FILE"}, {1, "ABSOLUTE"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -59,6 +63,13 @@ const QxValueSet QxValueSets[] = {
     Discrete("SLOPE", "trigger slope", kQxSlope),
     Discrete("AVERAGING_MODE", "averaging of the statistics: linear (powers) or logarithmic (dB values)",
              kQxAveragingMode),
+    // Arbitrary waveform playback
+    Discrete("ARB_CRC_PROTECTION", "whether the ARB file carries a checksum (quenrix_QueryGeneratorARBCRCProtection)",
+             kQxArbCrcProtection),
+    Discrete("ARB_SEGMENT_MODE", "trigger mode of a multisegment ARB file", kQxArbSegmentMode),
+    Named("ARB_SAMPLE_RANGE", "played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange)",
+          kArbSampleRanges),
+    Named("ARB_PATH_TYPE", "form of the ARB file path (quenrix_QueryGeneratorARBFilePath)", kArbPathTypes),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),

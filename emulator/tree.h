@@ -74,6 +74,8 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeList       emulator/tree_list.cpp       generator list mode: entries, range, stepping, running
+//   kTreeArb        emulator/tree_arb.cpp        ARB playback: waveform files, markers, trigger, segments
 //   kTreeSpectrum   emulator/tree_spectrum.cpp   spectrum measurement: sweep, zero span, traces, markers
 //   kTreeFft        emulator/tree_fft.cpp        FFT spectrum measurement: capture, peak search, traces
 //   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
@@ -159,6 +161,8 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeList;
+extern const TreeArea kTreeArb;
 extern const TreeArea kTreeSpectrum;
 extern const TreeArea kTreeFft;
 extern const TreeArea kTreeSensor;
@@ -196,6 +200,13 @@ public:
 
     // The external power sensor and the cables attached to the connectors.
     const Station &Attached() const;
+    // Mass memory: a file's bytes (0, or the SCPI error of MassMemory::Read),
+    // and the absolute path the instrument reports for a name.
+    int ReadFile(std::string_view name, std::string *data) const;
+    std::string FilePath(std::string_view name) const;
+    // Queues `code` with `info` after its standard text ("-230,\"Data corrupt
+    // or stale;<info>\""); returns 0, for a handler that has then done its part.
+    int Error(int code, std::string_view info);
 
     // Seeded noise, uniform in -1..1, repeatable for a given seed.
     double Noise();

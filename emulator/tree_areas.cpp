@@ -10,6 +10,8 @@ const TreeArea *const kTreeAreas[] = {
     &kTreeSystem,
     &kTreeGenerator,
     &kTreePower,
+    &kTreeList,
+    &kTreeArb,
     &kTreeSpectrum,
     &kTreeSensor,
     &kTreeFft,

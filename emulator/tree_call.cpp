@@ -46,6 +46,23 @@ void TreeCall::SetSetting(std::string_view key, std::string_view value) {
 
 const Station &TreeCall::Attached() const { return context_.device.Config().station; }
 
+int TreeCall::ReadFile(std::string_view name, std::string *data) const {
+    return context_.device.Memory().Read(name, data);
+}
+
+std::string TreeCall::FilePath(std::string_view name) const {
+    const std::string &folder = context_.device.Config().storageDir;
+    std::string path = folder.empty() ? std::string() : folder;
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+int TreeCall::Error(int code, std::string_view info) {
+    context_.device.PushError(code, info);
+    return 0;
+}
+
 double TreeCall::Noise() { return context_.device.Noise(); }
 double TreeCall::ElapsedMs() const { return context_.device.ElapsedMs(); }
 

@@ -168,6 +168,34 @@ extern "C" {
 #define QUENRIX_ATTR_LIST_MODE_SINGLE_CYCLE 1150031UL             /* event, write-only */
 #define QUENRIX_ATTR_LIST_MODE_CYCLING 1150220UL                  /* event, write-only */
 #define QUENRIX_ATTR_LIST_MODE_RESTART 1150032UL                  /* event, write-only */
+/* Arbitrary waveform playback */
+#define QUENRIX_ATTR_ARB_FILE 1150033UL                         /* text, read-write */
+#define QUENRIX_ATTR_ARB_FILE_ABSOLUTE_PATH 1150233UL           /* text, read-only */
+#define QUENRIX_ATTR_ARB_GET_FILE_WITH_ABS_PATH 1150230UL       /* text, read-only */
+#define QUENRIX_ATTR_ARB_FREQUENCY_OFFSET 1150180UL             /* ViReal64, read-write */
+#define QUENRIX_ATTR_ARB_FILE_DATE 1150034UL                    /* text, read-only */
+#define QUENRIX_ATTR_ARB_FILE_CLOCK_RATE 1150035UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_ARB_FILE_SAMPLES 1150036UL                 /* ViInt32, read-only */
+#define QUENRIX_ATTR_ARB_FILE_LEVEL_OFFSET 1150037UL            /* ViReal64, read-only */
+#define QUENRIX_ATTR_ARB_FILE_PEAK_OFFSET 1150038UL             /* ViReal64, read-only */
+#define QUENRIX_ATTR_ARB_FILE_CRC_PROTECTION 1150181UL          /* ViInt32, read-only */
+#define QUENRIX_ATTR_ARB_FILE_VERSION 1150039UL                 /* text, read-only */
+#define QUENRIX_ATTR_ARB_FILE_OPTION 1150182UL                  /* text, read-only */
+#define QUENRIX_ATTR_ARB_REPETITION_MODE 1150040UL              /* ViInt32, read-write */
+#define QUENRIX_ATTR_ARB_CYCLES 1150041UL                       /* ViInt32, read-write */
+#define QUENRIX_ATTR_ARB_ADDITIONAL_SAMPLES 1150042UL           /* ViInt32, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_STATE 1150043UL                /* ViBoolean, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_AUTOMATIC_DOWNLOAD 1150044UL   /* ViBoolean, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_SOURCE 1150234UL               /* text, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_SLOPE 1150229UL                /* ViInt32, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_DELAY 1150183UL                /* ViReal64, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_EXECUTE 1150045UL              /* event, write-only */
+#define QUENRIX_ATTR_ARB_TRIGGER_MUTLISEGMENT_MODE 1150046UL    /* ViInt32, read-write */
+#define QUENRIX_ATTR_ARB_TRIGGER_SEGMENT_EXECUTE 1150047UL      /* event, write-only */
+#define QUENRIX_ATTR_ARB_USER_DEFINED_MARKER_CLEAR 1150235UL    /* event, write-only */
+#define QUENRIX_ATTR_ARB_SEGMENT_NEXT 1150048UL                 /* ViInt32, read-only */
+#define QUENRIX_ATTR_ARB_MULTISEGMENT_CLOCK_RATE 1150049UL      /* ViInt32, read-only */
+#define QUENRIX_ATTR_ARB_MULTISEGMENT_DURATION 1150050UL        /* ViReal64, read-only */
 /* Power measurement. The repeatedCapabilityName selects the instance
    ("i1".."i32") and, for the list-step attributes, the step ("x0".."x1999"),
    comma-separated, e.g. "i1,x5". */
@@ -789,6 +817,20 @@ extern "C" {
 /* AVERAGING_MODE: averaging of the statistics: linear (powers) or logarithmic (dB values) */
 #define QUENRIX_VAL_AVERAGING_MODE_LIN 0
 #define QUENRIX_VAL_AVERAGING_MODE_LOG 1
+/* ARB_CRC_PROTECTION: whether the ARB file carries a checksum (quenrix_QueryGeneratorARBCRCProtection) */
+#define QUENRIX_VAL_ARB_CRC_PROTECTION_NO 0
+#define QUENRIX_VAL_ARB_CRC_PROTECTION_YES 1
+#define QUENRIX_VAL_ARB_CRC_PROTECTION_NAV (-1)
+/* ARB_SEGMENT_MODE: trigger mode of a multisegment ARB file */
+#define QUENRIX_VAL_ARB_SEGMENT_MODE_CSE 0
+#define QUENRIX_VAL_ARB_SEGMENT_MODE_CONT 1
+#define QUENRIX_VAL_ARB_SEGMENT_MODE_AUTO 2
+/* ARB_SAMPLE_RANGE: played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange) */
+#define QUENRIX_VAL_ARB_SAMPLE_RANGE_FULL 0
+#define QUENRIX_VAL_ARB_SAMPLE_RANGE_SUB 1
+/* ARB_PATH_TYPE: form of the ARB file path (quenrix_QueryGeneratorARBFilePath) */
+#define QUENRIX_VAL_ARB_PATH_TYPE_FILE 0
+#define QUENRIX_VAL_ARB_PATH_TYPE_ABSOLUTE 1
 /* POWER_FILTER: filter type of the power measurement */
 #define QUENRIX_VAL_POWER_FILTER_GAUS 0
 #define QUENRIX_VAL_POWER_FILTER_BAND 1
@@ -1113,6 +1155,216 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumen
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 messageBufferSize, ViInt32 *reliability,
                                                            ViChar reliabilityMessage[], ViChar additionalInfo[]);
+
+/* Generator list mode: up to 2000 entries (indices 0..1999) of frequency,
+   level, digital gain, dwell time and modulation, run from a start to a stop
+   index. List mode is switched on with quenrix_ConfigureGeneratorMode
+   (QUENRIX_VAL_GENERATOR_MODE_LIST). `instance` is the generator, 1..32. */
+/* The whole list: listLength entries of frequencies (Hz, 70 MHz..6 GHz),
+   levels (dBm, -130..13), digital gains (dB, -30..0), dwell times (s,
+   0.0002..20) and modulation flags, in five commands. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorList(ViSession instrumentHandle, ViInt32 instance,
+                                                        ViInt32 listLength, const ViReal64 frequencies[],
+                                                        const ViReal64 levels[], const ViReal64 digitalGain[],
+                                                        const ViReal64 dwelTime[], const ViBoolean modulation[]);
+/* indexRange entries from startIndex (0..1999), each entry repeated
+   indexRepetition (1..10000) times: frequency from startFrequency by
+   frequencyIncrement (Hz), level from startPower by powerIncrement (dBm),
+   dwellTime (s), gain from startGain by gainIncrement (dB). */
+QUENRIX_EXPORT(ViStatus) quenrix_FillGeneratorList(ViSession instrumentHandle, ViInt32 instance, ViInt32 startIndex,
+                                                   ViInt32 indexRange, ViInt32 indexRepetition,
+                                                   ViReal64 startFrequency, ViReal64 frequencyIncrement,
+                                                   ViReal64 startPower, ViReal64 powerIncrement, ViReal64 dwellTime,
+                                                   ViBoolean reenable, ViBoolean modulation, ViReal64 startGain,
+                                                   ViReal64 gainIncrement);
+/* The part of the list that runs: startIndex below stopIndex, both 0..1999. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListRange(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 startIndex, ViInt32 stopIndex);
+/* Where a continuous list goes on after its first pass, 1..2000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStartPosition(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 startIndex);
+/* repetition: QUENRIX_VAL_REPETITION_SING once, _CONT continuously. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStatistics(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 repetition);
+/* The increment mode and the initial trigger condition, as the names of
+   their catalogs (quenrix_QueryGeneratorIncrementModeCatalog and
+   quenrix_QueryGeneratorIncrementInitialTriggerModeCatalog). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStepping(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViString incrementMode,
+                                                                ViString initialTriggerCondition);
+/* connectorSet: QUENRIX_VAL_GLOBAL_OR_LIST_GLOB or _LIST (per entry). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListZIZIConnectorSet(ViSession instrumentHandle, ViInt32 instance,
+                                                                        ViInt32 connectorSet);
+/* How often each of the first listLength (1..2000) entries is repeated. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 listLength,
+                                                                       const ViInt32 repetitions[]);
+/* One entry's repetitions: index 0..3999, repetitions 1..9981. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListSingleIndexRepetition(ViSession instrumentHandle,
+                                                                             ViInt32 instance, ViInt32 index,
+                                                                             ViInt32 repetitions);
+/* The reenable flags of the first listLength entries. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexReenable(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 listLength, const ViBoolean reenable[]);
+/* One entry's reenable flag, index 0..1999. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListSingleIndexReenable(ViSession instrumentHandle,
+                                                                           ViInt32 instance, ViInt32 index,
+                                                                           ViBoolean reenable);
+/* The TX connectors entry `index` uses, one flag per connector of the ZIZI unit. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexZIZIUsage(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 index, ViInt32 arraySize,
+                                                                      const ViBoolean ziziUsage[]);
+/* Starts the list running continuously, runs it once, restarts it. */
+QUENRIX_EXPORT(ViStatus) quenrix_InitiateListCycling(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_InitiateListSingleCycle(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_RestartListGenerator(ViSession instrumentHandle, ViInt32 instance);
+/* The number of entries the list holds, and the entry that plays now. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListLength(ViSession instrumentHandle, ViInt32 instance,
+                                                          ViInt32 *listLength);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorActiveListIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 *listIndex);
+/* The reenable flags and repetitions of the entries, at most listLength of them. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListIndexReenable(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 listLength, ViBoolean reenable[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViInt32 listLength, ViInt32 repetitions[]);
+/* One entry's reenable flag and repetitions, index 0..1999. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListSingleIndexReenable(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 index, ViBoolean *reenable);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListSingleIndexRepetition(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViInt32 index,
+                                                                         ViInt32 *repetitions);
+/* The names the increment mode and the initial trigger condition take, as
+   text of at most arraySize - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIncrementModeCatalog(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 arraySize, ViChar catalog[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIncrementInitialTriggerModeCatalog(ViSession instrumentHandle,
+                                                                                  ViInt32 instance,
+                                                                                  ViInt32 arraySize,
+                                                                                  ViChar catalog[]);
+
+/* Arbitrary waveform playback: the generator plays a waveform file from the
+   instrument's mass memory when its baseband mode is ARB
+   (quenrix_ConfigureGeneratorMode, QUENRIX_VAL_GENERATOR_MODE_ARB); files get
+   there with quenrix_WriteFromFileToInstrument. `instance` is the generator,
+   1..32. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFile(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViString fileName);
+/* range QUENRIX_VAL_ARB_SAMPLE_RANGE_FULL (the whole file) or _SUB (samples
+   start..stop); start must be 0. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFileSamplesSubrange(ViSession instrumentHandle,
+                                                                          ViInt32 instance, ViInt32 range,
+                                                                          ViInt32 start, ViInt32 stop);
+/* Offset of the waveform from the carrier, Hz, -40 MHz..40 MHz. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViReal64 frequencyOffset);
+/* Samples played after the waveform. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBAditionalSamples(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 aditionalSamples);
+/* repetition QUENRIX_VAL_REPETITION_SING or _CONT; statisticCount: cycles, 1..10000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBStatistics(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 repetition, ViInt32 statisticCount);
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTrigger(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViBoolean triggerState, ViBoolean automaticDownload);
+/* source: a name of quenrix_QueryGeneratorARBTriggerSourceCatalog. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerSource(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViString source);
+/* slope: QUENRIX_VAL_SLOPE_REDG or _FEDG. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerSlope(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViInt32 slope);
+/* Delay after the trigger, s, 0..100. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerDelay(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViReal64 delay);
+/* triggerMode: QUENRIX_VAL_ARB_SEGMENT_MODE_CSE, _CONT or _AUTO. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBMultisegmentFileTrigger(ViSession instrumentHandle,
+                                                                              ViInt32 instance, ViInt32 triggerMode);
+/* Fires the ARB trigger; moves a multisegment file to its next segment. */
+QUENRIX_EXPORT(ViStatus) quenrix_TriggerGeneratorARB(ViSession instrumentHandle, ViInt32 instance);
+QUENRIX_EXPORT(ViStatus) quenrix_TriggerGeneratorMultisegmentARB(ViSession instrumentHandle, ViInt32 instance);
+/* The delays of the four markers (arraySize 4), in samples. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBMarkerDelay(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 arraySize, const ViInt32 markers[]);
+/* User-defined markers: the period (samples), the edge they start with
+   (QUENRIX_VAL_SLOPE_REDG or _FEDG) and, for each of the four markers
+   (arraySize 4), its position when its state is 1, else off. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBUserDefinedMarker(ViSession instrumentHandle,
+                                                                        ViInt32 instance, ViInt32 period,
+                                                                        ViInt32 startWith, ViInt32 arraySize,
+                                                                        const ViBoolean positionState[],
+                                                                        const ViInt32 position[]);
+QUENRIX_EXPORT(ViStatus) quenrix_GeneratorARBClearUserDefinedMarker(ViSession instrumentHandle, ViInt32 instance);
+/* The loaded file's clock rate (Hz), samples, level offset (dB, RMS below
+   full scale) and peak offset (dB, peak relative to full scale). */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBClockRate(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 *clockRate);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBNumberOfSamples(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 *numberOfSamples);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBLevelOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViReal64 *levelOffset);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBPeakOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViReal64 *peakOffset);
+/* QUENRIX_VAL_ARB_CRC_PROTECTION_NO, _YES, or _NAV when no file is loaded. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBCRCProtection(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViInt32 *crcProtection);
+/* The file's date, options and version, as text of at most arraySize - 1
+   characters (options and version: arraySize at least 1). */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileDate(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 arraySize, ViChar fileDate[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileOption(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 arraySize, ViChar fileOption[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileVersion(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 arraySize, ViChar fileVersion[]);
+/* type QUENRIX_VAL_ARB_PATH_TYPE_FILE ("ARB File") or _ABSOLUTE ("ARB Get File
+   With Abs Path"); both read "FILE?". The attribute
+   QUENRIX_ATTR_ARB_FILE_ABSOLUTE_PATH reads the absolute path. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFilePath(ViSession instrumentHandle, ViInt32 instance, ViInt32 type,
+                                                           ViInt32 arraySize, ViChar filePath[]);
+/* A multisegment file: its clock rate (Hz), duration (s), the segment that
+   plays now (number, and name of at most arraySize - 1 characters; -1 and
+   an empty name when there is none) and the one that plays next. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentClockRate(ViSession instrumentHandle,
+                                                                        ViInt32 instance, ViInt32 *clockRate);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentDuration(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViReal64 *duration);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentCurrentSegment(ViSession instrumentHandle,
+                                                                             ViInt32 instance, ViInt32 arraySize,
+                                                                             ViInt32 *segmentNumber,
+                                                                             ViChar segmentName[]);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentCurrentSegmentNumber(ViSession instrumentHandle,
+                                                                                   ViInt32 instance,
+                                                                                   ViInt32 *segmentNumber);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentNextSegment(ViSession instrumentHandle,
+                                                                          ViInt32 instance, ViInt32 *segmentNumber);
+/* The segments' names as one text of at most arraySize - 1 characters;
+   returnedValues (may be VI_NULL) receives the length of the whole text. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentName(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViInt32 arraySize, ViChar names[],
+                                                                   ViInt32 *returnedValues);
+/* Per segment, at most arraySize values: numbers, samples, peak offsets (dB)
+   and peak-to-average ratios (dB); returnedValues (may be VI_NULL) receives
+   the number of values the instrument sent. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentNumber(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 arraySize, ViInt32 numbers[],
+                                                                     ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentSamples(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 arraySize, ViInt32 samples[],
+                                                                      ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentPeakOffset(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViInt32 arraySize,
+                                                                         ViReal64 peakOffset[],
+                                                                         ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentPeakToAverageRatio(ViSession instrumentHandle,
+                                                                                 ViInt32 instance, ViInt32 arraySize,
+                                                                                 ViReal64 levelOffset[],
+                                                                                 ViInt32 *returnedValues);
+/* Progress of the playback: time counted (ms), completed cycles and the
+   current sample. The instance is sent as given. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBProgressFileProcessing(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViInt32 *countTime,
+                                                                         ViInt32 *cycles, ViInt32 *samplesCurrent);
+/* The ARB trigger sources, as text of at most arraySize - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 arraySize, ViChar catalog[]);
 
 /* ------------------------------------------------------------------------
  * Measurements
