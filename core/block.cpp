@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/io_internal.h"
+#include "core/numfmt.h"
 #include "platform/platform.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -1123,4 +1124,285 @@ void VkCore_CopyViInt32ArrayOut(ViInt32 *array, ViInt32 arraySize, const ViInt32
 
 void VkCore_CopyViReal64ArrayOut(ViReal64 *array, ViInt32 arraySize, const ViReal64 *source, ViInt32 sourceCount) {
   CopyArrayOut(array, arraySize, source, sourceCount);
+}
+
+// ---------------------------------------------------------------------------
+// Real arrays read in pieces: the values go to the caller as they arrive, so
+// that a large result is never held whole beside the caller's own arrays.
+// ---------------------------------------------------------------------------
+namespace {
+
+constexpr size_t kBatchValues = 2048;
+constexpr size_t kTextPiece = 65536;
+constexpr size_t kLongestItem = 255;  // characters of an item kept; the rest of a longer one is dropped
+
+// Values collected for the receiver and handed on in batches.
+class RealBatch {
+ public:
+  RealBatch(VkRealPieces receive, void *context) : receive_(receive), context_(context) {}
+  void Add(ViReal64 value) {
+    values_[count_++] = value;
+    if (count_ == kBatchValues) Flush();
+  }
+  void Flush() {
+    if (count_ > 0) receive_(context_, values_, count_);
+    count_ = 0;
+  }
+
+ private:
+  VkRealPieces receive_;
+  void *context_;
+  ViReal64 values_[kBatchValues];
+  size_t count_ = 0;
+};
+
+// A block's numbers, converted by the session's real format as the bytes
+// arrive; the bytes of a number cut by the end of a piece wait for the rest.
+class RealBlockSink {
+ public:
+  RealBlockSink(char *chunk, ViInt32 format, RealBatch *batch)
+      : chunk_(chunk), width_(format >= 2 ? 8 : 4), swapped_(format == 1 || format == 3), batch_(batch) {}
+  char *space(ViUInt32) { return chunk_ + pending_; }
+  bool commit(ViUInt32 n, ViInt64 *taken) {
+    const size_t have = pending_ + n;
+    const size_t whole = have - have % width_;
+    for (size_t at = 0; at < whole; at += width_) batch_->Add(Number(chunk_ + at));
+    pending_ = have - whole;
+    std::memmove(chunk_, chunk_ + whole, pending_);
+    *taken = n;
+    return true;
+  }
+  // Bytes that came with the header.
+  void Take(const char *bytes, size_t n) {
+    std::memcpy(chunk_ + pending_, bytes, n);
+    ViInt64 taken = 0;
+    commit(static_cast<ViUInt32>(n), &taken);
+  }
+  static constexpr bool kToFile = false;
+
+ private:
+  ViReal64 Number(const char *p) const {
+    if (width_ == 4) {
+      uint32_t bits;
+      std::memcpy(&bits, p, 4);
+      return std::bit_cast<float>(swapped_ ? __builtin_bswap32(bits) : bits);
+    }
+    uint64_t bits;
+    std::memcpy(&bits, p, 8);
+    return std::bit_cast<double>(swapped_ ? __builtin_bswap64(bits) : bits);
+  }
+  char *chunk_;
+  size_t width_;
+  bool swapped_;
+  RealBatch *batch_;
+  size_t pending_ = 0;
+};
+
+// Comma-separated text parsed as it arrives, item by item as the array parser
+// of the whole text reads it (white space and enclosing quotes around the
+// text dropped, special words, an empty text holding no item). An item cut by
+// the end of a piece waits in `carry_` for its rest.
+class CsvRealStream {
+ public:
+  explicit CsvRealStream(RealBatch *batch) : batch_(batch) {}
+
+  void Feed(const char *p, size_t n) {
+    if (ended_) return;
+    const void *nul = std::memchr(p, '\0', n);  // the text ends at a zero byte
+    const char *end = nul ? static_cast<const char *>(nul) : p + n;
+    ended_ = nul != nullptr;
+    if (!started_) p = Start(p, end);
+    if (p == end) return;
+    if (carried_ > 0 || skipping_) p = Complete(p, end);
+    while (p < end) {
+      const char *stop = nullptr;
+      double value = 0.0;
+      if (vknum::AtofFast(p, end, &value, &stop) && stop < end && *stop == ',') {
+        batch_->Add(value);
+        p = stop + 1;
+        continue;
+      }
+      const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+      if (!comma) {
+        Carry(p, end);
+        break;
+      }
+      batch_->Add(VkCore_ParseReal64N(p, static_cast<size_t>(comma - p)));
+      p = comma + 1;
+    }
+  }
+
+  // The text has ended: its last item, without trailing white space and quotes.
+  void Finish() {
+    if (!started_) return;
+    size_t n = carried_;
+    while (n > 0 && vknum::IsSpace(carry_[n - 1])) --n;
+    while (quoted_ && n > 0 && (carry_[n - 1] == '"' || carry_[n - 1] == '\'')) --n;
+    batch_->Add(VkCore_ParseReal64N(carry_, n));
+    carried_ = 0;
+  }
+
+ private:
+  // Leading white space and an opening quote are not part of the first item.
+  const char *Start(const char *p, const char *end) {
+    while (p < end && (vknum::IsSpace(*p) || (*p == '"' || *p == '\''))) {
+      quoted_ = quoted_ || *p == '"' || *p == '\'';
+      ++p;
+    }
+    started_ = p < end;
+    return p;
+  }
+  // The rest of the carried item up to its comma.
+  const char *Complete(const char *p, const char *end) {
+    const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
+    Carry(p, comma ? comma : end);
+    if (!comma) return end;
+    batch_->Add(VkCore_ParseReal64N(carry_, carried_));
+    carried_ = 0;
+    skipping_ = false;
+    return comma + 1;
+  }
+  void Carry(const char *p, const char *end) {
+    const size_t n = std::min(static_cast<size_t>(end - p), kLongestItem - carried_);
+    std::memcpy(carry_ + carried_, p, n);
+    carried_ += n;
+    skipping_ = carried_ == kLongestItem;
+  }
+
+  RealBatch *batch_;
+  char carry_[kLongestItem + 1];
+  size_t carried_ = 0;
+  bool started_ = false;  // an item has begun
+  bool quoted_ = false;   // the text opened with a quote
+  bool skipping_ = false; // the carried item is longer than kept
+  bool ended_ = false;    // a zero byte ended the text
+};
+
+// The data of a block whose header is `h`, converted into reals.
+ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, RealBatch *batch) {
+  const ViInt64 have = std::min<ViInt64>(h.count - h.start, h.length >= 0 ? h.length : h.count - h.start);
+  const bool unknownLength = h.length == -1 || h.kind == VK_BLOCK_INDEFINITE;
+  if (unknownLength && !s->hardwareMessageEnd)
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE_NOT_SUPPORTED, 0,
+                                  "ReadBinaryDataBlock: Binary data block with unknown length is not supported on "
+                                  "non-VXI11 interfaces");
+  if (!unknownLength && h.length == 0) {
+    char lineFeed[2] = {};
+    return ReadEmptyBlock(vi, s, lineFeed, "VkCoreInt_ReadDataKnownLength");
+  }
+  const ViInt64 segment = s->ioSegmentSize > 0 ? s->ioSegmentSize : kMaxBlockLength;
+  const ViInt64 rest = unknownLength ? static_cast<ViInt64>(kTextPiece) : h.length - have;
+  const size_t piece = static_cast<size_t>(std::max<ViInt64>(std::min(rest, segment), kHeaderBytes));
+  MallocPtr chunk(std::malloc(piece + 8));
+  if (!chunk.get())
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
+                                  "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
+  RealBlockSink sink(chunk.get(), s->binaryRealFormat, batch);
+  sink.Take(h.bytes + h.start, static_cast<size_t>(have));
+  ViStatus status = VI_SUCCESS;
+  if (unknownLength) {
+    // The message end closes the block.
+    ViInt64 total = have;
+    for (bool more = !h.ended; more && status >= VI_SUCCESS;) {
+      ViUInt32 got = 0;
+      ViInt64 taken = 0;
+      status = viRead(vi, reinterpret_cast<ViBuf>(sink.space(0)), static_cast<ViUInt32>(piece), &got);
+      if (status < VI_SUCCESS) break;
+      sink.commit(std::min<ViUInt32>(got, static_cast<ViUInt32>(piece)), &taken);
+      total += got;
+      more = status == VI_SUCCESS_MAX_CNT;
+      if (more && total > kMaxBlockLength) status = RefuseLength(vi, total);
+    }
+    status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
+  } else if (rest > 0) {
+    status = ReadKnownLength(vi, s, rest, &sink, "VkCoreInt_ReadDataKnownLength");
+  }
+  return status;
+}
+
+// The rest of a text response whose first bytes the header reader took,
+// parsed as it arrives; it ends as the read of unknown length ends.
+ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, RealBatch *batch) {
+  CsvRealStream csv(batch);
+  csv.Feed(h.bytes, static_cast<size_t>(h.count));
+  ViStatus status = VI_SUCCESS;
+  bool complete = h.ended;
+  char last = h.count > 0 ? h.bytes[h.count - 1] : '\0';
+  if (!complete) {
+    MallocPtr chunk(std::malloc(kTextPiece));
+    if (!chunk.get())
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
+                                    "VkCore_ReadViStringUnknownLength buffer allocation");
+    const bool needLf = s->assureResponseEndWithLf;
+    ViInt64 total = h.count;
+    while (status >= VI_SUCCESS && !complete) {
+      ViUInt32 got = 0;
+      status = viRead(vi, reinterpret_cast<ViBuf>(chunk.get()), static_cast<ViUInt32>(kTextPiece), &got);
+      if (status < VI_SUCCESS) break;
+      got = std::min<ViUInt32>(got, static_cast<ViUInt32>(kTextPiece));
+      csv.Feed(chunk.get(), got);
+      if (got > 0) last = chunk.get()[got - 1];
+      total += got;
+      complete = status != VI_SUCCESS_MAX_CNT && ((got < kTextPiece && !needLf) || last == '\n');
+      if (!complete && total >= vkio::kMaxResponseBytes)
+        status = VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
+                                        "VkCore_ReadViStringUnknownLength: response longer than %lld bytes",
+                                        (long long)vkio::kMaxResponseBytes);
+    }
+    status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
+  }
+  if (status >= VI_SUCCESS) csv.Finish();
+  return status;
+}
+
+ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batch) {
+  Header h;
+  ViStatus status = ReadHeader(vi, s, 1, VI_FALSE, &h);
+  if (status < VI_SUCCESS) {
+  } else if (h.length > kMaxBlockLength) {
+    status = RefuseLength(vi, h.length);
+  } else if (h.kind == VK_BLOCK_TEXT) {
+    status = ReadTextReals(vi, s, h, batch);
+  } else if (h.kind == VK_BLOCK_DEFINITE || h.kind == VK_BLOCK_INDEFINITE) {
+    const ViInt32 format = s->binaryRealFormat;
+    if (format < 0 || format > 3) {
+      RealBatch discard([](void *, const ViReal64 *, size_t) {}, nullptr);
+      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+      if (binary.status() >= VI_SUCCESS) ReadBlockReals(vi, s, h, &discard);
+      status = UnsupportedArrayFormat(vi, true);
+    } else {
+      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+      status = binary.status() >= VI_SUCCESS ? ReadBlockReals(vi, s, h, batch) : binary.status();
+    }
+  }
+  // VK_BLOCK_EMPTY: a line feed alone holds no value.
+  batch->Flush();
+  return status;
+}
+
+}  // namespace
+
+ViStatus VkCore_QueryFloatArrayInPieces(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                        ViChar *prefix, VkRealPieces receive, void *context) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_GetSession(vi, &s);
+  if (status < VI_SUCCESS) return status;
+  if (!receive) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL receiver");
+  if (VkCore_Simulating(vi)) {
+    const ViReal64 zero = 0.0;
+    receive(context, &zero, 1);
+    return VI_SUCCESS;
+  }
+  status = VkCore_Write(vi, query);
+  if (status >= VI_SUCCESS && prefixLength > 0) {
+    ViInt32 n = 0;
+    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
+                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
+    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
+  }
+  if (status >= VI_SUCCESS) {
+    RealBatch batch(receive, context);
+    status = ReadRealsInPieces(vi, s, &batch);
+  }
+  return status;
 }

@@ -446,6 +446,13 @@ ViStatus QueryFloatArray(ViSession vi, const char *query, ViInt32 prefixLength, 
                          ViReal64 **array, ViInt32 *count);
 ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
                            ViInt32 **array, ViInt32 *count);
+// QueryFloatArray for results too large to be held twice: after the leading
+// field, the values of the block or text go to `receive` in order, in batches,
+// as they arrive; nothing of the response is kept. Simulation hands over one
+// value 0.
+typedef void (*VkRealPieces)(void *context, const ViReal64 *values, size_t count);
+ViStatus VkCore_QueryFloatArrayInPieces(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                        ViChar *prefix, VkRealPieces receive, void *context);
 ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
                                        ViInt32 *count, ViBoolean swapped);
 ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,

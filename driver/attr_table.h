@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "driver/attrs_list.h"
+#include "driver/attrs_iqrecorder.h"
+#include "driver/attrs_iqvsslot.h"
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
 #include "driver/attrs_system.h"
@@ -26,12 +28,15 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot,
-// IQ recorder, external sensor, FFT spectrum and path loss after power.
+// arbitrary waveform and sequencer after list mode; spectrum between power and
+// IQ versus slot; external sensor, FFT spectrum and path loss after the IQ
+// recorder.
 inline constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kPowerRows),
+    QxAreaOf(qxrow::kIqvsSlotRows),
+    QxAreaOf(qxrow::kIqRecorderRows),
     QxAreaOf(qxrow::kSystemRows),
 };
 

@@ -56,7 +56,7 @@ const QxValueSet QxValueSets[] = {
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
     Discrete("TX_INCREMENT_TIMING", "TX increment timing of the power measurement list", kQxPowerTxIncrementTiming),
-    Discrete("MAGNITUDE_UNIT", "magnitude unit of the power measurement IQ data", kQxPowerMagnitudeUnit),
+    Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     Discrete("POWER_RESULT_MODE", "result mode of the power measurement", kQxPowerResultMode),
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),

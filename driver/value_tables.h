@@ -22,4 +22,19 @@ inline constexpr VkCoreDiscreteTable kQxGlobalOrList = qxrow::Discrete(kQxGlobal
 inline constexpr VkCoreDiscreteEntry kQxSlopeValues[] = {{0, "REDG"}, {1, "FEDG"}};
 inline constexpr VkCoreDiscreteTable kQxSlope = qxrow::Discrete(kQxSlopeValues);
 
+// Measurement triggers: the threshold, the offset after the trigger event, the
+// trigger time-out and the minimum gap before it.
+inline constexpr VkCoreRangeTable kQxTriggerThresholdRange = {-50, 0, "dB"};
+inline constexpr VkCoreRangeTable kQxTriggerOffsetRange = {0, 1, "s"};
+inline constexpr VkCoreRangeTable kQxTriggerTimeoutRange = {0.01, 300, "s"};
+inline constexpr VkCoreRangeTable kQxTriggerGapRange = {0, 0.01, "s"};
+// Magnitude unit of recorded IQ samples: volts or raw values.
+inline constexpr VkCoreDiscreteEntry kQxMagnitudeUnitValues[] = {{0, "VOLT"}, {1, "RAW"}};
+inline constexpr VkCoreDiscreteTable kQxMagnitudeUnit = qxrow::Discrete(kQxMagnitudeUnitValues);
+// Bandwidths of the measurements' Gauss filters.
+inline constexpr ViReal64 kQxGaussBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000};
+inline constexpr VkCoreCoercedTable kQxGaussBandwidths = qxrow::Coerced(kQxGaussBandwidthValues, "Hz");
+// First and last list step of the IQ measurements' lists.
+inline constexpr VkCoreRangeTable kQxIqListStepRange = {0, 149, ""};
+
 #endif  // QUENRIX_DRIVER_VALUE_TABLES_H
