@@ -13,6 +13,8 @@ namespace {
 constexpr QxNamedValue kResultTypes[] = {{0, "CURRENT"}, {1, "AVERAGE"}, {2, "PEAK"}};
 // Modes of quenrix_ConfigureGeneratorMode: the baseband modes, then list mode.
 constexpr QxNamedValue kGeneratorModes[] = {{0, "CW"}, {1, "DUAL_TONE"}, {2, "ARB"}, {3, "LIST"}};
+// The signal of quenrix_FetchIQvsSlotMeasAmplitude: the I or the Q amplitude.
+constexpr QxNamedValue kIqvsSlotSignals[] = {{0, "I"}, {1, "Q"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -52,15 +54,23 @@ const QxValueSet QxValueSets[] = {
     Discrete("REPETITION", "single shot or continuous", kQxRepetition),
     Discrete("GLOBAL_OR_LIST", "one setting for the whole list, or one per entry", kQxGlobalOrList),
     Discrete("SLOPE", "trigger slope", kQxSlope),
+    Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
     Discrete("TX_INCREMENT_TIMING", "TX increment timing of the power measurement list", kQxPowerTxIncrementTiming),
-    Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     Discrete("POWER_RESULT_MODE", "result mode of the power measurement", kQxPowerResultMode),
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),
     Index("STATISTICS_TRACE", "statistics trace of the power measurement", kQxStatisticsTraces),
+    // IQ versus slot
+    Discrete("IQVS_FILTER", "filter type of the IQ versus slot measurement", kQxIqvsSlotFilterTypes),
+    Discrete("IQVS_TRIGGER_MODE", "trigger mode of the IQ versus slot measurement", kQxIqvsSlotTriggerMode),
+    Named("IQVS_SIGNAL", "amplitude read by quenrix_FetchIQvsSlotMeasAmplitude", kIqvsSlotSignals),
+    // IQ recorder
+    Discrete("IQR_WRITE_TO_FILE", "whether the IQ recorder writes its recording to its file", kQxIqRecorderWriteMode),
+    Discrete("IQR_FORMAT", "format of the IQ recorder's file", kQxIqRecorderFormat),
+    Discrete("IQR_FILTER", "filter type of the IQ recorder", kQxIqRecorderFilterTypes),
     // Measurement results and states
     {.prefix = "ERROR_CODE", .what = "per-value error code of the measurement results", .words = QxErrorCodeMnemonics},
     {.prefix = "MAIN_STATE", .what = "main state of a measurement", .words = QxMainStateMnemonics},

@@ -74,6 +74,8 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeIqvsSlot   emulator/tree_iqvsslot.cpp   IQ versus slot configuration, start and results
+//   kTreeIqRecorder emulator/tree_iqrecorder.cpp IQ recorder configuration, start, recording and file
 #pragma once
 
 #include <cstddef>
@@ -154,6 +156,8 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeIqvsSlot;
+extern const TreeArea kTreeIqRecorder;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
