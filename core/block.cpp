@@ -1282,10 +1282,12 @@ class CsvRealStream {
 ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, RealBatch *batch) {
   const ViInt64 have = std::min<ViInt64>(h.count - h.start, h.length >= 0 ? h.length : h.count - h.start);
   const bool unknownLength = h.length == -1 || h.kind == VK_BLOCK_INDEFINITE;
-  if (unknownLength && !s->hardwareMessageEnd)
+  if (unknownLength && !s->hardwareMessageEnd) {
+    DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE_NOT_SUPPORTED, 0,
                                   "ReadBinaryDataBlock: Binary data block with unknown length is not supported on "
                                   "non-VXI11 interfaces");
+  }
   if (!unknownLength && h.length == 0) {
     char lineFeed[2] = {};
     return ReadEmptyBlock(vi, s, lineFeed, "VkCoreInt_ReadDataKnownLength");
@@ -1360,6 +1362,7 @@ ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batc
   ViStatus status = ReadHeader(vi, s, 1, VI_FALSE, &h);
   if (status < VI_SUCCESS) {
   } else if (h.length > kMaxBlockLength) {
+    if (!h.ended) DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
     status = RefuseLength(vi, h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
     status = ReadTextReals(vi, s, h, batch);
