@@ -1144,6 +1144,15 @@ class RealBatch {
     values_[count_++] = value;
     if (count_ == kBatchValues) Flush();
   }
+  // Room for up to `*room` values at the returned place; Commit says how many were put there.
+  ViReal64 *Space(size_t *room) {
+    *room = kBatchValues - count_;
+    return values_ + count_;
+  }
+  void Commit(size_t n) {
+    count_ += n;
+    if (count_ == kBatchValues) Flush();
+  }
   void Flush() {
     if (count_ > 0) receive_(context_, values_, count_);
     count_ = 0;
@@ -1156,17 +1165,43 @@ class RealBatch {
   size_t count_ = 0;
 };
 
+// `n` reals of `T` (float or double, in `Bits` as sent) widened into `out`.
+template <typename T, typename Bits, bool Swapped>
+void Widen(const char *bytes, size_t n, ViReal64 *out) {
+  for (size_t k = 0; k < n; ++k) {
+    Bits bits;
+    std::memcpy(&bits, bytes + k * sizeof(Bits), sizeof(Bits));
+    if constexpr (Swapped) {
+      if constexpr (sizeof(Bits) == 4) bits = __builtin_bswap32(bits);
+      else bits = __builtin_bswap64(bits);
+    }
+    out[k] = std::bit_cast<T>(bits);
+  }
+}
+
+using Widener = void (*)(const char *, size_t, ViReal64 *);
+// By the session's real format: singles, singles swapped, doubles, doubles swapped.
+constexpr Widener kWideners[] = {Widen<float, uint32_t, false>, Widen<float, uint32_t, true>,
+                                 Widen<double, uint64_t, false>, Widen<double, uint64_t, true>};
+
 // A block's numbers, converted by the session's real format as the bytes
 // arrive; the bytes of a number cut by the end of a piece wait for the rest.
 class RealBlockSink {
  public:
   RealBlockSink(char *chunk, ViInt32 format, RealBatch *batch)
-      : chunk_(chunk), width_(format >= 2 ? 8 : 4), swapped_(format == 1 || format == 3), batch_(batch) {}
+      : chunk_(chunk), width_(format >= 2 ? 8 : 4), widen_(kWideners[format]), batch_(batch) {}
   char *space(ViUInt32) { return chunk_ + pending_; }
   bool commit(ViUInt32 n, ViInt64 *taken) {
     const size_t have = pending_ + n;
     const size_t whole = have - have % width_;
-    for (size_t at = 0; at < whole; at += width_) batch_->Add(Number(chunk_ + at));
+    for (size_t at = 0; at < whole;) {
+      size_t room = 0;
+      ViReal64 *out = batch_->Space(&room);
+      const size_t count = std::min(room, (whole - at) / width_);
+      widen_(chunk_ + at, count, out);
+      batch_->Commit(count);
+      at += count * width_;
+    }
     pending_ = have - whole;
     std::memmove(chunk_, chunk_ + whole, pending_);
     *taken = n;
@@ -1181,19 +1216,9 @@ class RealBlockSink {
   static constexpr bool kToFile = false;
 
  private:
-  ViReal64 Number(const char *p) const {
-    if (width_ == 4) {
-      uint32_t bits;
-      std::memcpy(&bits, p, 4);
-      return std::bit_cast<float>(swapped_ ? __builtin_bswap32(bits) : bits);
-    }
-    uint64_t bits;
-    std::memcpy(&bits, p, 8);
-    return std::bit_cast<double>(swapped_ ? __builtin_bswap64(bits) : bits);
-  }
   char *chunk_;
   size_t width_;
-  bool swapped_;
+  Widener widen_;
   RealBatch *batch_;
   size_t pending_ = 0;
 };

@@ -112,9 +112,29 @@ struct IqSplit {
 void SplitIq(void *context, const ViReal64 *values, size_t count) {
   IqSplit &split = *static_cast<IqSplit *>(context);
   size_t k = 0;
-  for (; k < count && (split.received >> 1) < split.pairs; ++k, ++split.received)
-    ((split.received & 1) ? split.q : split.i)[split.received >> 1] = values[k];
-  split.received += static_cast<ViInt64>(count - k);
+  // The Q of a sample whose I ended the last batch.
+  if ((split.received & 1) && k < count && (split.received >> 1) < split.pairs) {
+    split.q[split.received >> 1] = values[k++];
+    ++split.received;
+  }
+  const ViInt64 first = split.received >> 1;
+  const ViInt64 room = first < split.pairs ? split.pairs - first : 0;
+  const ViInt64 pairs = std::min(static_cast<ViInt64>((count - k) / 2), room);
+  ViReal64 *i = split.i + first;
+  ViReal64 *q = split.q + first;
+  const ViReal64 *v = values + k;
+  for (ViInt64 p = 0; p < pairs; ++p) {
+    i[p] = v[2 * p];
+    q[p] = v[2 * p + 1];
+  }
+  k += static_cast<size_t>(2 * pairs);
+  split.received += 2 * pairs;
+  // An I whose Q comes with the next batch.
+  if (count - k == 1 && (split.received >> 1) < split.pairs) {
+    split.i[split.received >> 1] = values[k++];
+    ++split.received;
+  }
+  split.received += static_cast<ViInt64>(count - k);  // beyond the arrays: counted only
 }
 
 // Zeros after the values received; all of both arrays when nothing holds.
