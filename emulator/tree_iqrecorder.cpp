@@ -254,20 +254,21 @@ int Initiate(TreeCall &call) {
     return rc;
 }
 
-// READ records first and answers once the measurement has ended; FETCh waits
-// for one still running.
-int MeasureFirst(TreeCall &call) {
+// READ records first and answers once the measurement has ended (a file that
+// cannot be written is an error in the queue, the recording is answered all
+// the same); FETCh waits for one still running.
+bool MeasureFirst(TreeCall &call) {
     const std::string op = MeasurementOperation(call, "IQR");
-    if (call.Resumed()) return 0;
+    if (call.Resumed()) return false;
     if (IsRead(call)) {
         const int rc = Record(call);
-        if (rc != 0) return rc;
+        if (rc != 0) call.Internal().device.PushError(rc);
         call.StartOperation(op);
     } else if (!call.OperationRunning(op)) {
-        return 0;
+        return false;
     }
     call.WaitForOperation(op);
-    return kTreeWait;
+    return true;
 }
 
 // The recording as text, made once per recording.
@@ -286,8 +287,7 @@ const std::string &RecordingText(TreeCall &call, std::string *text) {
 
 // The reliability, then I and Q alternately.
 int Recording(TreeCall &call) {
-    const int rc = MeasureFirst(call);
-    if (rc != 0) return rc;
+    if (MeasureFirst(call)) return kTreeWait;
     const std::string reliability = call.Setting(RecordingKey(call, "REL"));
     if (reliability.empty()) {
         call.AnswerInt(0);

@@ -93,7 +93,15 @@ void Run(ViSession vi, uint8_t operation) {
       break;
     case 3: {
       ViReal64 *reals = nullptr;
-      QueryFloatArray(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &reals, &count);
+      if (operation & 0x40) {
+        // The same response read in pieces.
+        size_t received = 0;
+        VkCore_QueryFloatArrayInPieces(
+            vi, "A?", operation & 0x80 ? 16 : 0, ',', small,
+            [](void *context, const ViReal64 *, size_t n) { *static_cast<size_t *>(context) += n; }, &received);
+      } else {
+        QueryFloatArray(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &reals, &count);
+      }
       std::free(reals);
       break;
     }

@@ -141,3 +141,24 @@ TEST_F(StoredRecorder, PathIntoAMissingFolderIsReportedAtTheStart) {
 
 }  // namespace
 }  // namespace iqtest
+
+namespace iqtest {
+namespace {
+
+TEST_F(StoredRecorder, ReadIntoAMissingFolderAnswersAndReportsTheFile) {
+  ASSERT_EQ(quenrix_ConfigureIQRecorderMeasParameters(vi_, 1, 10, 10, Str("missing/rec.iq")), 0);
+  ASSERT_EQ(quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile(vi_, 1, QUENRIX_VAL_IQR_WRITE_TO_FILE_ON), 0);
+  ASSERT_EQ(quenrix_SetVISATimeout(vi_, 2000), 0);
+  std::vector<ViReal64> i(20, -1.0), q(20, -1.0);
+  ViInt32 reliability = 0, count = 0;
+  EXPECT_EQ(quenrix_ReadIQRecorderMeasIQAmplitudes(vi_, 1, 20, &reliability, i.data(), q.data(), &count),
+            QUENRIX_ERROR_INSTRUMENT_STATUS);
+  EXPECT_EQ(i[0], 0.0);
+  ViInt32 code = 0;
+  ViChar message[256] = {};
+  EXPECT_EQ(quenrix_error_query(vi_, &code, message), 0);
+  EXPECT_EQ(code, -256) << message;
+}
+
+}  // namespace
+}  // namespace iqtest

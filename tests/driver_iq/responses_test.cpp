@@ -160,6 +160,33 @@ TEST_F(Samples, LongTextAsTheWholeResponseReaderReadsIt) {
   EXPECT_EQ(q_[75000], 0.0);  // after the last value
 }
 
+// Random texts of number-like pieces: the same values as the whole reader.
+TEST_F(Samples, RandomTextsAsTheWholeResponseReaderReadsThem) {
+  const char alphabet[] = "0123456789.-+eE, NAVIF";
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::string response = "0,";
+    const size_t length = 1 + next() % (round < 30 ? 80 : 200000);
+    for (size_t k = 0; k < length; ++k) response.push_back(alphabet[next() % (sizeof alphabet - 1)]);
+    while (!response.empty() && response.back() == ' ') response.pop_back();
+    if (response.size() <= 2) continue;
+    ScriptAnswer("FETC:MOLV:MEAS1:POW:RMS:CURR?", response);
+    std::vector<ViReal64> all(200000, -1.0);
+    ViInt32 reliability = 0, count = 0;
+    ASSERT_EQ(quenrix_FetchPwrMeas(vi_, 1, 0, 0, static_cast<ViInt32>(all.size()), &reliability, all.data(), &count),
+              0);
+    all.resize(static_cast<size_t>(count));
+    ScriptAnswer(kFetch, response);
+    ASSERT_EQ(Fetch(100000), 0) << response;
+    ASSERT_EQ(count_, count) << response;
+    ExpectSplitOf(all);
+  }
+}
+
 TEST_F(Samples, BinaryBlockWithLineFeedBytes) {
   float withLineFeed;
   const uint32_t bits = 0x3F800A0A;  // a real whose bytes hold two line feeds
