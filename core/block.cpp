@@ -1303,8 +1303,9 @@ class CsvRealStream {
   bool ended_ = false;    // a zero byte ended the text
 };
 
-// The data of a block whose header is `h`, converted into reals.
-ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, RealBatch *batch) {
+// The data of a block whose header is `h`, converted into reals of the real
+// format `format` (0 to 3).
+ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, ViInt32 format, RealBatch *batch) {
   const ViInt64 have = std::min<ViInt64>(h.count - h.start, h.length >= 0 ? h.length : h.count - h.start);
   const bool unknownLength = h.length == -1 || h.kind == VK_BLOCK_INDEFINITE;
   if (unknownLength && !s->hardwareMessageEnd) {
@@ -1324,7 +1325,7 @@ ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, R
   if (!chunk.get())
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                   "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
-  RealBlockSink sink(chunk.get(), s->binaryRealFormat, batch);
+  RealBlockSink sink(chunk.get(), format, batch);
   sink.Take(h.bytes + h.start, static_cast<size_t>(have));
   ViStatus status = VI_SUCCESS;
   if (unknownLength) {
@@ -1393,14 +1394,16 @@ ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batc
     status = ReadTextReals(vi, s, h, batch);
   } else if (h.kind == VK_BLOCK_DEFINITE || h.kind == VK_BLOCK_INDEFINITE) {
     const ViInt32 format = s->binaryRealFormat;
-    if (format < 0 || format > 3) {
+    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+    if (binary.status() < VI_SUCCESS) {
+      status = binary.status();
+    } else if (format < 0 || format >= static_cast<ViInt32>(std::size(kWideners))) {
+      // Read to its end all the same, so that the next exchange reads its own answer.
       RealBatch discard([](void *, const ViReal64 *, size_t) {}, nullptr);
-      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-      if (binary.status() >= VI_SUCCESS) ReadBlockReals(vi, s, h, &discard);
+      ReadBlockReals(vi, s, h, 0, &discard);
       status = UnsupportedArrayFormat(vi, true);
     } else {
-      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-      status = binary.status() >= VI_SUCCESS ? ReadBlockReals(vi, s, h, batch) : binary.status();
+      status = ReadBlockReals(vi, s, h, format, batch);
     }
   }
   // VK_BLOCK_EMPTY: a line feed alone holds no value.
