@@ -229,7 +229,10 @@ int Record(TreeCall &call) {
         const int flag = Reliability(call, PowerInBandDbm(seen, c.centreHz, rateHz / 2.0, c.noiseFloorDbm),
                                      segments[k].expectedDbm);
         // One flag per step of the list (the first pass through it).
-        if (k < static_cast<size_t>(StepCount(call))) flags += (flags.empty() ? "" : ",") + std::to_string(flag);
+        if (k < static_cast<size_t>(StepCount(call))) {
+            if (!flags.empty()) flags.push_back(',');
+            flags += std::to_string(flag);
+        }
         if (reliability == 0) reliability = flag;
         for (const Sample &s : SynthesizeIq(seen, c)) {
             AppendFloat(&samples, s.real() * scale);
