@@ -1127,59 +1127,58 @@ void VkCore_CopyViReal64ArrayOut(ViReal64 *array, ViInt32 arraySize, const ViRea
 }
 
 // ---------------------------------------------------------------------------
-// Real arrays read in pieces: the values go to the caller as they arrive, so
-// that a large result is never held whole beside the caller's own arrays.
+// Real arrays read straight into the caller's arrays as they arrive, so that a
+// large result is never held a second time.
 // ---------------------------------------------------------------------------
 namespace {
 
-constexpr size_t kBatchValues = 2048;
 constexpr size_t kTextPiece = 65536;
 constexpr size_t kLongestItem = 255;  // characters of an item kept; the rest of a longer one is dropped
 
-// Values collected for the receiver and handed on in batches.
-class RealBatch {
- public:
-  RealBatch(VkRealPieces receive, void *context) : receive_(receive), context_(context) {}
-  void Add(ViReal64 value) {
-    values_[count_++] = value;
-    if (count_ == kBatchValues) Flush();
-  }
-  // Room for up to `*room` values at the returned place; Commit says how many were put there.
-  ViReal64 *Space(size_t *room) {
-    *room = kBatchValues - count_;
-    return values_ + count_;
-  }
-  void Commit(size_t n) {
-    count_ += n;
-    if (count_ == kBatchValues) Flush();
-  }
-  void Flush() {
-    if (count_ > 0) receive_(context_, values_, count_);
-    count_ = 0;
-  }
+// Value k goes to element k / ways of array k % ways while that exists.
+void Store(VkRealSplit *split, ViReal64 value) {
+  const ViInt64 row = split->received / split->ways;
+  if (row < split->capacity) split->arrays[split->received % split->ways][row] = value;
+  ++split->received;
+}
 
- private:
-  VkRealPieces receive_;
-  void *context_;
-  ViReal64 values_[kBatchValues];
-  size_t count_ = 0;
-};
-
-// `n` reals of `T` (float or double, in `Bits` as sent) widened into `out`.
+// `n` reals of `T` (sent as the bits `Bits`) widened into the split: whole
+// rows in one loop, what comes before and after them one by one.
 template <typename T, typename Bits, bool Swapped>
-void Widen(const char *bytes, size_t n, ViReal64 *out) {
-  for (size_t k = 0; k < n; ++k) {
+void Widen(const char *bytes, size_t n, VkRealSplit *split) {
+  auto value = [bytes](size_t k) {
     Bits bits;
     std::memcpy(&bits, bytes + k * sizeof(Bits), sizeof(Bits));
     if constexpr (Swapped) {
       if constexpr (sizeof(Bits) == 4) bits = __builtin_bswap32(bits);
       else bits = __builtin_bswap64(bits);
     }
-    out[k] = std::bit_cast<T>(bits);
+    return static_cast<ViReal64>(std::bit_cast<T>(bits));
+  };
+  const ViInt64 ways = split->ways;
+  size_t k = 0;
+  for (; k < n && split->received % ways != 0; ++k) Store(split, value(k));
+  const ViInt64 row = split->received / ways;
+  const ViInt64 rows = std::min(static_cast<ViInt64>((n - k) / static_cast<size_t>(ways)),
+                                std::max<ViInt64>(split->capacity - row, 0));
+  if (ways == 2) {
+    ViReal64 *first = split->arrays[0] + row;
+    ViReal64 *second = split->arrays[1] + row;
+    for (ViInt64 r = 0; r < rows; ++r) {
+      first[r] = value(k + 2 * static_cast<size_t>(r));
+      second[r] = value(k + 2 * static_cast<size_t>(r) + 1);
+    }
+  } else {
+    for (ViInt64 r = 0; r < rows; ++r)
+      for (ViInt64 w = 0; w < ways; ++w)
+        split->arrays[w][row + r] = value(k + static_cast<size_t>(r * ways + w));
   }
+  k += static_cast<size_t>(rows * ways);
+  split->received += rows * ways;
+  for (; k < n; ++k) Store(split, value(k));
 }
 
-using Widener = void (*)(const char *, size_t, ViReal64 *);
+using Widener = void (*)(const char *, size_t, VkRealSplit *);
 // By the session's real format: singles, singles swapped, doubles, doubles swapped.
 constexpr Widener kWideners[] = {Widen<float, uint32_t, false>, Widen<float, uint32_t, true>,
                                  Widen<double, uint64_t, false>, Widen<double, uint64_t, true>};
@@ -1188,20 +1187,13 @@ constexpr Widener kWideners[] = {Widen<float, uint32_t, false>, Widen<float, uin
 // arrive; the bytes of a number cut by the end of a piece wait for the rest.
 class RealBlockSink {
  public:
-  RealBlockSink(char *chunk, ViInt32 format, RealBatch *batch)
-      : chunk_(chunk), width_(format >= 2 ? 8 : 4), widen_(kWideners[format]), batch_(batch) {}
+  RealBlockSink(char *chunk, ViInt32 format, VkRealSplit *split)
+      : chunk_(chunk), width_(format >= 2 ? 8 : 4), widen_(kWideners[format]), split_(split) {}
   char *space(ViUInt32) { return chunk_ + pending_; }
   bool commit(ViUInt32 n, ViInt64 *taken) {
     const size_t have = pending_ + n;
     const size_t whole = have - have % width_;
-    for (size_t at = 0; at < whole;) {
-      size_t room = 0;
-      ViReal64 *out = batch_->Space(&room);
-      const size_t count = std::min(room, (whole - at) / width_);
-      widen_(chunk_ + at, count, out);
-      batch_->Commit(count);
-      at += count * width_;
-    }
+    widen_(chunk_, whole / width_, split_);
     pending_ = have - whole;
     std::memmove(chunk_, chunk_ + whole, pending_);
     *taken = n;
@@ -1219,7 +1211,7 @@ class RealBlockSink {
   char *chunk_;
   size_t width_;
   Widener widen_;
-  RealBatch *batch_;
+  VkRealSplit *split_;
   size_t pending_ = 0;
 };
 
@@ -1229,7 +1221,7 @@ class RealBlockSink {
 // the end of a piece waits in `carry_` for its rest.
 class CsvRealStream {
  public:
-  explicit CsvRealStream(RealBatch *batch) : batch_(batch) {}
+  explicit CsvRealStream(VkRealSplit *split) : split_(split) {}
 
   void Feed(const char *p, size_t n) {
     if (ended_) return;
@@ -1243,7 +1235,7 @@ class CsvRealStream {
       const char *stop = nullptr;
       double value = 0.0;
       if (vknum::AtofFast(p, end, &value, &stop) && stop < end && *stop == ',') {
-        batch_->Add(value);
+        Store(split_, value);
         p = stop + 1;
         continue;
       }
@@ -1252,7 +1244,7 @@ class CsvRealStream {
         Carry(p, end);
         break;
       }
-      batch_->Add(VkCore_ParseReal64N(p, static_cast<size_t>(comma - p)));
+      Store(split_, VkCore_ParseReal64N(p, static_cast<size_t>(comma - p)));
       p = comma + 1;
     }
   }
@@ -1263,14 +1255,14 @@ class CsvRealStream {
     size_t n = carried_;
     while (n > 0 && vknum::IsSpace(carry_[n - 1])) --n;
     while (quoted_ && n > 0 && (carry_[n - 1] == '"' || carry_[n - 1] == '\'')) --n;
-    batch_->Add(VkCore_ParseReal64N(carry_, n));
+    Store(split_, VkCore_ParseReal64N(carry_, n));
     carried_ = 0;
   }
 
  private:
   // Leading white space and an opening quote are not part of the first item.
   const char *Start(const char *p, const char *end) {
-    while (p < end && (vknum::IsSpace(*p) || (*p == '"' || *p == '\''))) {
+    while (p < end && (vknum::IsSpace(*p) || *p == '"' || *p == '\'')) {
       quoted_ = quoted_ || *p == '"' || *p == '\'';
       ++p;
     }
@@ -1282,7 +1274,7 @@ class CsvRealStream {
     const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
     Carry(p, comma ? comma : end);
     if (!comma) return end;
-    batch_->Add(VkCore_ParseReal64N(carry_, carried_));
+    Store(split_, VkCore_ParseReal64N(carry_, carried_));
     carried_ = 0;
     skipping_ = false;
     return comma + 1;
@@ -1294,18 +1286,18 @@ class CsvRealStream {
     skipping_ = carried_ == kLongestItem;
   }
 
-  RealBatch *batch_;
+  VkRealSplit *split_;
   char carry_[kLongestItem + 1];
   size_t carried_ = 0;
-  bool started_ = false;  // an item has begun
-  bool quoted_ = false;   // the text opened with a quote
-  bool skipping_ = false; // the carried item is longer than kept
-  bool ended_ = false;    // a zero byte ended the text
+  bool started_ = false;   // an item has begun
+  bool quoted_ = false;    // the text opened with a quote
+  bool skipping_ = false;  // the carried item is longer than kept
+  bool ended_ = false;     // a zero byte ended the text
 };
 
 // The data of a block whose header is `h`, converted into reals of the real
 // format `format` (0 to 3).
-ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, ViInt32 format, RealBatch *batch) {
+ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, ViInt32 format, VkRealSplit *split) {
   const ViInt64 have = std::min<ViInt64>(h.count - h.start, h.length >= 0 ? h.length : h.count - h.start);
   const bool unknownLength = h.length == -1 || h.kind == VK_BLOCK_INDEFINITE;
   if (unknownLength && !s->hardwareMessageEnd) {
@@ -1325,7 +1317,7 @@ ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, V
   if (!chunk.get())
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
                                   "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
-  RealBlockSink sink(chunk.get(), format, batch);
+  RealBlockSink sink(chunk.get(), format, split);
   sink.Take(h.bytes + h.start, static_cast<size_t>(have));
   ViStatus status = VI_SUCCESS;
   if (unknownLength) {
@@ -1350,8 +1342,8 @@ ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, V
 
 // The rest of a text response whose first bytes the header reader took,
 // parsed as it arrives; it ends as the read of unknown length ends.
-ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, RealBatch *batch) {
-  CsvRealStream csv(batch);
+ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, VkRealSplit *split) {
+  CsvRealStream csv(split);
   csv.Feed(h.bytes, static_cast<size_t>(h.count));
   ViStatus status = VI_SUCCESS;
   bool complete = h.ended;
@@ -1359,8 +1351,7 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Re
   if (!complete) {
     MallocPtr chunk(std::malloc(kTextPiece));
     if (!chunk.get())
-      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                    "VkCore_ReadViStringUnknownLength buffer allocation");
+      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength buffer allocation");
     const bool needLf = s->assureResponseEndWithLf;
     ViInt64 total = h.count;
     while (status >= VI_SUCCESS && !complete) {
@@ -1383,7 +1374,7 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Re
   return status;
 }
 
-ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batch) {
+ViStatus ReadRealsInto(ViSession vi, const VkCoreSession *s, VkRealSplit *split) {
   Header h;
   ViStatus status = ReadHeader(vi, s, 1, VI_FALSE, &h);
   if (status < VI_SUCCESS) {
@@ -1391,7 +1382,7 @@ ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batc
     if (!h.ended) DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
     status = RefuseLength(vi, h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
-    status = ReadTextReals(vi, s, h, batch);
+    status = ReadTextReals(vi, s, h, split);
   } else if (h.kind == VK_BLOCK_DEFINITE || h.kind == VK_BLOCK_INDEFINITE) {
     const ViInt32 format = s->binaryRealFormat;
     vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
@@ -1399,29 +1390,33 @@ ViStatus ReadRealsInPieces(ViSession vi, const VkCoreSession *s, RealBatch *batc
       status = binary.status();
     } else if (format < 0 || format >= static_cast<ViInt32>(std::size(kWideners))) {
       // Read to its end all the same, so that the next exchange reads its own answer.
-      RealBatch discard([](void *, const ViReal64 *, size_t) {}, nullptr);
+      VkRealSplit discard = *split;
+      discard.capacity = 0;
       ReadBlockReals(vi, s, h, 0, &discard);
       status = UnsupportedArrayFormat(vi, true);
     } else {
-      status = ReadBlockReals(vi, s, h, format, batch);
+      status = ReadBlockReals(vi, s, h, format, split);
     }
   }
   // VK_BLOCK_EMPTY: a line feed alone holds no value.
-  batch->Flush();
   return status;
 }
 
 }  // namespace
 
-ViStatus VkCore_QueryFloatArrayInPieces(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
-                                        ViChar *prefix, VkRealPieces receive, void *context) {
+ViStatus VkCore_QueryFloatArrayInto(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                    ViChar *prefix, VkRealSplit *split) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
   if (status < VI_SUCCESS) return status;
-  if (!receive) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL receiver");
+  bool arrays = split != nullptr && split->ways >= 1 && split->ways <= VK_REAL_SPLIT_MAX_WAYS;
+  for (ViInt32 w = 0; arrays && split->capacity > 0 && w < split->ways; ++w) arrays = split->arrays[w] != nullptr;
+  if (!arrays)
+    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL or incomplete result arrays");
+  if (split->capacity < 0) split->capacity = 0;
+  split->received = 0;
   if (VkCore_Simulating(vi)) {
-    const ViReal64 zero = 0.0;
-    receive(context, &zero, 1);
+    Store(split, 0.0);
     return VI_SUCCESS;
   }
   status = VkCore_Write(vi, query);
@@ -1431,9 +1426,6 @@ ViStatus VkCore_QueryFloatArrayInPieces(ViSession vi, const char *query, ViInt32
                     : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
     if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
   }
-  if (status >= VI_SUCCESS) {
-    RealBatch batch(receive, context);
-    status = ReadRealsInPieces(vi, s, &batch);
-  }
+  if (status >= VI_SUCCESS) status = ReadRealsInto(vi, s, split);
   return status;
 }

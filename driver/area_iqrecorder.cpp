@@ -99,50 +99,13 @@ constexpr QxCommandRow kReliabilityFlags = {.function = "quenrix_FetchIQRecorder
                                             .format = "FETC:MOLV:MEAS%ld:IQR:REL?",
                                             .args = {NotNull(3, "Reliability Flags")}};
 
-// The response's values in order: I and Q alternately, one pair per sample.
-// Sample k goes to element k of the two arrays while it fits; the values that
-// do not are counted only.
-struct IqSplit {
-  ViReal64 *i;
-  ViReal64 *q;
-  ViInt64 pairs;  // elements of each array
-  ViInt64 received = 0;
-};
-
-void SplitIq(void *context, const ViReal64 *values, size_t count) {
-  IqSplit &split = *static_cast<IqSplit *>(context);
-  size_t k = 0;
-  // The Q of a sample whose I ended the last batch.
-  if ((split.received & 1) && k < count && (split.received >> 1) < split.pairs) {
-    split.q[split.received >> 1] = values[k++];
-    ++split.received;
-  }
-  const ViInt64 first = split.received >> 1;
-  const ViInt64 room = first < split.pairs ? split.pairs - first : 0;
-  const ViInt64 pairs = std::min(static_cast<ViInt64>((count - k) / 2), room);
-  ViReal64 *i = split.i + first;
-  ViReal64 *q = split.q + first;
-  const ViReal64 *v = values + k;
-  for (ViInt64 p = 0; p < pairs; ++p) {
-    i[p] = v[2 * p];
-    q[p] = v[2 * p + 1];
-  }
-  k += static_cast<size_t>(2 * pairs);
-  split.received += 2 * pairs;
-  // An I whose Q comes with the next batch.
-  if (count - k == 1 && (split.received >> 1) < split.pairs) {
-    split.i[split.received >> 1] = values[k++];
-    ++split.received;
-  }
-  split.received += static_cast<ViInt64>(count - k);  // beyond the arrays: counted only
-}
-
-// Zeros after the values received; all of both arrays when nothing holds.
-void ZeroRest(const IqSplit &split, ViInt64 received) {
-  const ViInt64 filledI = std::min((received + 1) / 2, split.pairs);
-  const ViInt64 filledQ = std::min(received / 2, split.pairs);
-  std::fill(split.i + filledI, split.i + split.pairs, 0.0);
-  std::fill(split.q + filledQ, split.q + split.pairs, 0.0);
+// Zeros after the values received (I and Q alternately, one pair per
+// sample); all of both arrays when nothing holds.
+void ZeroRest(const VkRealSplit &split, ViInt64 received) {
+  const ViInt64 filledI = std::min((received + 1) / 2, split.capacity);
+  const ViInt64 filledQ = std::min(received / 2, split.capacity);
+  std::fill(split.arrays[0] + filledI, split.arrays[0] + split.capacity, 0.0);
+  std::fill(split.arrays[1] + filledQ, split.arrays[1] + split.capacity, 0.0);
 }
 
 // The values go from the response straight into the caller's two arrays, so
@@ -154,9 +117,8 @@ void ZeroRest(const IqSplit &split, ViInt64 received) {
 ViStatus FetchIqAmplitudes(ViSession vi, const char *command, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *i,
                            ViReal64 *q, ViInt32 *returnedValues) {
   ViChar field[QX_RELIABILITY_FIELD_SIZE + 1] = {};
-  IqSplit split = {.i = i, .q = q, .pairs = arraySize > 0 ? arraySize : 0};
-  ViStatus status =
-      VkCore_QueryFloatArrayInPieces(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, SplitIq, &split);
+  VkRealSplit split = {.arrays = {i, q}, .ways = 2, .capacity = arraySize > 0 ? arraySize : 0, .received = 0};
+  ViStatus status = VkCore_QueryFloatArrayInto(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, &split);
   // A response of the reliability field alone ends before any comma.
   const size_t fieldLength = std::strlen(field);
   if (status == VK_ERROR_UNEXPECTED_RESPONSE && fieldLength > 0 && field[fieldLength - 1] == '\n') {
@@ -177,7 +139,7 @@ ViStatus FetchIqAmplitudes(ViSession vi, const char *command, ViInt32 arraySize,
     VkCore_SetErrorInfo(vi, VI_TRUE, QX_ERROR_RESPONSE_INCORRECT, 0, "Incorrect response to a measurement query");
   if (returnedValues != nullptr) *returnedValues = n;
   ZeroRest(split, n);
-  return n > 2 * split.pairs ? n : 0;
+  return n > 2 * split.capacity ? n : 0;
 }
 
 struct FreeDeleter {

@@ -94,11 +94,10 @@ void Run(ViSession vi, uint8_t operation) {
     case 3: {
       ViReal64 *reals = nullptr;
       if (operation & 0x40) {
-        // The same response read in pieces.
-        size_t received = 0;
-        VkCore_QueryFloatArrayInPieces(
-            vi, "A?", operation & 0x80 ? 16 : 0, ',', small,
-            [](void *context, const ViReal64 *, size_t n) { *static_cast<size_t *>(context) += n; }, &received);
+        // The same response read straight into two short arrays.
+        ViReal64 first[3], second[3];
+        VkRealSplit split = {.arrays = {first, second}, .ways = 2, .capacity = 3, .received = 0};
+        VkCore_QueryFloatArrayInto(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &split);
       } else {
         QueryFloatArray(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &reals, &count);
       }
