@@ -271,6 +271,33 @@ TEST_F(Samples, EveryRealFormatOfTheSession) {
   EXPECT_EQ(i_[0], 1.0);
 }
 
+// The core's reader into arrays split by position, for one, two or more ways.
+TEST_F(Samples, CoreReaderSplitsIntoAnyNumberOfArrays) {
+  ViChar field[65] = {};
+  ViReal64 a[4] = {-1, -1, -1, -1}, b[4] = {-1, -1, -1, -1}, c[4] = {-1, -1, -1, -1};
+  for (const std::string &response : {std::string("0,1,2,3,4,5,6,7"), "0," + FloatBlock({1, 2, 3, 4, 5, 6, 7})}) {
+    SCOPED_TRACE(response.substr(0, 4));
+    ScriptAnswer(kFetch, response);
+    VkRealSplit three = {.arrays = {a, b, c}, .ways = 3, .capacity = 2, .received = 0};
+    ASSERT_EQ(VkCore_QueryFloatArrayInto(vi_, kFetch, 64, ',', field, &three), VI_SUCCESS);
+    EXPECT_EQ(three.received, 7);
+    EXPECT_EQ(a[1], 4.0);
+    EXPECT_EQ(b[1], 5.0);
+    EXPECT_EQ(c[1], 6.0);
+    EXPECT_EQ(a[2], -1.0);  // the seventh value has no place
+    ScriptAnswer(kFetch, response);
+    VkRealSplit one = {.arrays = {c}, .ways = 1, .capacity = 4, .received = 0};
+    ASSERT_EQ(VkCore_QueryFloatArrayInto(vi_, kFetch, 64, ',', field, &one), VI_SUCCESS);
+    EXPECT_EQ(one.received, 7);
+    EXPECT_EQ(c[3], 4.0);
+  }
+  VkRealSplit none = {.arrays = {a, nullptr}, .ways = 2, .capacity = 1, .received = 0};
+  EXPECT_EQ(VkCore_QueryFloatArrayInto(vi_, kFetch, 64, ',', field, &none), QUENRIX_ERROR_NULL_POINTER);
+  VkRealSplit zeroWays = {.arrays = {a}, .ways = 0, .capacity = 1, .received = 0};
+  EXPECT_EQ(VkCore_QueryFloatArrayInto(vi_, kFetch, 64, ',', field, &zeroWays), QUENRIX_ERROR_NULL_POINTER);
+  EXPECT_EQ(Commands().size(), 2u * 2u);  // the refused ones sent nothing
+}
+
 // Failures leave zeros, and the session goes on with the next exchange.
 class Broken : public Samples {
  protected:
