@@ -446,6 +446,21 @@ ViStatus QueryFloatArray(ViSession vi, const char *query, ViInt32 prefixLength, 
                          ViReal64 **array, ViInt32 *count);
 ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
                            ViInt32 **array, ViInt32 *count);
+// QueryFloatArray for results too large to be held twice: after the leading
+// field, the values of the block or text go straight into the caller's
+// arrays as they arrive, nothing of the response kept. Value k goes to
+// element k / ways of arrays[k % ways] while that element is below
+// `capacity`; `received` counts every value of the response. Simulation
+// receives one value 0.
+constexpr ViInt32 VK_REAL_SPLIT_MAX_WAYS = 4;
+struct VkRealSplit {
+  ViReal64 *arrays[VK_REAL_SPLIT_MAX_WAYS];
+  ViInt32 ways;       // 1 to VK_REAL_SPLIT_MAX_WAYS
+  ViInt64 capacity;   // elements of each array
+  ViInt64 received;   // out
+};
+ViStatus VkCore_QueryFloatArrayInto(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                    ViChar *prefix, VkRealSplit *split);
 ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
                                        ViInt32 *count, ViBoolean swapped);
 ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,

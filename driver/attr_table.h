@@ -13,6 +13,8 @@
 
 #include "driver/attrs_arb.h"
 #include "driver/attrs_fft.h"
+#include "driver/attrs_iqrecorder.h"
+#include "driver/attrs_iqvsslot.h"
 #include "driver/attrs_list.h"
 #include "driver/attrs_pathloss.h"
 #include "driver/attrs_power.h"
@@ -33,14 +35,15 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
 }
 
 // Table order of the areas. Areas still to come take their place here:
-// sequencer after the arbitrary waveform; IQ versus slot and IQ recorder
-// between spectrum and the external sensor.
+// sequencer after the arbitrary waveform.
 constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kArbRows),
     QxAreaOf(qxrow::kPowerRows),
     QxAreaOf(qxrow::kSpectrumRows),
+    QxAreaOf(qxrow::kIqvsSlotRows),
+    QxAreaOf(qxrow::kIqRecorderRows),
     QxAreaOf(qxrow::kSensorRows),
     QxAreaOf(qxrow::kFftRows),
     QxAreaOf(qxrow::kPathlossRows),

@@ -22,6 +22,8 @@ constexpr QxNamedValue kPathlossResults[] = {
 constexpr QxNamedValue kArbSampleRanges[] = {{0, "FULL"}, {1, "SUB"}};
 // The form of quenrix_QueryGeneratorARBFilePath: as selected, or with its absolute path.
 constexpr QxNamedValue kArbPathTypes[] = {{0, "FILE"}, {1, "ABSOLUTE"}};
+// The signal of quenrix_FetchIQvsSlotMeasAmplitude: the I or the Q amplitude.
+constexpr QxNamedValue kIqvsSlotSignals[] = {{0, "I"}, {1, "Q"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -70,11 +72,11 @@ const QxValueSet QxValueSets[] = {
     Named("ARB_SAMPLE_RANGE", "played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange)",
           kArbSampleRanges),
     Named("ARB_PATH_TYPE", "form of the ARB file path (quenrix_QueryGeneratorARBFilePath)", kArbPathTypes),
+    Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
     Discrete("TX_INCREMENT_TIMING", "TX increment timing of the power measurement list", kQxPowerTxIncrementTiming),
-    Discrete("MAGNITUDE_UNIT", "magnitude unit of the power measurement IQ data", kQxPowerMagnitudeUnit),
     Discrete("POWER_RESULT_MODE", "result mode of the power measurement", kQxPowerResultMode),
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),
@@ -87,6 +89,14 @@ const QxValueSet QxValueSets[] = {
           kQxSpectrumDetectors),
     Index("TRACE_STATISTIC", "statistic of the spectrum traces and markers and of the FFT power traces",
           kQxTraceStatistics),
+    // IQ versus slot
+    Discrete("IQVS_FILTER", "filter type of the IQ versus slot measurement", kQxIqvsSlotFilterTypes),
+    Discrete("IQVS_TRIGGER_MODE", "trigger mode of the IQ versus slot measurement", kQxIqvsSlotTriggerMode),
+    Named("IQVS_SIGNAL", "amplitude read by quenrix_FetchIQvsSlotMeasAmplitude", kIqvsSlotSignals),
+    // IQ recorder
+    Discrete("IQR_WRITE_TO_FILE", "whether the IQ recorder writes its recording to its file", kQxIqRecorderWriteMode),
+    Discrete("IQR_FORMAT", "format of the IQ recorder's file", kQxIqRecorderFormat),
+    Discrete("IQR_FILTER", "filter type of the IQ recorder", kQxIqRecorderFilterTypes),
     // External power sensor
     Discrete("SENSOR_RESOLUTION", "decimal places of the sensor's results", kQxSensorResolution),
     // FFT spectrum measurement

@@ -81,6 +81,8 @@
 //   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
 //   kTreePathloss   emulator/tree_pathloss.cpp   path loss: frequency lists, steps, results, abort,
 //                                                stop and clear
+//   kTreeIqvsSlot   emulator/tree_iqvsslot.cpp   IQ versus slot configuration, start and results
+//   kTreeIqRecorder emulator/tree_iqrecorder.cpp IQ recorder configuration, start, recording and file
 #pragma once
 
 #include <cstddef>
@@ -167,6 +169,8 @@ extern const TreeArea kTreeSpectrum;
 extern const TreeArea kTreeFft;
 extern const TreeArea kTreeSensor;
 extern const TreeArea kTreePathloss;
+extern const TreeArea kTreeIqvsSlot;
+extern const TreeArea kTreeIqRecorder;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).

@@ -270,6 +270,67 @@ extern "C" {
 #define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_INIT 1150213UL                     /* event, write-only */
 #define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_ABORT 1150214UL                    /* event, write-only */
 #define QUENRIX_ATTR_SPECTRUM_MEASUREMENT_STOP 1150215UL                     /* event, write-only */
+/* IQ versus slot measurement. The repeatedCapabilityName selects the
+   instance ("i1".."i32") and, for the list-step attributes, the step
+   ("x0".."x1999"), comma-separated, e.g. "i1,x5". */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_STEP_LENGTH 1150086UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_MEASUREMENT_LENGTH 1150087UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_FREQUENCY_ERROR_LIMIT 1150088UL                /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_REPETITION_MODE 1150089UL                      /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_COUNT 1150090UL                                /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_FILTER_TYPE 1150091UL                          /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_SOURCE 1150092UL                       /* text, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_SLOPE 1150093UL                        /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_THRESHOLD 1150094UL                    /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_OFFSET 1150095UL                       /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_TIMEOUT 1150096UL                      /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_TIMEOUT_ENABLED 1150226UL              /* ViBoolean, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_GAP 1150097UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TIMEOUT 1150167UL                              /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_TRIGGER_MODE 1150168UL                         /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_LIST_START 1150098UL                           /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_LIST_STOP 1150099UL                            /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_LIST_MODE_STATE 1150100UL                      /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SET_IQ_VS_SLOT_MEASUREMENT_LIST_STEP_FREQUENCY 1150101UL              /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_IQ_VS_SLOT_MEASUREMENT_LIST_STEP_FREQUENCY 1150102UL              /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_IQ_VS_SLOT_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150103UL /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_IQ_VS_SLOT_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150104UL /* ViReal64, read-only */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_LIST_LENGTH 1150105UL                          /* ViInt32, read-only */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_INIT 1150106UL                                 /* event, write-only */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_ABORT 1150107UL                                /* event, write-only */
+#define QUENRIX_ATTR_IQ_VS_SLOT_MEASUREMENT_STOP 1150108UL                                 /* event, write-only */
+/* IQ recorder. The repeatedCapabilityName selects the instance ("i1".."i32")
+   and, for the list-step attributes, the step ("x0".."x1999"). */
+#define QUENRIX_ATTR_IQ_RECORDER_FILE_PATH 1150109UL                                        /* text, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_WRITE_RESULT_TO_IQ_FILE 1150236UL              /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_FORMAT 1150216UL                               /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_FILTER_TYPE 1150110UL                          /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_RATIO 1150111UL                                /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_SAMPLE_RATE 1150217UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_GAUSS_BANDWIDTH 1150112UL                      /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_BANDPASS_BANDWIDTH 1150113UL                   /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_SOURCE 1150114UL                       /* text, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_SLOPE 1150115UL                        /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_THRESHOLD 1150116UL                    /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_OFFSET 1150117UL                       /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_TIMEOUT 1150118UL                      /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_TIMEOUT_ENABLED 1150227UL              /* ViBoolean, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TRIGGER_GAP 1150119UL                          /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_TIMEOUT 1150169UL                              /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_LIST_START 1150120UL                           /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_LIST_STOP 1150121UL                            /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_LIST_STEP_LENGTH 1150122UL                     /* ViReal64, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_LIST_MODE_STATE 1150123UL                      /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SET_IQ_RECORDER_MEASUREMENT_LIST_STEP_FREQUENCY 1150124UL              /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_IQ_RECORDER_MEASUREMENT_LIST_STEP_FREQUENCY 1150125UL              /* ViReal64, read-only */
+#define QUENRIX_ATTR_SET_IQ_RECORDER_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150126UL /* ViReal64, write-only */
+#define QUENRIX_ATTR_GET_IQ_RECORDER_MEASUREMENT_LIST_STEP_EXPECTED_NOMINAL_POWER 1150127UL /* ViReal64, read-only */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_MAGNITUDE_UNIT 1150175UL                       /* ViInt32, read-write */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_LIST_LENGTH 1150128UL                          /* ViInt32, read-only */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_INIT 1150129UL                                 /* event, write-only */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_ABORT 1150130UL                                /* event, write-only */
+#define QUENRIX_ATTR_IQ_RECORDER_MEASUREMENT_STOP 1150131UL                                 /* event, write-only */
+#define QUENRIX_ATTR_IQ_RECORDER_SAMPLING_RATE 1150132UL                                    /* ViReal64, read-only */
 /* External power sensor. The repeatedCapabilityName selects the
    measurement instance ("i1".."i32"). */
 #define QUENRIX_ATTR_SENSOR_MEASUREMENT_ZEROING 1150133UL               /* event, write-only */
@@ -831,6 +892,9 @@ extern "C" {
 /* ARB_PATH_TYPE: form of the ARB file path (quenrix_QueryGeneratorARBFilePath) */
 #define QUENRIX_VAL_ARB_PATH_TYPE_FILE 0
 #define QUENRIX_VAL_ARB_PATH_TYPE_ABSOLUTE 1
+/* MAGNITUDE_UNIT: magnitude unit of IQ data (power measurement list, IQ recorder) */
+#define QUENRIX_VAL_MAGNITUDE_UNIT_VOLT 0
+#define QUENRIX_VAL_MAGNITUDE_UNIT_RAW 1
 /* POWER_FILTER: filter type of the power measurement */
 #define QUENRIX_VAL_POWER_FILTER_GAUS 0
 #define QUENRIX_VAL_POWER_FILTER_BAND 1
@@ -845,9 +909,6 @@ extern "C" {
 /* TX_INCREMENT_TIMING: TX increment timing of the power measurement list */
 #define QUENRIX_VAL_TX_INCREMENT_TIMING_STEP 0
 #define QUENRIX_VAL_TX_INCREMENT_TIMING_CENT 1
-/* MAGNITUDE_UNIT: magnitude unit of the power measurement IQ data */
-#define QUENRIX_VAL_MAGNITUDE_UNIT_VOLT 0
-#define QUENRIX_VAL_MAGNITUDE_UNIT_RAW 1
 /* POWER_RESULT_MODE: result mode of the power measurement */
 #define QUENRIX_VAL_POWER_RESULT_MODE_POW 0
 #define QUENRIX_VAL_POWER_RESULT_MODE_STAT 1
@@ -880,6 +941,26 @@ extern "C" {
 #define QUENRIX_VAL_TRACE_STATISTIC_AVER 1
 #define QUENRIX_VAL_TRACE_STATISTIC_MAX 2
 #define QUENRIX_VAL_TRACE_STATISTIC_MIN 3
+/* IQVS_FILTER: filter type of the IQ versus slot measurement */
+#define QUENRIX_VAL_IQVS_FILTER_GAUS 0
+#define QUENRIX_VAL_IQVS_FILTER_NYQ 1
+#define QUENRIX_VAL_IQVS_FILTER_NY1M 2
+/* IQVS_TRIGGER_MODE: trigger mode of the IQ versus slot measurement */
+#define QUENRIX_VAL_IQVS_TRIGGER_MODE_ONCE 0
+#define QUENRIX_VAL_IQVS_TRIGGER_MODE_PRES 1
+/* IQVS_SIGNAL: amplitude read by quenrix_FetchIQvsSlotMeasAmplitude */
+#define QUENRIX_VAL_IQVS_SIGNAL_I 0
+#define QUENRIX_VAL_IQVS_SIGNAL_Q 1
+/* IQR_WRITE_TO_FILE: whether the IQ recorder writes its recording to its file */
+#define QUENRIX_VAL_IQR_WRITE_TO_FILE_OFF 0
+#define QUENRIX_VAL_IQR_WRITE_TO_FILE_ON 1
+#define QUENRIX_VAL_IQR_WRITE_TO_FILE_ONLY 2
+/* IQR_FORMAT: format of the IQ recorder's file */
+#define QUENRIX_VAL_IQR_FORMAT_IQ 0
+#define QUENRIX_VAL_IQR_FORMAT_RPHI 1
+/* IQR_FILTER: filter type of the IQ recorder */
+#define QUENRIX_VAL_IQR_FILTER_GAUS 0
+#define QUENRIX_VAL_IQR_FILTER_BAND 1
 /* SENSOR_RESOLUTION: decimal places of the sensor's results */
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD0 0
 #define QUENRIX_VAL_SENSOR_RESOLUTION_PD1 1
@@ -1638,6 +1719,150 @@ QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasReferenceMarkerSearchPeak(ViSe
     ViInt32 instance, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue,
     ViReal64 *yValue);
 
+/* IQ versus slot measurement configuration. */
+/* Measurement length within each step (1e-5 to 0.001 s), step length (5e-5 to
+   0.005 s) and frequency error limit (-100 to -30 dB). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasParameters(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 measurementLength, ViReal64 stepLength, ViReal64 frequencyErrorLimit);
+/* Single shot or continuous (QUENRIX_VAL_REPETITION_...) and the statistic count, 1 to 3000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 repetition, ViInt32 statisticCount);
+/* The filter: QUENRIX_VAL_IQVS_FILTER_.... */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasFilter(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 filterType);
+/* The measurement's time-out. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 timeout);
+/* Trigger source name (see quenrix_QueryIQvsSlotMeasTriggerSourceCatalog), slope
+   (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
+   (0.01 to 300 s) and gap (0 to 0.01 s). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout, ViReal64 gap);
+/* Switches the trigger time-out on or off. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTriggerTimeoutState(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean state);
+/* Trigger mode: QUENRIX_VAL_IQVS_TRIGGER_MODE_.... */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTriggerMode(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 mode);
+/* List mode on or off, and its first and last step (0 to 149); the state is written first. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasListRange(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex);
+/* The first listLength steps (0 to 1999): frequency (70 MHz to 6 GHz, in Hz) and expected
+   nominal power (dBm) of each, two commands per step. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasList(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViReal64 frequencies[], const ViReal64 expectedNominalPowers[]);
+/* The number of steps in the list. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *listLength);
+/* The retrigger flag of list step index (0 to 3999). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasSingleIndexRetrigger(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 index, ViBoolean retrigger);
+/* The retrigger flags of the first listLength steps. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasRetrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViBoolean retrigger[]);
+
+/* IQ versus slot results, one value per step. Arrays receive at most arraySize
+   values; a positive result is the number of values the response held when it
+   held more. Fetch reads the last results, Read starts a measurement first. */
+/* The I (signal QUENRIX_VAL_IQVS_SIGNAL_I) or Q amplitude of each step, in V. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasAmplitude(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasAmplitude(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/* The level of each step, in dBm. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasLevel(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasLevel(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/* The phase of each step, in degrees. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasPhase(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasPhase(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/* The frequency error of each step, in Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasFrequencyError(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasFrequencyError(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/* The frequency error over all steps, in Hz (one value). */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasOverallFrequencyError(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 *reliability, ViReal64 *results);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasOverallFrequencyError(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 *reliability, ViReal64 *results);
+/* The error code of the overall frequency error against its limit (QUENRIX_VAL_ERROR_CODE_...). */
+QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasOverallFrequencyErrorErroCodes(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 *errorCodes);
+
+/* IQ recorder configuration. */
+/* Samples recorded before and after the trigger (1 to 4194304 each), and the
+   file on the instrument the recording is written to (see
+   quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasParameters(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 samplesBefore, ViInt32 samplesAfter, ViString filePath);
+/* Whether a recording is written to its file: QUENRIX_VAL_IQR_WRITE_TO_FILE_OFF (only returned),
+   _ON (written and returned) or _ONLY (only written). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile(ViSession instrumentHandle,
+    ViInt32 instance, ViInt32 writeToIQFile);
+/* The file's format: QUENRIX_VAL_IQR_FORMAT_IQ (I, Q) or _RPHI (radius, phase). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormat(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 format);
+/* Filter type (QUENRIX_VAL_IQR_FILTER_...) and its bandwidth in Hz: Gauss 1 kHz to 10 MHz,
+   bandpass 1 kHz to 40 MHz, in decades (40 MHz), coerced to the nearest. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFilter(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 filterType, ViReal64 bandwidth);
+/* Ratio of the recording's sampling rate to the sample rate, 0.1 to 1. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasRatio(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 ratio);
+/* Sample rate, 1.92 MHz to 100 MHz, in Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasSampleRate(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 sampleRate);
+/* Unit of the amplitudes: QUENRIX_VAL_MAGNITUDE_UNIT_VOLT or _RAW. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 magnitudeUnit);
+/* The measurement's time-out. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 timeout);
+/* Trigger source name (see quenrix_QueryIQRecorderMeasTriggerSourceCatalog), slope
+   (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
+   (0.01 to 300 s) and gap (0 to 0.01 s). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
+    ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 timeout, ViReal64 gap);
+/* Switches the trigger time-out on or off. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTriggerTimeoutState(ViSession instrumentHandle,
+    ViInt32 instance, ViBoolean state);
+/* List mode: first and last step (0 to 149) and step length (0.0001 to 0.1 s); the stop is
+   written first and the state last. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasListRange(ViSession instrumentHandle, ViInt32 instance,
+    ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex, ViReal64 stepLength);
+/* The whole list (listLength 0 to 3999): frequencies in Hz, then expected nominal powers in dBm. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasList(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 listLength, const ViReal64 frequencies[], const ViReal64 expectedNominalPowers[]);
+/* The number of entries in the list. */
+QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 *listLength);
+
+/* IQ recorder results. */
+/* The recording's samples: I and Q of sample k in element k of each array, in
+   the magnitude unit. All arraySize elements of both are written (0 beyond the
+   samples received); returnedValues counts I and Q values separately, and a
+   positive result is that count when it exceeds 2 x arraySize. Fetch reads the
+   last recording, Read records first. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
+    ViInt32 *returnedValues);
+QUENRIX_EXPORT(ViStatus) quenrix_ReadIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
+    ViInt32 *returnedValues);
+/* Most flags quenrix_FetchIQRecorderMeasReliability writes. */
+#define QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS 4000
+/* The reliability flag of each recorded list step (one without list mode), into an array of
+   QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS elements; a positive result is the number the
+   instrument sent when it sent more. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasReliability(ViSession instrumentHandle, ViInt32 instance,
+    ViInt32 reliabilityFlags[]);
+/* The sampling rate of the recording, in Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasSamplingRate(ViSession instrumentHandle, ViInt32 instance,
+    ViReal64 *samplingRate);
 /* External power sensor. `instance` is the measurement instance, 1..32.
    Started, aborted and stopped with quenrix_PwrSensorInit/Abort/Stop. */
 /* Single shot (repetition 0) or continuous (1), over statisticCount cycles, 1..1000. */
