@@ -833,6 +833,14 @@ QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *
 QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
                                                       ViChar reliabilityMessage[]);
 
+/* The I/O trace (beyond the VISA and IVI conventions; off by default). */
+/** Receives one trace line (no line feed) about session (0: none); called on
+    the thread that does the I/O, so it must return quickly. */
+typedef void (*QuenrixTraceCallback)(void *userData, ViSession session, ViConstString line);
+/** Installs callback as a receiver of the trace lines (every open, write, read,
+    status check, time-out, clear and close); VI_NULL removes it. Process-wide. */
+QUENRIX_EXPORT(ViStatus) quenrix_SetTraceCallback(QuenrixTraceCallback callback, void *userData);
+
 /* Raw SCPI. */
 /* Sends one command as it is; no status check follows. */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViString writeBuffer);
