@@ -1,10 +1,13 @@
 /*
  * quenrix: instrument driver for the RF application of ZRM-family radio
- * testers. Public C interface.
+ * testers. Public C interface, usable from C99 and C++.
  *
  * Every function returns a ViStatus: 0 success, negative error, positive
  * warning. After a failure, quenrix_GetError gives the full report.
- * Usable from C99 and C++.
+ * Frequencies are in Hz, times in s (ms where a comment says so), levels in
+ * dBm and level ratios in dB; a parameter or attribute that names a choice
+ * takes a QUENRIX_VAL_... constant. docs/guide.md shows the typical workflow,
+ * docs/conventions.md how the comments here are written.
  */
 #ifndef QUENRIX_H
 #define QUENRIX_H
@@ -763,73 +766,73 @@ extern "C" {
 /* ------------------------------------------------------------------------
  * Initialisation and close
  * ---------------------------------------------------------------------- */
-/* Opens a session on resourceName (e.g. "TCPIP::192.0.2.10::5025::SOCKET" or
-   "TCPIP::192.0.2.10::INSTR"); idQuery 1 checks the identification, resetDevice 1
-   resets the instrument. Stores the session through instrumentHandle. */
+/** Opens a session on resourceName ("TCPIP::host::port::SOCKET" or "TCPIP::host[::inst0]::INSTR"); idQuery 1
+    checks the identification, resetDevice 1 resets the instrument; the handle is stored through instrumentHandle. */
 QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                       ViSession *instrumentHandle);
-/* quenrix_init with an option string of comma-separated "key=value" tokens, for
-   instance "Simulate=1" or "QueryInstrStatus=0, OpcWaitMode=OpcQuery". */
+/** quenrix_init with an option string of comma-separated key=value tokens (docs/guide.md lists the 26 keys),
+    for instance "Simulate=1" or "VisaTimeout=5000, OpcWaitMode=OpcQuery". */
 QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                                  ViString optionString, ViSession *instrumentHandle);
-/* Ends the session and closes its VISA session. */
+/** Ends the session: closes its VISA session and frees it; the handle is invalid afterwards. */
 QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle);
-/* Resets the instrument ("*RST") and the driver's settings to their defaults. */
+/** Resets the instrument ("*RST") and the driver's attribute values to their defaults; option-string settings stay. */
 QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle);
-/* Clears the instrument's status reporting and error queue. */
+/** Clears the instrument's status reporting and error queue ("*CLS"), then runs the status check. */
 QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle);
 
 /* ------------------------------------------------------------------------
  * Utility functions
  * ---------------------------------------------------------------------- */
-/* Time limit of operation-complete waits, in milliseconds. */
+/** Sets the time limit of operation-complete waits, in ms (attribute QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 timeout);
+/** Reads the time limit of operation-complete waits, in ms. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 *timeout);
-/* VISA I/O time-out of the session, in milliseconds (no effect in simulation). */
+/** Sets the VISA I/O time-out of the session, in ms (no effect in simulation). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetVISATimeout(ViSession instrumentHandle, ViUInt32 visaTimeout);
+/** Reads the VISA I/O time-out of the session, in ms (left unchanged in simulation). */
 QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUInt32 *visaTimeout);
-/* Switches the instrument status check after each call on or off. */
+/** Switches the instrument status check after each call on (VI_TRUE, the default) or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetCheckStatus(ViSession instrumentHandle, ViBoolean state);
-/* Switches the instrument model and option checks of attributes on or off. */
+/** Switches the instrument model and option checks of attributes on or off; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_setCheckOption(ViSession instrumentHandle, ViBoolean optionChecking);
-/* Option, range and status checking in one call. */
+/** Option, range and status checking in one call; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking,
                                                         ViBoolean rangeChecking, ViBoolean statusChecking);
-/* On: an instrument error reported by the status check brings the error queue's
-   texts into the error report. */
+/** On: when the status check finds an instrument error, the error queue's texts go into the error report. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumentHandle, ViBoolean autoSystErrQuery);
-/* On: calls on this session from several threads are serialised. */
+/** On: calls on this session from several threads are serialised by a session lock. Off by default
+    (or "MultiThreadLocking=1" in the option string); takes no session lock itself. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle,
                                                              ViBoolean multiThreadLocking);
-/* Clears the recorded error of the session (and the process-wide one). */
+/** Clears the recorded error of the session and the process-wide one; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle);
-/* Reads the instrument's error queue: the first error code and the messages.
-   errorMessage must hold 1024 bytes. */
+/** Reads the instrument's error queue ("SYST:ERR?"): the first error's code and the messages.
+    errorMessage must hold 1024 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32 *errorCode, ViChar errorMessage[]);
-/* The text of a status code; works with instrumentHandle VI_NULL.
-   errorMessage must hold 256 bytes. */
+/** The text of a status code (driver, core or VISA); works with instrumentHandle VI_NULL.
+    errorMessage must hold 256 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode, ViChar errorMessage[]);
-/* The full report of the last error (codes, texts, elaboration), then clears it.
-   With instrumentHandle VI_NULL: the process-wide error, e.g. of a failed start.
-   description receives at most bufferSize - 1 characters and a terminator. */
+/** The full report of the last error (codes, texts, elaboration), then clears it; with VI_NULL the process-wide
+    one, e.g. of a failed start. description receives at most bufferSize - 1 characters and a terminator. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize,
                                           ViChar description[]);
-/* Every entry of the instrument's error queue, as text of at most bufferSize - 1 characters. */
+/** Every entry of the instrument's error queue ("SYST:ERR:ALL?"), as text of at most bufferSize - 1 characters;
+    bufferSize at least 1. */
 QUENRIX_EXPORT(ViStatus) quenrix_ErrorList(ViSession instrumentHandle, ViInt32 bufferSize, ViChar errors[]);
-/* The instrument's SCPI version, as text of at most length - 1 characters. */
+/** The instrument's SCPI version ("SYST:VERS?"), as text of at most length - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt32 length, ViChar systemVersion[]);
-/* The "*IDN?" answer; returnedValues (may be VI_NULL) receives its length in the buffer. */
+/** The "*IDN?" answer, cut to bufferSize - 1 characters; returnedValues (may be VI_NULL) receives its length. */
 QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize,
                                                  ViChar idQueryResponse[], ViInt32 *returnedValues);
-/* Driver revision and instrument firmware revision; each buffer must hold 256 bytes. */
+/** The driver revision and the instrument's firmware revision; each buffer must hold 256 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[],
                                                 ViChar firmwareRevision[]);
-/* Runs the instrument's self-test ("*TST?"); 0 means passed.
-   selfTestMessage must hold 48 bytes. */
+/** Runs the instrument's self-test ("*TST?"); selfTestResult 0 means passed. selfTestMessage must hold 48 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
                                            ViChar selfTestMessage[]);
-/* The text of a measurement's reliability indicator; 0 means the results are valid.
-   reliabilityMessage must hold 128 bytes. */
+/** The text of a measurement's reliability indicator (0: the results are valid).
+    reliabilityMessage must hold 128 bytes; works with instrumentHandle VI_NULL. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
                                                       ViChar reliabilityMessage[]);
 
@@ -837,72 +840,84 @@ QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle
 /** Receives one trace line (no line feed) about session (0: none); called on
     the thread that does the I/O, so it must return quickly. */
 typedef void (*QuenrixTraceCallback)(void *userData, ViSession session, ViConstString line);
-/** Installs callback as a receiver of the trace lines (every open, write, read,
-    status check, time-out, clear and close); VI_NULL removes it. Process-wide. */
+/** Installs callback as a receiver of the trace lines (every open, write, read, status check, time-out,
+    clear and close); VI_NULL removes it. Process-wide; the trace changes nothing the calls do. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetTraceCallback(QuenrixTraceCallback callback, void *userData);
 
 /* Raw SCPI. */
-/* Sends one command as it is; no status check follows. */
+/** Sends one command as it is (a line feed is added where the interface needs one); no status check follows. */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViString writeBuffer);
-/* Sends a query and reads the answer as a boolean, integer or real number. */
+/** Sends a query and reads its answer as a boolean ("1"/"0", "ON"/"OFF"), then runs the status check. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViBoolean(ViSession instrumentHandle, ViString command, ViBoolean *value);
+/** Sends a query and reads its answer as an integer (decimal, "#H", "#Q", "#B" or a binary block). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViInt32(ViSession instrumentHandle, ViString command, ViInt32 *value);
+/** Sends a query and reads its answer as a real number. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViReal64(ViSession instrumentHandle, ViString command, ViReal64 *value);
-/* Sends a query and copies the answer into value, cut to bufferSize - 1 characters;
-   returns 0 when it fits, otherwise the buffer size the whole answer needs. */
+/** Sends a query and copies the answer into value, cut to bufferSize - 1 characters; returns 0 when it
+    fits, otherwise the buffer size the whole answer needs (a positive status). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize,
                                                ViChar value[]);
-/* Asks "*OPC?" and returns its answer. */
+/** Asks "*OPC?" and returns its answer (1 when every pending operation is complete). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryOPC(ViSession instrumentHandle, ViInt32 *opc);
-/* Sends "*WAI". */
+/** Sends "*WAI": the instrument finishes every earlier command before the next one. */
 QUENRIX_EXPORT(ViStatus) quenrix_ProcessAllPreviousCommands(ViSession instrumentHandle);
-/* Presets the instrument ("SYST:PRES"). */
+/** Presets the instrument ("SYST:PRES"). */
 QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle);
-/* Sends a command and waits for operation complete; timeout in ms, 0: the OPC time-out. */
+/** Sends a command and waits for operation complete; timeout in ms, 0: the OPC time-out.
+    Takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer,
                                                          ViUInt32 timeout);
-/* Sends a query, waits for operation complete and copies the answer into readBuffer,
-   cut to bufferSize - 1 characters; numBytesRead (may be VI_NULL) receives its full length. */
+/** Sends a query, waits for operation complete (timeout in ms, 0: the OPC time-out) and copies the answer into
+    readBuffer, cut to bufferSize - 1 characters; numBytesRead (may be VI_NULL) receives its length. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout,
                                                   ViInt32 bufferSize, ViChar readBuffer[], ViUInt32 *numBytesRead);
-/* Copies the local file source into the instrument's mass memory as destination. */
+/** Copies the local file source into the instrument's mass memory as destination ("MMEM:DATA"). */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source,
                                                            ViString destination);
-/* Copies the instrument file source into the local file destination (overwritten). */
+/** Copies the instrument file source into the local file destination, which is overwritten ("MMEM:DATA?"). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source,
                                                           ViString destination);
 
 /* Attributes by identifier. repeatedCapabilityName selects the instance etc.
    ("i1", "i1,s2"); "" or VI_NULL for attributes without one. */
+/** Sets an integer attribute by identifier (QUENRIX_ATTR_...); repeatedCapabilityName selects the instance
+    etc. ("i1", "i1,s2"), "" or VI_NULL for attributes without one. Values of choices: QUENRIX_VAL_... */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 attributeValue);
+/** Sets a real attribute by identifier; the unit is the attribute's (Hz, dBm, dB, s). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 attributeValue);
+/** Sets a text attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViString attributeValue);
+/** Sets a boolean attribute (or fires an event attribute) by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean attributeValue);
+/** Reads an integer attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 *attributeValue);
+/** Reads a real attribute by identifier; the unit is the attribute's (Hz, dBm, dB, s). */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 *attributeValue);
-/* attributeValue receives at most bufferSize - 1 characters and a terminator. */
+/** Reads a text attribute by identifier; attributeValue receives at most bufferSize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViInt32 bufferSize,
                                                       ViChar attributeValue[]);
+/** Reads a boolean attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean *attributeValue);
 
 /* Repeated capabilities of an attribute. */
-/* The name at 0-based index of the repeated capability repcapNameID that attributeID uses. */
+/** The name at the 0-based index of the repeated capability repcapNameID (e.g. "instance") of attributeID. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID,
                                                         ViString repcapNameID, ViInt32 index, ViInt32 bufferSize,
                                                         ViChar repcapname[]);
-/* The names of the repeated capabilities attributeID uses; bufferSize 1..64. */
+/** The names of the repeated capabilities attributeID uses, comma-separated; bufferSize 1..64. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID,
                                                                    ViInt32 bufferSize,
                                                                    ViChar repeatedCapabilityId_s[]);
-/* The selector names of the repeated capability repeatedCapabilityId of attributeID; bufferSize 1..64. */
+/** The selector names ("i1,i2,...") of the repeated capability repeatedCapabilityId of attributeID;
+    bufferSize 1..64. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession instrumentHandle,
                                                                        ViAttr attributeID,
                                                                        ViString repeatedCapabilityId,
@@ -914,81 +929,107 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
  * ---------------------------------------------------------------------- */
 /* Analyzer RF front-end and scenarios. `instance` is the measurement
    instance, 1..32. */
+/** Analyzer front-end of instance 1..32: expectedNominalPower (dBm), margin (dB) above it, centerFrequency
+    (Hz, 70e6..6e9). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzer(ViSession instrumentHandle, ViInt32 instance,
                                                    ViReal64 expectedNominalPower, ViReal64 margin,
                                                    ViReal64 centerFrequency);
+/** Combined signal path scenario of analyzer instance 1..32: master names the controlling application. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerCombinedSignalPathScenario(ViSession instrumentHandle,
                                                                              ViInt32 instance, ViString master);
+/** The measurement analyzer instance 1..32 shows: QUENRIX_VAL_DISPLAYED_MEASUREMENT_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerDisplay(ViSession instrumentHandle, ViInt32 instance,
                                                           ViInt32 measurement);
+/** External attenuation at the input of analyzer instance 1..32, in dB (-50..90). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViReal64 externalAttenuation);
+/** Frequency offset of analyzer instance 1..32, in Hz (-100e3..100e3). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequencyOffset);
+/** Mixer level offset of analyzer instance 1..32, in dB (-10..16). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalzyerMixerLevelOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViReal64 mixerLevelOffset);
+/** Switches analyzer instance 1..32 to the measure-protocol scenario. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureProtocolScenario(ViSession instrumentHandle,
                                                                           ViInt32 instance);
-/* rxConnector 0..69 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, R11..R18, R21..R28,
-   R31..R38, RA1..RA8, RB1..RB8, RC1..RC8, RD1..RD8, R41..R48);
-   rfConverter 0..3 (RX1..RX4). */
+/** Stand-alone scenario of analyzer instance 1..32: rxConnector QUENRIX_VAL_RX_CONNECTOR_... (0..69),
+    rfConverter QUENRIX_VAL_RX_CONVERTER_... (0..3). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 rxConnector, ViInt32 rfConverter);
-/* rxConnector 1..102, rxConverter 1..40 (IRX1..IRX4, RX1..RX4, ...). */
+/** Measure-IQ-in scenario of analyzer instance 1..32: rxConnector QUENRIX_VAL_IQ_IN_CONNECTOR_... (1..102),
+    rxConverter QUENRIX_VAL_IQ_IN_CONVERTER_... (1..40). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureIQInScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 rxConnector, ViInt32 rxConverter);
+/** The applications a combined signal path of analyzer instance 1..32 can follow, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(ViSession instrumentHandle,
                                                                                 ViInt32 instance, ViInt32 arraySize,
                                                                                 ViChar catalog[]);
-/* scenario 0 SAL, 1 CSP, 2 MAPR; the connector and converter as the indices
-   of quenrix_ConfigureAnalyzerStandAloneScenario. */
+/** The scenario of analyzer instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., the controlling application,
+    rxConnector QUENRIX_VAL_RX_CONNECTOR_... and rfConverter QUENRIX_VAL_RX_CONVERTER_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
                                                        ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
                                                        ViInt32 *rfConverter);
 
 /* Generator RF output, IQ, dual tone and routing. `instance` is the
    generator instance, 1..32. */
+/** Switches the RF output of generator instance 1..32 on (VI_TRUE) or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorState(ViSession instrumentHandle, ViInt32 instance,
                                                          ViBoolean state);
+/** Frequency (Hz, 70e6..6e9) and base level (dBm, -130..0) of generator instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorFrequencyLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequency, ViReal64 level);
+/** Digital gain of generator instance 1..32, in dB (-30..0). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDigitalGain(ViSession instrumentHandle, ViInt32 instance,
                                                                ViReal64 digitalGain);
+/** External attenuation at the output of generator instance 1..32, in dB (-50..90). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViReal64 externalAttenuation);
+/** Digital IQ sample rate of generator instance 1..32, in Hz; coerced to 1.92e6, 3.84e6, 7.68e6, 9.6e6,
+    15.36e6, 19.2e6, 30.72e6 or 100e6. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQSampleRate(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViReal64 sampleRate);
-/* mode 0 ENAB, 1 REQ */
+/** Digital IQ transfer mode of generator instance 1..32: QUENRIX_VAL_IQ_TRANSFER_MODE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQTransferMode(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 mode);
-/* mode 0 continuous wave, 1 dual tone, 2 ARB, 3 list mode */
+/** What generator instance 1..32 sends: QUENRIX_VAL_GENERATOR_MODE_... (continuous wave, dual tone, ARB,
+    list mode). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 mode);
-/* source 1..2 */
+/** Dual tone of generator instance 1..32: for source 1..2 its frequency offset (Hz, -40e6..40e6) and the
+    level ratio of the two tones (dB, 0..30). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDualToneSignal(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 source, ViReal64 frequency, ViReal64 ratio);
+/** The output level of dual-tone source 1..2 of generator instance 1..32, in dBm. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorDualToneOutputLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 source, ViReal64 *outputLevel);
-/* resultType 0 level, 1 PEP, 2 crest factor */
+/** A value of the digital IQ signal of generator instance 1..32: resultType 0 level (dBm), 1 peak envelope
+    power (dBm), 2 crest factor (dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIQSignalValues(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 resultType, ViReal64 *value);
-/* txConnector 0..56 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, RF1O, RF2O, RF3O,
-   RFAO, IQ2O, IQ4O, IQ6O, IQ8O, R118, R218, R318, RA18, R214, R258, RB14,
-   R11..R18, R21..R28, R31..R38, RA1..RA8, RB1..RB4). */
+/** Switches the use of one TX connector (QUENRIX_VAL_TX_CONNECTOR_..., 0..56) of the ZIZI extension unit by
+    generator instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 txConnector, ViBoolean state);
+/** The use of the ZIZI TX connectors by generator instance 1..32 in one call: after txConnector
+    (QUENRIX_VAL_TX_CONNECTOR_...) the arraySize states of state. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorAllConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 arraySize,
                                                                  ViBoolean state[]);
-/* rfConverter / txConverter 0..7 (TX1..TX4, ITX1..ITX4) */
+/** Stand-alone scenario of generator instance 1..32: txConnector QUENRIX_VAL_TX_CONNECTOR_... (0..56),
+    rfConverter QUENRIX_VAL_TX_CONVERTER_... (0..7). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 txConnector, ViInt32 rfConverter);
+/** IQ-out scenario of generator instance 1..32: txConnector QUENRIX_VAL_TX_CONNECTOR_... (0..56),
+    txConverter QUENRIX_VAL_TX_CONVERTER_... (0..7). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQOutScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 txConverter);
-/* scenario 0 SAL, 1 CSP, 2 MAPR; -1 for a field the instrument reports as
-   not available. `master` receives the controlling application's name. */
+/** The routing of generator instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., master (the controlling
+    application), txConnector and rfConverter as QUENRIX_VAL_TX_...; -1 for a field the instrument has not set. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
                                                              ViInt32 *rfConverter);
+/** The reliability of generator instance 1..32: the indicator (0: valid), its message and additional
+    information, each text of at most messageBufferSize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 messageBufferSize, ViInt32 *reliability,
                                                            ViChar reliabilityMessage[], ViChar additionalInfo[]);
@@ -997,192 +1038,317 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentH
  * Measurements
  * ---------------------------------------------------------------------- */
 /* Measurement control, status and trigger-source catalogs of every measurement. */
+/** Starts the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the power measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the power measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the spectrum measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the spectrum measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the spectrum measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the FFT spectrum measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the FFT spectrum measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the FFT spectrum measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the IQ versus slot measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the IQ versus slot measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the IQ versus slot measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the IQ recorder measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the IQ recorder measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the IQ recorder measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the external power sensor measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the external power sensor measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the external power sensor measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorStop(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the path loss measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the path loss measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Clears the path loss results of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, ViInt32 instance);
+/** The state of the power measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 *mainState, ViInt32 *syncState,
                                                            ViInt32 *resourcesState);
+/** The state of the spectrum measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the FFT spectrum measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 *mainState, ViInt32 *syncState,
                                                            ViInt32 *resourcesState);
+/** The state of the IQ versus slot measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the IQ recorder measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the external power sensor measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 *mainState, ViInt32 *syncState,
                                                       ViInt32 *resourcesState);
+/** The state of the path loss measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The trigger sources the power measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the spectrum measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the FFT spectrum measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the IQ versus slot measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the IQ recorder measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
 
 /* Power measurement configuration. */
+/** Measurement length and step length of the power measurement of instance 1..32, in s (step length 50e-6..1). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameters(ViSession instrumentHandle, ViInt32 instance,
                                                             ViReal64 measurementLength, ViReal64 stepLength);
+/** Loads a predefined set of settings (a name of quenrix_QueryPwrMeasPredefinedSetsCatalog) into the
+    power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
     ViString predefinedSet);
+/** The names of the predefined sets of the power measurement of instance 1..32, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** Repetition (QUENRIX_VAL_REPETITION_...) and statistic count (1..1000 steps) of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
                                                             ViInt32 repetition, ViInt32 statisticCount);
+/** Filter of the power measurement of instance 1..32: filterType QUENRIX_VAL_POWER_FILTER_..., bandwidth in Hz for the Gauss
+    (1e3..10e6) and bandpass filters (coerced to the instrument's bandwidths), unused for the others. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance,
                                                         ViInt32 filterType, ViReal64 bandwidth);
+/** Time-out of the power measurement of instance 1..32, as the instrument counts it ("POW:TOUT"). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
                                                          ViInt32 timeout);
+/** Result mode of the power measurement of instance 1..32: QUENRIX_VAL_POWER_RESULT_MODE_... (power or statistics). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasResultMode(ViSession instrumentHandle, ViInt32 instance,
                                                             ViInt32 mode);
+/** Trigger of the power measurement of instance 1..32: source (a name of the trigger source catalog), slope QUENRIX_VAL_SLOPE_...,
+    threshold (dB, -50..0), offset (s, 0..1), mode QUENRIX_VAL_POWER_TRIGGER_MODE_..., triggerTimeout (s, 0.01..300). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
                                                          ViString source, ViInt32 slope, ViReal64 threshold,
                                                          ViReal64 offset, ViInt32 mode, ViReal64 triggerTimeout);
+/** Switches the trigger time-out of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePowerMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean state);
+/** Minimum trigger gap of the power measurement of instance 1..32, in s (0..0.01). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
                                                             ViReal64 gap);
+/** TX increment timing of the power measurement of instance 1..32: QUENRIX_VAL_TX_INCREMENT_TIMING_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerTXIncrementTiming(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 txIncrementTiming);
+/** Whether the power measurement of instance 1..32 uses one parameter set for all steps or one per step:
+    QUENRIX_VAL_GLOBAL_OR_LIST_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSetMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterSet);
+/** Parameter set parameterList (0..31) of the power measurement of instance 1..32: filterType QUENRIX_VAL_POWER_FILTER_...,
+    bandwidth (Hz), stepLength and measurementLength (s), trigger offset (s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterList, ViInt32 filterType, ViReal64 bandwidth, ViReal64 stepLength, ViReal64 measurementLength,
     ViReal64 offset);
+/** Every parameter set of the power measurement of instance 1..32 in one call: arraySize entries of filter type, step length,
+    measurement length and trigger offset (s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, const ViInt32 filterType[], const ViReal64 stepLength[], const ViReal64 measurementLength[],
     const ViReal64 offset[]);
+/** The bandwidths (Hz) of arraySize (0..1999) parameter sets of the power measurement of instance 1..32 for filterType
+    QUENRIX_VAL_POWER_FILTER_GAUS or _BAND. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 filterType, const ViReal64 bandwidth[]);
+/** Loads the predefined set predefinedSet into parameter set parameterSet (0..31) of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterSet, ViString predefinedSet);
+/** The predefined sets a parameter set of the power measurement of instance 1..32 can load, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasParameterPredefinedSetsCatalog(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 arraySize, ViChar catalog[]);
+/** List mode of the power measurement of instance 1..32: on or off, and the steps startIndex (0..1999) to stopIndex (0..3999). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRange(ViSession instrumentHandle, ViInt32 instance,
                                                            ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex);
+/** The list of the power measurement of instance 1..32: listLength (1..2000) step frequencies (Hz, 70e6..6e9) and expected
+    nominal powers (dBm, -55..55). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 listLength, const ViReal64 frequencies[],
                                                       const ViReal64 expNomPower[]);
+/** The number of steps in the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *listLength);
+/** TX increment timing of the list of the power measurement of instance 1..32: QUENRIX_VAL_TX_INCREMENT_TIMING_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timing);
+/** Switches the capture of IQ data in the list mode of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataCapture(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean captureIQData);
+/** Unit of the captured IQ data of the power measurement of instance 1..32: QUENRIX_VAL_MAGNITUDE_UNIT_... (volt or raw). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 magnitudeUnit);
+/** Whether the power measurement of instance 1..32 uses one ZIZI connector for all steps or one per step:
+    QUENRIX_VAL_GLOBAL_OR_LIST_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnectorMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 ziziConnectorMode);
+/** Step listIndex (0..1999) of the list of the power measurement of instance 1..32: frequency (Hz, 70e6..6e9) and expected
+    nominal power (dBm, -55..55). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndex(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 listIndex, ViReal64 frequency,
                                                            ViReal64 expNominalPower);
+/** The ZIZI connector (0..41) of step listIndex (0..3999) of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnector(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 ziziConnector);
+/** The ZIZI connectors of the first arraySize steps of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 arraySize, const ViInt32 ziziConnectors[]);
+/** Switches the IQ data of step index (0..3999) of the list of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViBoolean iqdata);
+/** Switches the IQ data of the first listLength (0..1999) steps of the list of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViBoolean iqdata[]);
+/** How often step index (0..3999) of the list of the power measurement of instance 1..32 is measured (1..10000). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIndexRepetition(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 index, ViInt32 repetitions);
+/** How often each of the first listLength steps of the list of the power measurement of instance 1..32 is measured. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViInt32 repetitions[]);
+/** Whether step index (0..3999) of the list of the power measurement of instance 1..32 waits for a new trigger. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleRetrigger(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViBoolean retrigger);
+/** Whether each of the first listLength steps of the list of the power measurement of instance 1..32 waits for a new trigger. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRetrigger(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViBoolean retrigger[]);
+/** The parameter set (0..31) of step index (0..3999) of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViInt32 parameterSet);
+/** The parameter sets of the first listLength (0..1999) steps of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViInt32 parameterSet[]);
 
 /* Power measurement results. Arrays receive at most arraySize values; a
    positive result is the number of values the response held when it held more. */
+/** The last results of the power measurement of instance 1..32 in dBm: resultType QUENRIX_VAL_RESULT_TYPE_..., detectorType
+    QUENRIX_VAL_DETECTOR_... (peak: MIN or MAX); reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                               ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                               ViReal64 power[], ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns its results as quenrix_FetchPwrMeas does (dBm). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                              ViReal64 power[], ViInt32 *returnedValues);
+/** The last result of step stepIndex of the list of the power measurement of instance 1..32 in dBm, by resultType and
+    detectorType as for quenrix_FetchPwrMeas; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
                                                       ViInt32 *reliability, ViReal64 *power);
+/** Starts the power measurement of instance 1..32, waits for it and returns one list step's result as
+    quenrix_FetchPwrMeasListMode does (dBm). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                                      ViInt32 detectorType, ViInt32 stepIndex, ViInt32 *reliability,
                                                      ViReal64 *power);
+/** The standard deviations (dB) of the last results of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the standard deviations (dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+/** The standard deviation (dB) of step stepIndex of the list of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+/** Starts the power measurement of instance 1..32, waits for it and returns the standard deviation (dB) of one list step. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+/** The per-value error codes (QUENRIX_VAL_ERROR_CODE_..., -1 for one not known) of the results of the
+    power measurement of instance 1..32 by resultType and detectorType; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                                    ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
                                                    ViInt32 *returnedValues);
+/** The error code (QUENRIX_VAL_ERROR_CODE_...) of the result of step stepIndex of the list of the
+    power measurement of instance 1..32, by resultType and detectorType. */
 QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 resultType, ViInt32 detectorType, ViInt32 *errorCode);
+/** The error codes (QUENRIX_VAL_ERROR_CODE_...) of the standard deviations of the power measurement of instance 1..32; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 errorCodes[], ViInt32 *returnedValues);
+/** The error code (QUENRIX_VAL_ERROR_CODE_...) of the standard deviation of step stepIndex of the
+    list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 stepIndex, ViInt32 *errorCode);
+/** The IQ data of step index of the power measurement of instance 1..32 (volt or raw, quenrix_ConfigurePwrMeasListMagnitudeUnit);
+    reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                     ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                     ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the IQ data of step index as
+    quenrix_FetchPwrMeasIQData does. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                    ViInt32 *returnedValues);
+/** The IQ data of result resultIndex of step listIndex of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
     ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the IQ data of one result of one step. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
     ViInt32 *returnedValues);
+/** The IQ data of step index of the power measurement of instance 1..32 as 32-bit integers from a binary block; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                        ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
                                                        ViInt32 *returnedValues);
+/** The IQ data of result resultIndex of step listIndex of the power measurement of instance 1..32 as 32-bit integers; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
     ViInt32 *returnedValues);
+/** The sample set of parameter set index of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** The sample set of result resultIndex of step listIndex of the power measurement of instance 1..32; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
     ViReal64 results[], ViInt32 *returnedValues);
+/** The statistics trace of the power measurement of instance 1..32: resultType QUENRIX_VAL_STATISTICS_TRACE_... (APD or CCDF);
+    reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** The probabilities of the CCDF of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues);
+/** The CCDF statistics of the power measurement of instance 1..32: average and maximum power (dBm), peak-to-average
+    ratio (dB) and the index of the maximum; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *average, ViReal64 *maximum, ViReal64 *par, ViInt32 *index);
+/** The sample count and sample time (s) of the statistics of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *sampleCount, ViReal64 *sampleTime);
 
