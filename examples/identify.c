@@ -12,7 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
+#include "quenrix_emulator.h"
 #include "quenrix.h"
 
 /* Prints the driver's report of the last failure on `vi` (VI_NULL: of a failed start). */
