@@ -48,6 +48,18 @@ bool ParseInt(const char *text, long long *value) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// The options that take a value; anything else is not an option of ours.
+constexpr const char *kValueOptions[] = {
+    "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port",
+    "--abort-port", "--operation-ms", "--reset-ms", "--error-queue", "--max-message", "--max-output", "--seed",
+};
+
+bool TakesValue(const std::string &arg) {
+    for (const char *option : kValueOptions)
+        if (arg == option) return true;
+    return false;
+}
+
 int Fail(const std::string &message) {
     std::fprintf(stderr, "quenrix-emulator: %s\n", message.c_str());
     return 2;
@@ -73,6 +85,7 @@ int main(int argc, char **argv) {
             options.verbosity += 2;
             continue;
         }
+        if (!TakesValue(arg)) return Fail("unknown option " + arg + " (see --help)");
         if (i + 1 >= argc) return Fail("option " + arg + " needs a value (see --help)");
         const char *value = argv[++i];
         long long n = 0;
@@ -94,7 +107,7 @@ int main(int argc, char **argv) {
         else if (arg == "--max-message" && needNumber(1024, 1ll << 40)) options.maxMessageBytes = static_cast<size_t>(n);
         else if (arg == "--max-output" && needNumber(1024, 1ll << 40)) options.maxOutputBytes = static_cast<size_t>(n);
         else if (arg == "--seed" && needNumber(0, 0xFFFFFFFFll)) options.noiseSeed = static_cast<uint32_t>(n);
-        else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
+        else return Fail("bad value for " + arg + ": " + value + " (see --help)");
     }
     if (options.vxiCorePort < 0) options.portmapperPort = -1;
 
@@ -103,7 +116,7 @@ int main(int argc, char **argv) {
     if (emulator == nullptr) return Fail(error);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("quenrix-emulator on %s:", options.bindAddress.c_str());
+    std::printf("quenrix-emulator listening on %s:", options.bindAddress.c_str());
     if (qxemu::RawPort(emulator) >= 0) std::printf(" raw SCPI %d", qxemu::RawPort(emulator));
     if (qxemu::VxiCorePort(emulator) >= 0)
         std::printf(", VXI-11 core %d, abort %d", qxemu::VxiCorePort(emulator), qxemu::VxiAbortPort(emulator));
