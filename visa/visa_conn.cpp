@@ -88,8 +88,8 @@ ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadlin
   const qxplat::NetResult result = qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock, traced ? &note : nullptr);
   if (result == qxplat::NetResult::Ok) c.ops = &kTcpLink;
   if (traced)
-    qxtrace::Line(traceSession, "connect %s: %s, %s (%.1f ms)", purpose, note.text, qxplat::NetResultText(result),
-                  qxtrace::MsSince(startUs));
+    qxtrace::Line(traceSession, "connect %s: %s (%.1f ms)", purpose,
+                  note.text[0] != '\0' ? note.text : qxplat::NetResultText(result), qxtrace::MsSince(startUs));
   return StatusOfNet(result);
 }
 
