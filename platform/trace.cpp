@@ -322,4 +322,32 @@ void DescribeBytes(const void *data, size_t size, char (&text)[kBytesTextSize]) 
   std::snprintf(text + used, sizeof text - used, "%s", tail);
 }
 
+namespace {
+
+// The length of the header of the first program message unit (up to the
+// first blank, ';' or line end), when it names a password; 0 otherwise.
+size_t PasswordHeaderLength(const unsigned char *p, size_t size) {
+  size_t end = 0;
+  while (end < size && end < kShownBytes && p[end] > ' ' && p[end] != ';') ++end;
+  for (size_t i = 0; i + 4 <= end; ++i) {
+    if ((p[i] | 0x20) == 'p' && (p[i + 1] | 0x20) == 'a' && (p[i + 2] | 0x20) == 's' && (p[i + 3] | 0x20) == 's')
+      return end;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void DescribeCommand(const void *data, size_t size, char (&text)[kBytesTextSize]) {
+  const auto *p = static_cast<const unsigned char *>(data);
+  const size_t header = p != nullptr ? PasswordHeaderLength(p, size) : 0;
+  if (header == 0) {
+    DescribeBytes(data, size, text);
+    return;
+  }
+  DescribeBytes(data, header, text);
+  const size_t used = std::strlen(text);
+  std::snprintf(text + used, sizeof text - used, "<parameters not traced> (%zu bytes)", size);
+}
+
 }  // namespace qxtrace

@@ -64,6 +64,11 @@ constexpr size_t kShownBytes = 96;
 constexpr size_t kBytesTextSize = kShownBytes * 4 + 96;
 void DescribeBytes(const void *data, size_t size, char (&text)[kBytesTextSize]);
 
+// Bytes written to an instrument, shown as DescribeBytes does, except that a
+// program message whose header names a password (SCPI SYSTem:PASSword...)
+// shows its header only: a trace never holds a password.
+void DescribeCommand(const void *data, size_t size, char (&text)[kBytesTextSize]);
+
 // Milliseconds since `startUs` (NowUs), for "(%.1f ms)".
 inline double MsSince(int64_t startUs) { return static_cast<double>(NowUs() - startUs) / 1000.0; }
 

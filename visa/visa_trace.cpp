@@ -42,7 +42,7 @@ void TraceOpen(ViSession handle, const char *name, const char *canonical, ViStat
 void TraceWrite(const Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 done, ViStatus status,
                 int64_t startUs) {
   char shown[qxtrace::kBytesTextSize];
-  qxtrace::DescribeBytes(buf, count, shown);
+  qxtrace::DescribeCommand(buf, count, shown);
   char result[kStatusNameSize];
   FormatStatus(status, result);
   char note[96];

@@ -45,6 +45,22 @@ TEST(TraceBytes, AreQuotedEscapedCutAndBlocksSummarised) {
   }
 }
 
+// A password command shows its header, never its parameters.
+TEST(TraceBytes, PasswordsAreNeverShown) {
+  const ShownCase cases[] = {
+      {"password", "SYST:PASS:CEN \"s3cret\"\n", "\"SYST:PASS:CEN\"<parameters not traced> (23 bytes)"},
+      {"long form", ":system:password:new 'a','b'", "\":system:password:new\"<parameters not traced> (28 bytes)"},
+      {"other command", "SYST:ERR?\n", "\"SYST:ERR?\\n\""},
+  };
+  for (const ShownCase &c : cases) {
+    SCOPED_TRACE(c.label);
+    char text[qxtrace::kBytesTextSize];
+    qxtrace::DescribeCommand(c.bytes.data(), c.bytes.size(), text);
+    EXPECT_EQ(std::string(text), c.shown);
+    EXPECT_EQ(std::string(text).find("s3cret"), std::string::npos);
+  }
+}
+
 class Captured {
  public:
   Captured() { qxtrace::SetCallback(&Captured::Take, this); }
