@@ -17,9 +17,11 @@ struct ProgramRun {
   std::string output;  // stdout and stderr
 };
 
-ProgramRun RunExample(const std::string &arguments) {
+// Runs a program of the build tree with `arguments`, after the environment
+// assignments of `environment` ("NAME=value ...").
+ProgramRun RunExample(const std::string &arguments, const std::string &environment = "") {
   ProgramRun run;
-  const std::string command = std::string(QUENRIX_BINARY_DIR) + "/" + arguments + " 2>&1";
+  const std::string command = environment + " " + std::string(QUENRIX_BINARY_DIR) + "/" + arguments + " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char chunk[4096];
@@ -60,6 +62,15 @@ TEST_F(Demo, SuccessfulRunEndsWithTheRfOff) {
   const ProgramRun run = RunExample("demo --resource " + SocketResource());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(ReceivedMessage("SOUR:MOLV:GEN1:STAT OFF")) << ::testing::PrintToString(Received());
+}
+
+// An emulator whose portmapper is not on port 111 (no root needed) is reached
+// over VXI-11 when the environment names its port.
+TEST_F(Demo, PortmapperPortFromTheEnvironment) {
+  const std::string port = std::to_string(qxemu::PortmapperPort(emu_));
+  const ProgramRun run = RunExample("identify TCPIP::127.0.0.1::INSTR", "QUENRIX_VXI11_PORTMAPPER_PORT=" + port);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Identification:  Velmora,ZRM80"), std::string::npos) << run.output;
 }
 
 TEST(Examples, SimulationIsSaidSo) {
