@@ -837,8 +837,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle
                                                       ViChar reliabilityMessage[]);
 
 /* The I/O trace (beyond the VISA and IVI conventions; off by default). */
-/** Receives one trace line (no line feed) about session (0: none); called on
-    the thread that does the I/O, so it must return quickly. */
+/** Receives one trace line (no line feed) about session (0: none); called on the thread that does the
+    I/O, with the session busy: it must return quickly and call no quenrix_ function. */
 typedef void (*QuenrixTraceCallback)(void *userData, ViSession session, ViConstString line);
 /** Installs callback as a receiver of the trace lines (every open, write, read, status check, time-out,
     clear and close); VI_NULL removes it. Process-wide; the trace changes nothing the calls do. */
