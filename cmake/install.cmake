@@ -21,3 +21,7 @@ install(FILES ${CMAKE_BINARY_DIR}/quenrixConfig.cmake ${CMAKE_BINARY_DIR}/quenri
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/quenrix.pc.in ${CMAKE_BINARY_DIR}/quenrix.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/quenrix.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The licence and the guides beside the examples' sources.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/emulator.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -602,4 +602,12 @@ ViStatus VkCore_ParseOptions(ViChar *options, ViInt32 mode, ViBoolean *k0Present
 ViStatus VkCore_CheckIdentification(ViSession vi, const char *required, const char *alternative);
 ViStatus VkCore_DriverRevision(ViSession vi, ViUInt32 attributeId);
 
+// ---------------------------------------------------------------------------
+// The I/O trace (trace.cpp; the lines themselves are platform/trace.h's)
+// ---------------------------------------------------------------------------
+// A trace line's receiver: the program's data, the session, the line.
+typedef void (*VkTraceCallback)(void *user, ViSession session, const char *line);
+// Installs the callback sink of the trace; a null callback removes it.
+void VkCore_SetTraceCallback(VkTraceCallback callback, void *user);
+
 #endif  // QUENRIX_CORE_VKCORE_H

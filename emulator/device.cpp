@@ -86,6 +86,12 @@ std::string Device::Start() {
 // ---------------------------------------------------------------------------
 // Connections and I/O
 // ---------------------------------------------------------------------------
+// Connections of peers are told with -v; the in-process client that every
+// emulator has from its start (Feed, "direct") is no peer.
+bool Device::Announced(const Client &client) const {
+    return config_.verbosity >= 1 && client.transport != "direct";
+}
+
 Client *Device::Connect(const std::string &transport, bool hasEnd, bool interruptsQueries) {
     std::lock_guard<std::mutex> lock(mu_);
     auto client = std::make_unique<Client>(config_.maxMessageBytes, hasEnd);
@@ -94,13 +100,13 @@ Client *Device::Connect(const std::string &transport, bool hasEnd, bool interrup
     client->interruptsQueries = interruptsQueries;
     Client *raw = client.get();
     clients_.push_back(std::move(client));
-    if (config_.verbosity >= 1) std::fprintf(stderr, "quenrix-emulator: client %d connected (%s)\n", raw->id, transport.c_str());
+    if (Announced(*raw)) std::fprintf(stderr, "quenrix-emulator: client %d connected (%s)\n", raw->id, transport.c_str());
     return raw;
 }
 
 void Device::Disconnect(Client *client) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (config_.verbosity >= 1) std::fprintf(stderr, "quenrix-emulator: client %d disconnected\n", client->id);
+    if (Announced(*client)) std::fprintf(stderr, "quenrix-emulator: client %d disconnected\n", client->id);
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
                                   [client](const std::unique_ptr<Client> &c) { return c.get() == client; }),
                    clients_.end());

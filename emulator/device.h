@@ -189,6 +189,7 @@ public:
     long long triggers = 0;
 
 private:
+    bool Announced(const Client &client) const;
     friend struct CallContext;
     // Execution of messages and units (device_run.cpp).
     enum class UnitEnd : uint8_t { Done, Wait, AbortMessage };

@@ -1,8 +1,7 @@
-// The embedding interface: a device plus its servers, and the C façade.
+// The embedding interface: a device plus its servers (the C façade is emulator_c.cpp).
 #include "emulator/emulator.h"
 
 #include "emulator/device.h"
-#include "emulator/emulator_c.h"
 #include "emulator/server_raw.h"
 #include "emulator/server_vxi11.h"
 
@@ -128,61 +127,3 @@ std::string Setting(Emulator *e, const std::string &header) { return e->device->
 std::vector<std::string> MassMemoryNames(Emulator *e) { return e->device->MassMemoryNames(); }
 
 }  // namespace qxemu
-
-// ---------------------------------------------------------------------------
-// C façade: no exception crosses it.
-// ---------------------------------------------------------------------------
-struct qxemu_instance {
-    qxemu::Emulator *emulator;
-};
-
-extern "C" qxemu_instance *qxemu_start(int rawPort, int portmapperPort) {
-    try {
-        qxemu::Options options;
-        options.rawPort = rawPort;
-        options.portmapperPort = portmapperPort;
-        qxemu::Emulator *e = qxemu::Start(options, nullptr);
-        if (e == nullptr) return nullptr;
-        return new qxemu_instance{e};
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-extern "C" qxemu_instance *qxemu_start_station(int rawPort, int portmapperPort, const char *sensor,
-                                               const char *cables) {
-    try {
-        qxemu::Options options;
-        options.rawPort = rawPort;
-        options.portmapperPort = portmapperPort;
-        if (sensor != nullptr && *sensor != '\0' && !qxemu::ParseSensorOption(sensor, &options.station, nullptr))
-            return nullptr;
-        if (cables != nullptr && !qxemu::ParseCableList(cables, &options.station, nullptr)) return nullptr;
-        qxemu::Emulator *e = qxemu::Start(options, nullptr);
-        if (e == nullptr) return nullptr;
-        return new qxemu_instance{e};
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-extern "C" int qxemu_raw_port(const qxemu_instance *instance) {
-    return instance ? qxemu::RawPort(instance->emulator) : -1;
-}
-
-extern "C" int qxemu_portmapper_port(const qxemu_instance *instance) {
-    return instance ? qxemu::PortmapperPort(instance->emulator) : -1;
-}
-
-extern "C" int qxemu_vxi_core_port(const qxemu_instance *instance) {
-    return instance ? qxemu::VxiCorePort(instance->emulator) : -1;
-}
-
-extern "C" void qxemu_stop(qxemu_instance *instance) {
-    if (instance == nullptr) return;
-    try {
-        qxemu::Stop(instance->emulator);
-    } catch (...) {
-    }
-    delete instance;
-}

@@ -57,6 +57,19 @@ bool ParseInt(const char *text, long long *value) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// The options that take a value; anything else is not an option of ours.
+constexpr const char *kValueOptions[] = {
+    "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port",
+    "--abort-port", "--operation-ms", "--reset-ms", "--error-queue", "--max-message", "--max-output", "--seed",
+    "--sensor", "--cable",
+};
+
+bool TakesValue(const std::string &arg) {
+    for (const char *option : kValueOptions)
+        if (arg == option) return true;
+    return false;
+}
+
 int Fail(const std::string &message) {
     std::fprintf(stderr, "quenrix-emulator: %s\n", message.c_str());
     return 2;
@@ -82,6 +95,7 @@ int main(int argc, char **argv) {
             options.verbosity += 2;
             continue;
         }
+        if (!TakesValue(arg)) return Fail("unknown option " + arg + " (see --help)");
         if (i + 1 >= argc) return Fail("option " + arg + " needs a value (see --help)");
         const char *value = argv[++i];
         long long n = 0;
@@ -109,7 +123,7 @@ int main(int argc, char **argv) {
         } else if (arg == "--cable") {
             std::string why;
             if (!qxemu::ParseCableOption(value, &options.station, &why)) return Fail(why);
-        } else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
+        } else return Fail("bad value for " + arg + ": " + value + " (see --help)");
     }
     if (options.vxiCorePort < 0) options.portmapperPort = -1;
 
@@ -118,7 +132,7 @@ int main(int argc, char **argv) {
     if (emulator == nullptr) return Fail(error);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("quenrix-emulator on %s:", options.bindAddress.c_str());
+    std::printf("quenrix-emulator listening on %s:", options.bindAddress.c_str());
     if (qxemu::RawPort(emulator) >= 0) std::printf(" raw SCPI %d", qxemu::RawPort(emulator));
     if (qxemu::VxiCorePort(emulator) >= 0)
         std::printf(", VXI-11 core %d, abort %d", qxemu::VxiCorePort(emulator), qxemu::VxiAbortPort(emulator));

@@ -16,8 +16,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
-#include "emulator/waveform_c.h"
+#include "quenrix_emulator.h"
+#include "quenrix_waveform.h"
 #include "quenrix.h"
 
 enum {

@@ -17,7 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
+#include "quenrix_emulator.h"
 #include "quenrix.h"
 
 enum {

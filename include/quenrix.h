@@ -1,10 +1,13 @@
 /*
  * quenrix: instrument driver for the RF application of ZRM-family radio
- * testers. Public C interface.
+ * testers. Public C interface, usable from C99 and C++.
  *
  * Every function returns a ViStatus: 0 success, negative error, positive
  * warning. After a failure, quenrix_GetError gives the full report.
- * Usable from C99 and C++.
+ * Frequencies are in Hz, times in s (ms where a comment says so), levels in
+ * dBm and level ratios in dB; a parameter or attribute that names a choice
+ * takes a QUENRIX_VAL_... constant. docs/guide.md shows the typical workflow,
+ * docs/conventions.md how the comments here are written.
  */
 #ifndef QUENRIX_H
 #define QUENRIX_H
@@ -1015,138 +1018,158 @@ extern "C" {
 /* ------------------------------------------------------------------------
  * Initialisation and close
  * ---------------------------------------------------------------------- */
-/* Opens a session on resourceName (e.g. "TCPIP::192.0.2.10::5025::SOCKET" or
-   "TCPIP::192.0.2.10::INSTR"); idQuery 1 checks the identification, resetDevice 1
-   resets the instrument. Stores the session through instrumentHandle. */
+/** Opens a session on resourceName ("TCPIP::host::port::SOCKET" or "TCPIP::host[::inst0]::INSTR"); idQuery 1
+    checks the identification, resetDevice 1 resets the instrument; the handle is stored through instrumentHandle. */
 QUENRIX_EXPORT(ViStatus) quenrix_init(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                       ViSession *instrumentHandle);
-/* quenrix_init with an option string of comma-separated "key=value" tokens, for
-   instance "Simulate=1" or "QueryInstrStatus=0, OpcWaitMode=OpcQuery". */
+/** quenrix_init with an option string of comma-separated key=value tokens (docs/guide.md lists the 26 keys),
+    for instance "Simulate=1" or "VisaTimeout=5000, OpcWaitMode=OpcQuery". */
 QUENRIX_EXPORT(ViStatus) quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetDevice,
                                                  ViString optionString, ViSession *instrumentHandle);
-/* Ends the session and closes its VISA session. */
+/** Ends the session: closes its VISA session and frees it; the handle is invalid afterwards. */
 QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle);
-/* Resets the instrument ("*RST") and the driver's settings to their defaults. */
+/** Resets the instrument ("*RST") and the driver's attribute values to their defaults; option-string settings stay. */
 QUENRIX_EXPORT(ViStatus) quenrix_reset(ViSession instrumentHandle);
-/* Clears the instrument's status reporting and error queue. */
+/** Clears the instrument's status reporting and error queue ("*CLS"), then runs the status check. */
 QUENRIX_EXPORT(ViStatus) quenrix_ClearStatus(ViSession instrumentHandle);
 
 /* ------------------------------------------------------------------------
  * Utility functions
  * ---------------------------------------------------------------------- */
-/* Time limit of operation-complete waits, in milliseconds. */
+/** Sets the time limit of operation-complete waits, in ms (attribute QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetTimeout(ViSession instrumentHandle, ViInt32 timeout);
+/** Reads the time limit of operation-complete waits, in ms. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetTimeout(ViSession instrumentHandle, ViInt32 *timeout);
-/* VISA I/O time-out of the session, in milliseconds (no effect in simulation). */
+/** Sets the VISA I/O time-out of the session, in ms (no effect in simulation). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetVISATimeout(ViSession instrumentHandle, ViUInt32 visaTimeout);
+/** Reads the VISA I/O time-out of the session, in ms (left unchanged in simulation). */
 QUENRIX_EXPORT(ViStatus) quenrix_GetVISATimeout(ViSession instrumentHandle, ViUInt32 *visaTimeout);
-/* Switches the instrument status check after each call on or off. */
+/** Switches the instrument status check after each call on (VI_TRUE, the default) or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetCheckStatus(ViSession instrumentHandle, ViBoolean state);
-/* Switches the instrument model and option checks of attributes on or off. */
+/** Switches the instrument model and option checks of attributes on or off; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_setCheckOption(ViSession instrumentHandle, ViBoolean optionChecking);
-/* Option, range and status checking in one call. */
+/** Option, range and status checking in one call; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking,
                                                         ViBoolean rangeChecking, ViBoolean statusChecking);
-/* On: an instrument error reported by the status check brings the error queue's
-   texts into the error report. */
+/** On: when the status check finds an instrument error, the error queue's texts go into the error report. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAutoSystemErrQuery(ViSession instrumentHandle, ViBoolean autoSystErrQuery);
-/* On: calls on this session from several threads are serialised. */
+/** On: calls on this session from several threads are serialised by a session lock. Off by default
+    (or "MultiThreadLocking=1" in the option string); takes no session lock itself. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureMultiThreadLocking(ViSession instrumentHandle,
                                                              ViBoolean multiThreadLocking);
-/* Clears the recorded error of the session (and the process-wide one). */
+/** Clears the recorded error of the session and the process-wide one; takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle);
-/* Reads the instrument's error queue: the first error code and the messages.
-   errorMessage must hold 1024 bytes. */
+/** Reads the instrument's error queue ("SYST:ERR?"): the first error's code and the messages.
+    errorMessage must hold 1024 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_error_query(ViSession instrumentHandle, ViInt32 *errorCode, ViChar errorMessage[]);
-/* The text of a status code; works with instrumentHandle VI_NULL.
-   errorMessage must hold 256 bytes. */
+/** The text of a status code (driver, core or VISA); works with instrumentHandle VI_NULL.
+    errorMessage must hold 256 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_error_message(ViSession instrumentHandle, ViStatus errorCode, ViChar errorMessage[]);
-/* The full report of the last error (codes, texts, elaboration), then clears it.
-   With instrumentHandle VI_NULL: the process-wide error, e.g. of a failed start.
-   description receives at most bufferSize - 1 characters and a terminator. */
+/** The full report of the last error (codes, texts, elaboration), then clears it; with VI_NULL the process-wide
+    one, e.g. of a failed start. description receives at most bufferSize - 1 characters and a terminator. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetError(ViSession instrumentHandle, ViStatus *code, ViInt32 bufferSize,
                                           ViChar description[]);
-/* Every entry of the instrument's error queue, as text of at most bufferSize - 1 characters. */
+/** Every entry of the instrument's error queue ("SYST:ERR:ALL?"), as text of at most bufferSize - 1 characters;
+    bufferSize at least 1. */
 QUENRIX_EXPORT(ViStatus) quenrix_ErrorList(ViSession instrumentHandle, ViInt32 bufferSize, ViChar errors[]);
-/* The instrument's SCPI version, as text of at most length - 1 characters. */
+/** The instrument's SCPI version ("SYST:VERS?"), as text of at most length - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_SystemVersion(ViSession instrumentHandle, ViInt32 length, ViChar systemVersion[]);
-/* The "*IDN?" answer; returnedValues (may be VI_NULL) receives its length in the buffer. */
+/** The "*IDN?" answer, cut to bufferSize - 1 characters; returnedValues (may be VI_NULL) receives its length. */
 QUENRIX_EXPORT(ViStatus) quenrix_IDQueryResponse(ViSession instrumentHandle, ViInt32 bufferSize,
                                                  ViChar idQueryResponse[], ViInt32 *returnedValues);
-/* Driver revision and instrument firmware revision; each buffer must hold 256 bytes. */
+/** The driver revision and the instrument's firmware revision; each buffer must hold 256 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_revision_query(ViSession instrumentHandle, ViChar instrumentDriverRevision[],
                                                 ViChar firmwareRevision[]);
-/* Runs the instrument's self-test ("*TST?"); 0 means passed.
-   selfTestMessage must hold 48 bytes. */
+/** Runs the instrument's self-test ("*TST?"); selfTestResult 0 means passed. selfTestMessage must hold 48 bytes. */
 QUENRIX_EXPORT(ViStatus) quenrix_self_test(ViSession instrumentHandle, ViInt16 *selfTestResult,
                                            ViChar selfTestMessage[]);
-/* The text of a measurement's reliability indicator; 0 means the results are valid.
-   reliabilityMessage must hold 128 bytes. */
+/** The text of a measurement's reliability indicator (0: the results are valid).
+    reliabilityMessage must hold 128 bytes; works with instrumentHandle VI_NULL. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReliabilityIndicator(ViSession instrumentHandle, ViInt32 reliabilityCode,
                                                       ViChar reliabilityMessage[]);
 
+/* The I/O trace (beyond the VISA and IVI conventions; off by default). */
+/** Receives one trace line (no line feed) about session (0: none); called on the thread that does the
+    I/O, with the session busy: it must return quickly and call no quenrix_ function. */
+typedef void (*QuenrixTraceCallback)(void *userData, ViSession session, ViConstString line);
+/** Installs callback as a receiver of the trace lines (every open, write, read, status check, time-out,
+    clear and close); VI_NULL removes it. Process-wide; the trace changes nothing the calls do. */
+QUENRIX_EXPORT(ViStatus) quenrix_SetTraceCallback(QuenrixTraceCallback callback, void *userData);
+
 /* Raw SCPI. */
-/* Sends one command as it is; no status check follows. */
+/** Sends one command as it is (a line feed is added where the interface needs one); no status check follows. */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteInstrData(ViSession instrumentHandle, ViString writeBuffer);
-/* Sends a query and reads the answer as a boolean, integer or real number. */
+/** Sends a query and reads its answer as a boolean ("1"/"0", "ON"/"OFF"), then runs the status check. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViBoolean(ViSession instrumentHandle, ViString command, ViBoolean *value);
+/** Sends a query and reads its answer as an integer (decimal, "#H", "#Q", "#B" or a binary block). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViInt32(ViSession instrumentHandle, ViString command, ViInt32 *value);
+/** Sends a query and reads its answer as a real number. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViReal64(ViSession instrumentHandle, ViString command, ViReal64 *value);
-/* Sends a query and copies the answer into value, cut to bufferSize - 1 characters;
-   returns 0 when it fits, otherwise the buffer size the whole answer needs. */
+/** Sends a query and copies the answer into value, cut to bufferSize - 1 characters; returns 0 when it
+    fits, otherwise the buffer size the whole answer needs (a positive status). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 bufferSize,
                                                ViChar value[]);
-/* Asks "*OPC?" and returns its answer. */
+/** Asks "*OPC?" and returns its answer (1 when every pending operation is complete). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryOPC(ViSession instrumentHandle, ViInt32 *opc);
-/* Sends "*WAI". */
+/** Sends "*WAI": the instrument finishes every earlier command before the next one. */
 QUENRIX_EXPORT(ViStatus) quenrix_ProcessAllPreviousCommands(ViSession instrumentHandle);
-/* Presets the instrument ("SYST:PRES"). */
+/** Presets the instrument ("SYST:PRES"). */
 QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle);
-/* Sends a command and waits for operation complete; timeout in ms, 0: the OPC time-out. */
+/** Sends a command and waits for operation complete; timeout in ms, 0: the OPC time-out.
+    Takes no session lock. */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer,
                                                          ViUInt32 timeout);
-/* Sends a query, waits for operation complete and copies the answer into readBuffer,
-   cut to bufferSize - 1 characters; numBytesRead (may be VI_NULL) receives its full length. */
+/** Sends a query, waits for operation complete (timeout in ms, 0: the OPC time-out) and copies the answer into
+    readBuffer, cut to bufferSize - 1 characters; numBytesRead (may be VI_NULL) receives its length. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout,
                                                   ViInt32 bufferSize, ViChar readBuffer[], ViUInt32 *numBytesRead);
-/* Copies the local file source into the instrument's mass memory as destination. */
+/** Copies the local file source into the instrument's mass memory as destination ("MMEM:DATA"). */
 QUENRIX_EXPORT(ViStatus) quenrix_WriteFromFileToInstrument(ViSession instrumentHandle, ViString source,
                                                            ViString destination);
-/* Copies the instrument file source into the local file destination (overwritten). */
+/** Copies the instrument file source into the local file destination, which is overwritten ("MMEM:DATA?"). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadToFileFromInstrument(ViSession instrumentHandle, ViString source,
                                                           ViString destination);
 
 /* Attributes by identifier. repeatedCapabilityName selects the instance etc.
    ("i1", "i1,s2"); "" or VI_NULL for attributes without one. */
+/** Sets an integer attribute by identifier (QUENRIX_ATTR_...); repeatedCapabilityName selects the instance
+    etc. ("i1", "i1,s2"), "" or VI_NULL for attributes without one. Values of choices: QUENRIX_VAL_... */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 attributeValue);
+/** Sets a real attribute by identifier; the unit is the attribute's (Hz, dBm, dB, s). */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 attributeValue);
+/** Sets a text attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViString attributeValue);
+/** Sets a boolean attribute (or fires an event attribute) by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean attributeValue);
+/** Reads an integer attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                      ViAttr attributeID, ViInt32 *attributeValue);
+/** Reads a real attribute by identifier; the unit is the attribute's (Hz, dBm, dB, s). */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViReal64 *attributeValue);
-/* attributeValue receives at most bufferSize - 1 characters and a terminator. */
+/** Reads a text attribute by identifier; attributeValue receives at most bufferSize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                       ViAttr attributeID, ViInt32 bufferSize,
                                                       ViChar attributeValue[]);
+/** Reads a boolean attribute by identifier. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName,
                                                        ViAttr attributeID, ViBoolean *attributeValue);
 
 /* Repeated capabilities of an attribute. */
-/* The name at 0-based index of the repeated capability repcapNameID that attributeID uses. */
+/** The name at the 0-based index of the repeated capability repcapNameID (e.g. "instance") of attributeID. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepCapName(ViSession instrumentHandle, ViAttr attributeID,
                                                         ViString repcapNameID, ViInt32 index, ViInt32 bufferSize,
                                                         ViChar repcapname[]);
-/* The names of the repeated capabilities attributeID uses; bufferSize 1..64. */
+/** The names of the repeated capabilities attributeID uses, comma-separated; bufferSize 1..64. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIds(ViSession instrumentHandle, ViAttr attributeID,
                                                                    ViInt32 bufferSize,
                                                                    ViChar repeatedCapabilityId_s[]);
-/* The selector names of the repeated capability repeatedCapabilityId of attributeID; bufferSize 1..64. */
+/** The selector names ("i1,i2,...") of the repeated capability repeatedCapabilityId of attributeID;
+    bufferSize 1..64. */
 QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession instrumentHandle,
                                                                        ViAttr attributeID,
                                                                        ViString repeatedCapabilityId,
@@ -1158,81 +1181,107 @@ QUENRIX_EXPORT(ViStatus) quenrix_GetAttributeRepeatedCapabilityIdNames(ViSession
  * ---------------------------------------------------------------------- */
 /* Analyzer RF front-end and scenarios. `instance` is the measurement
    instance, 1..32. */
+/** Analyzer front-end of instance 1..32: expectedNominalPower (dBm), margin (dB) above it, centerFrequency
+    (Hz, 70e6..6e9). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzer(ViSession instrumentHandle, ViInt32 instance,
                                                    ViReal64 expectedNominalPower, ViReal64 margin,
                                                    ViReal64 centerFrequency);
+/** Combined signal path scenario of analyzer instance 1..32: master names the controlling application. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerCombinedSignalPathScenario(ViSession instrumentHandle,
                                                                              ViInt32 instance, ViString master);
+/** The measurement analyzer instance 1..32 shows: QUENRIX_VAL_DISPLAYED_MEASUREMENT_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerDisplay(ViSession instrumentHandle, ViInt32 instance,
                                                           ViInt32 measurement);
+/** External attenuation at the input of analyzer instance 1..32, in dB (-50..90). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViReal64 externalAttenuation);
+/** Frequency offset of analyzer instance 1..32, in Hz (-100e3..100e3). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequencyOffset);
+/** Mixer level offset of analyzer instance 1..32, in dB (-10..16). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalzyerMixerLevelOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViReal64 mixerLevelOffset);
+/** Switches analyzer instance 1..32 to the measure-protocol scenario. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureProtocolScenario(ViSession instrumentHandle,
                                                                           ViInt32 instance);
-/* rxConnector 0..69 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, R11..R18, R21..R28,
-   R31..R38, RA1..RA8, RB1..RB8, RC1..RC8, RD1..RD8, R41..R48);
-   rfConverter 0..3 (RX1..RX4). */
+/** Stand-alone scenario of analyzer instance 1..32: rxConnector QUENRIX_VAL_RX_CONNECTOR_... (0..69),
+    rfConverter QUENRIX_VAL_RX_CONVERTER_... (0..3). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 rxConnector, ViInt32 rfConverter);
-/* rxConnector 1..102, rxConverter 1..40 (IRX1..IRX4, RX1..RX4, ...). */
+/** Measure-IQ-in scenario of analyzer instance 1..32: rxConnector QUENRIX_VAL_IQ_IN_CONNECTOR_... (1..102),
+    rxConverter QUENRIX_VAL_IQ_IN_CONVERTER_... (1..40). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureIQInScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 rxConnector, ViInt32 rxConverter);
+/** The applications a combined signal path of analyzer instance 1..32 can follow, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(ViSession instrumentHandle,
                                                                                 ViInt32 instance, ViInt32 arraySize,
                                                                                 ViChar catalog[]);
-/* scenario 0 SAL, 1 CSP, 2 MAPR; the connector and converter as the indices
-   of quenrix_ConfigureAnalyzerStandAloneScenario. */
+/** The scenario of analyzer instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., the controlling application,
+    rxConnector QUENRIX_VAL_RX_CONNECTOR_... and rfConverter QUENRIX_VAL_RX_CONVERTER_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
                                                        ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
                                                        ViInt32 *rfConverter);
 
 /* Generator RF output, IQ, dual tone and routing. `instance` is the
    generator instance, 1..32. */
+/** Switches the RF output of generator instance 1..32 on (VI_TRUE) or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorState(ViSession instrumentHandle, ViInt32 instance,
                                                          ViBoolean state);
+/** Frequency (Hz, 70e6..6e9) and base level (dBm, -130..0) of generator instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorFrequencyLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViReal64 frequency, ViReal64 level);
+/** Digital gain of generator instance 1..32, in dB (-30..0). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDigitalGain(ViSession instrumentHandle, ViInt32 instance,
                                                                ViReal64 digitalGain);
+/** External attenuation at the output of generator instance 1..32, in dB (-50..90). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorExternalAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViReal64 externalAttenuation);
+/** Digital IQ sample rate of generator instance 1..32, in Hz; coerced to 1.92e6, 3.84e6, 7.68e6, 9.6e6,
+    15.36e6, 19.2e6, 30.72e6 or 100e6. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQSampleRate(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViReal64 sampleRate);
-/* mode 0 ENAB, 1 REQ */
+/** Digital IQ transfer mode of generator instance 1..32: QUENRIX_VAL_IQ_TRANSFER_MODE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQTransferMode(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 mode);
-/* mode 0 continuous wave, 1 dual tone, 2 ARB, 3 list mode */
+/** What generator instance 1..32 sends: QUENRIX_VAL_GENERATOR_MODE_... (continuous wave, dual tone, ARB,
+    list mode). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 mode);
-/* source 1..2 */
+/** Dual tone of generator instance 1..32: for source 1..2 its frequency offset (Hz, -40e6..40e6) and the
+    level ratio of the two tones (dB, 0..30). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorDualToneSignal(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 source, ViReal64 frequency, ViReal64 ratio);
+/** The output level of dual-tone source 1..2 of generator instance 1..32, in dBm. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorDualToneOutputLevel(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 source, ViReal64 *outputLevel);
-/* resultType 0 level, 1 PEP, 2 crest factor */
+/** A value of the digital IQ signal of generator instance 1..32: resultType 0 level (dBm), 1 peak envelope
+    power (dBm), 2 crest factor (dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIQSignalValues(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 resultType, ViReal64 *value);
-/* txConnector 0..56 (RF1C, RF2C, RF3C, RF4C, RFAC, RFBC, RF1O, RF2O, RF3O,
-   RFAO, IQ2O, IQ4O, IQ6O, IQ8O, R118, R218, R318, RA18, R214, R258, RB14,
-   R11..R18, R21..R28, R31..R38, RA1..RA8, RB1..RB4). */
+/** Switches the use of one TX connector (QUENRIX_VAL_TX_CONNECTOR_..., 0..56) of the ZIZI extension unit by
+    generator instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 txConnector, ViBoolean state);
+/** The use of the ZIZI TX connectors by generator instance 1..32 in one call: after txConnector
+    (QUENRIX_VAL_TX_CONNECTOR_...) the arraySize states of state. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorAllConnectors(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 arraySize,
                                                                  ViBoolean state[]);
-/* rfConverter / txConverter 0..7 (TX1..TX4, ITX1..ITX4) */
+/** Stand-alone scenario of generator instance 1..32: txConnector QUENRIX_VAL_TX_CONNECTOR_... (0..56),
+    rfConverter QUENRIX_VAL_TX_CONVERTER_... (0..7). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorStandAloneScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 txConnector, ViInt32 rfConverter);
+/** IQ-out scenario of generator instance 1..32: txConnector QUENRIX_VAL_TX_CONNECTOR_... (0..56),
+    txConverter QUENRIX_VAL_TX_CONVERTER_... (0..7). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQOutScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 txConverter);
-/* scenario 0 SAL, 1 CSP, 2 MAPR; -1 for a field the instrument reports as
-   not available. `master` receives the controlling application's name. */
+/** The routing of generator instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., master (the controlling
+    application), txConnector and rfConverter as QUENRIX_VAL_TX_...; -1 for a field the instrument has not set. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
                                                              ViInt32 *rfConverter);
+/** The reliability of generator instance 1..32: the indicator (0: valid), its message and additional
+    information, each text of at most messageBufferSize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 messageBufferSize, ViInt32 *reliability,
                                                            ViChar reliabilityMessage[], ViChar additionalInfo[]);
@@ -1241,209 +1290,226 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorReliability(ViSession instrumentH
    level, digital gain, dwell time and modulation, run from a start to a stop
    index. List mode is switched on with quenrix_ConfigureGeneratorMode
    (QUENRIX_VAL_GENERATOR_MODE_LIST). `instance` is the generator, 1..32. */
-/* The whole list: listLength entries of frequencies (Hz, 70 MHz..6 GHz),
-   levels (dBm, -130..13), digital gains (dB, -30..0), dwell times (s,
-   0.0002..20) and modulation flags, in five commands. */
+/** The whole list: listLength entries of frequencies (Hz, 70 MHz..6 GHz),
+    levels (dBm, -130..13), digital gains (dB, -30..0), dwell times (s,
+    0.0002..20) and modulation flags, in five commands. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorList(ViSession instrumentHandle, ViInt32 instance,
                                                         ViInt32 listLength, const ViReal64 frequencies[],
                                                         const ViReal64 levels[], const ViReal64 digitalGain[],
                                                         const ViReal64 dwelTime[], const ViBoolean modulation[]);
-/* indexRange entries from startIndex (0..1999), each entry repeated
-   indexRepetition (1..10000) times: frequency from startFrequency by
-   frequencyIncrement (Hz), level from startPower by powerIncrement (dBm),
-   dwellTime (s), gain from startGain by gainIncrement (dB). */
+/** indexRange entries from startIndex (0..1999), each entry repeated
+    indexRepetition (1..10000) times: frequency from startFrequency by
+    frequencyIncrement (Hz), level from startPower by powerIncrement (dBm),
+    dwellTime (s), gain from startGain by gainIncrement (dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_FillGeneratorList(ViSession instrumentHandle, ViInt32 instance, ViInt32 startIndex,
                                                    ViInt32 indexRange, ViInt32 indexRepetition,
                                                    ViReal64 startFrequency, ViReal64 frequencyIncrement,
                                                    ViReal64 startPower, ViReal64 powerIncrement, ViReal64 dwellTime,
                                                    ViBoolean reenable, ViBoolean modulation, ViReal64 startGain,
                                                    ViReal64 gainIncrement);
-/* The part of the list that runs: startIndex below stopIndex, both 0..1999. */
+/** The part of the list that runs: startIndex below stopIndex, both 0..1999. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListRange(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 startIndex, ViInt32 stopIndex);
-/* Where a continuous list goes on after its first pass, 1..2000. */
+/** Where a continuous list goes on after its first pass, 1..2000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStartPosition(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 startIndex);
-/* repetition: QUENRIX_VAL_REPETITION_SING once, _CONT continuously. */
+/** repetition: QUENRIX_VAL_REPETITION_SING once, _CONT continuously. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStatistics(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 repetition);
-/* The increment mode and the initial trigger condition, as the names of
-   their catalogs (quenrix_QueryGeneratorIncrementModeCatalog and
-   quenrix_QueryGeneratorIncrementInitialTriggerModeCatalog). */
+/** The increment mode and the initial trigger condition, as the names of
+    their catalogs (quenrix_QueryGeneratorIncrementModeCatalog and
+    quenrix_QueryGeneratorIncrementInitialTriggerModeCatalog). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListStepping(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViString incrementMode,
                                                                 ViString initialTriggerCondition);
-/* connectorSet: QUENRIX_VAL_GLOBAL_OR_LIST_GLOB or _LIST (per entry). */
+/** connectorSet: QUENRIX_VAL_GLOBAL_OR_LIST_GLOB or _LIST (per entry). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListZIZIConnectorSet(ViSession instrumentHandle, ViInt32 instance,
                                                                         ViInt32 connectorSet);
-/* How often each of the first listLength (1..2000) entries is repeated. */
+/** How often each of the first listLength (1..2000) entries is repeated. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 listLength,
                                                                        const ViInt32 repetitions[]);
-/* One entry's repetitions: index 0..3999, repetitions 1..9981. */
+/** One entry's repetitions: index 0..3999, repetitions 1..9981. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListSingleIndexRepetition(ViSession instrumentHandle,
                                                                              ViInt32 instance, ViInt32 index,
                                                                              ViInt32 repetitions);
-/* The reenable flags of the first listLength entries. */
+/** The reenable flags of the first listLength entries. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexReenable(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 listLength, const ViBoolean reenable[]);
-/* One entry's reenable flag, index 0..1999. */
+/** One entry's reenable flag, index 0..1999. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListSingleIndexReenable(ViSession instrumentHandle,
                                                                            ViInt32 instance, ViInt32 index,
                                                                            ViBoolean reenable);
-/* The TX connectors entry `index` uses, one flag per connector of the ZIZI unit. */
+/** The TX connectors entry `index` uses, one flag per connector of the ZIZI unit. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorListIndexZIZIUsage(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 index, ViInt32 arraySize,
                                                                       const ViBoolean ziziUsage[]);
-/* Starts the list running continuously, runs it once, restarts it. */
+/** Starts the list running continuously. */
 QUENRIX_EXPORT(ViStatus) quenrix_InitiateListCycling(ViSession instrumentHandle, ViInt32 instance);
+/** Runs the list once, from its start entry. */
 QUENRIX_EXPORT(ViStatus) quenrix_InitiateListSingleCycle(ViSession instrumentHandle, ViInt32 instance);
+/** Restarts the list at its start entry. */
 QUENRIX_EXPORT(ViStatus) quenrix_RestartListGenerator(ViSession instrumentHandle, ViInt32 instance);
-/* The number of entries the list holds, and the entry that plays now. */
+/** The number of entries the list holds. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListLength(ViSession instrumentHandle, ViInt32 instance,
                                                           ViInt32 *listLength);
+/** The entry that plays now (0..1999). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorActiveListIndex(ViSession instrumentHandle, ViInt32 instance,
                                                                ViInt32 *listIndex);
-/* The reenable flags and repetitions of the entries, at most listLength of them. */
+/** The reenable flags of the first listLength entries. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListIndexReenable(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 listLength, ViBoolean reenable[]);
+/** The repetitions of the first listLength entries. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 listLength, ViInt32 repetitions[]);
-/* One entry's reenable flag and repetitions, index 0..1999. */
+/** The reenable flag of entry index (0..1999). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListSingleIndexReenable(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 index, ViBoolean *reenable);
+/** The repetitions of entry index (0..1999). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorListSingleIndexRepetition(ViSession instrumentHandle,
                                                                          ViInt32 instance, ViInt32 index,
                                                                          ViInt32 *repetitions);
-/* The names the increment mode and the initial trigger condition take, as
-   text of at most arraySize - 1 characters. */
+/** The names the increment mode takes, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIncrementModeCatalog(ViSession instrumentHandle, ViInt32 instance,
                                                                     ViInt32 arraySize, ViChar catalog[]);
+/** The names the initial trigger condition takes, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorIncrementInitialTriggerModeCatalog(ViSession instrumentHandle,
                                                                                   ViInt32 instance,
                                                                                   ViInt32 arraySize,
                                                                                   ViChar catalog[]);
 
-/* Arbitrary waveform playback: the generator plays a waveform file from the
-   instrument's mass memory when its baseband mode is ARB
-   (quenrix_ConfigureGeneratorMode, QUENRIX_VAL_GENERATOR_MODE_ARB); files get
-   there with quenrix_WriteFromFileToInstrument. `instance` is the generator,
-   1..32. */
+/** Arbitrary waveform playback: the generator plays a waveform file from the
+    instrument's mass memory when its baseband mode is ARB
+    (quenrix_ConfigureGeneratorMode, QUENRIX_VAL_GENERATOR_MODE_ARB); files get
+    there with quenrix_WriteFromFileToInstrument. `instance` is the generator,
+    1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFile(ViSession instrumentHandle, ViInt32 instance,
                                                            ViString fileName);
-/* range QUENRIX_VAL_ARB_SAMPLE_RANGE_FULL (the whole file) or _SUB (samples
-   start..stop); start must be 0. */
+/** range QUENRIX_VAL_ARB_SAMPLE_RANGE_FULL (the whole file) or _SUB (samples
+    start..stop); start must be 0. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFileSamplesSubrange(ViSession instrumentHandle,
                                                                           ViInt32 instance, ViInt32 range,
                                                                           ViInt32 start, ViInt32 stop);
-/* Offset of the waveform from the carrier, Hz, -40 MHz..40 MHz. */
+/** Offset of the waveform from the carrier, Hz, -40 MHz..40 MHz. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBFrequencyOffset(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViReal64 frequencyOffset);
-/* Samples played after the waveform. */
+/** Samples played after the waveform. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBAditionalSamples(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 aditionalSamples);
-/* repetition QUENRIX_VAL_REPETITION_SING or _CONT; statisticCount: cycles, 1..10000. */
+/** repetition QUENRIX_VAL_REPETITION_SING or _CONT; statisticCount: cycles, 1..10000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBStatistics(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 repetition, ViInt32 statisticCount);
+/** Sets the ARB trigger state (retrigger) and its automatic download. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTrigger(ViSession instrumentHandle, ViInt32 instance,
                                                               ViBoolean triggerState, ViBoolean automaticDownload);
-/* source: a name of quenrix_QueryGeneratorARBTriggerSourceCatalog. */
+/** source: a name of quenrix_QueryGeneratorARBTriggerSourceCatalog. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerSource(ViSession instrumentHandle, ViInt32 instance,
                                                                     ViString source);
-/* slope: QUENRIX_VAL_SLOPE_REDG or _FEDG. */
+/** slope: QUENRIX_VAL_SLOPE_REDG or _FEDG. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerSlope(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 slope);
-/* Delay after the trigger, s, 0..100. */
+/** Delay after the trigger, s, 0..100. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBTriggerDelay(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViReal64 delay);
-/* triggerMode: QUENRIX_VAL_ARB_SEGMENT_MODE_CSE, _CONT or _AUTO. */
+/** triggerMode: QUENRIX_VAL_ARB_SEGMENT_MODE_CSE, _CONT or _AUTO. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBMultisegmentFileTrigger(ViSession instrumentHandle,
                                                                               ViInt32 instance, ViInt32 triggerMode);
-/* Fires the ARB trigger; moves a multisegment file to its next segment. */
+/** Fires the ARB trigger. */
 QUENRIX_EXPORT(ViStatus) quenrix_TriggerGeneratorARB(ViSession instrumentHandle, ViInt32 instance);
+/** Moves a multisegment file to its next segment. */
 QUENRIX_EXPORT(ViStatus) quenrix_TriggerGeneratorMultisegmentARB(ViSession instrumentHandle, ViInt32 instance);
-/* The delays of the four markers (arraySize 4), in samples. */
+/** The delays of the four markers (arraySize 4), in samples. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBMarkerDelay(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 arraySize, const ViInt32 markers[]);
-/* User-defined markers: the period (samples), the edge they start with
-   (QUENRIX_VAL_SLOPE_REDG or _FEDG) and, for each of the four markers
-   (arraySize 4), its position when its state is 1, else off. */
+/** User-defined markers: the period (samples), the edge they start with
+    (QUENRIX_VAL_SLOPE_REDG or _FEDG) and, for each of the four markers
+    (arraySize 4), its position when its state is 1, else off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorARBUserDefinedMarker(ViSession instrumentHandle,
                                                                         ViInt32 instance, ViInt32 period,
                                                                         ViInt32 startWith, ViInt32 arraySize,
                                                                         const ViBoolean positionState[],
                                                                         const ViInt32 position[]);
+/** Clears the user-defined markers. */
 QUENRIX_EXPORT(ViStatus) quenrix_GeneratorARBClearUserDefinedMarker(ViSession instrumentHandle, ViInt32 instance);
-/* The loaded file's clock rate (Hz), samples, level offset (dB, RMS below
-   full scale) and peak offset (dB, peak relative to full scale). */
+/** The loaded file's clock rate (Hz). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBClockRate(ViSession instrumentHandle, ViInt32 instance,
                                                             ViInt32 *clockRate);
+/** The loaded file's number of samples. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBNumberOfSamples(ViSession instrumentHandle, ViInt32 instance,
                                                                   ViInt32 *numberOfSamples);
+/** The loaded file's level offset (dB, RMS below full scale). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBLevelOffset(ViSession instrumentHandle, ViInt32 instance,
                                                               ViReal64 *levelOffset);
+/** The loaded file's peak offset (dB, peak relative to full scale). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBPeakOffset(ViSession instrumentHandle, ViInt32 instance,
                                                              ViReal64 *peakOffset);
-/* QUENRIX_VAL_ARB_CRC_PROTECTION_NO, _YES, or _NAV when no file is loaded. */
+/** QUENRIX_VAL_ARB_CRC_PROTECTION_NO, _YES, or _NAV when no file is loaded. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBCRCProtection(ViSession instrumentHandle, ViInt32 instance,
                                                                 ViInt32 *crcProtection);
-/* The file's date, options and version, as text of at most arraySize - 1
-   characters (options and version: arraySize at least 1). */
+/** The loaded file's date, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileDate(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 arraySize, ViChar fileDate[]);
+/** The loaded file's options, as text of at most arraySize - 1 characters (arraySize at least 1). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileOption(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 arraySize, ViChar fileOption[]);
+/** The loaded file's version, as text of at most arraySize - 1 characters (arraySize at least 1). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFileVersion(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 arraySize, ViChar fileVersion[]);
-/* type QUENRIX_VAL_ARB_PATH_TYPE_FILE ("ARB File") or _ABSOLUTE ("ARB Get File
-   With Abs Path"); both read "FILE?". The attribute
-   QUENRIX_ATTR_ARB_FILE_ABSOLUTE_PATH reads the absolute path. */
+/** type QUENRIX_VAL_ARB_PATH_TYPE_FILE ("ARB File") or _ABSOLUTE ("ARB Get File
+    With Abs Path"); both read "FILE?". The attribute
+    QUENRIX_ATTR_ARB_FILE_ABSOLUTE_PATH reads the absolute path. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBFilePath(ViSession instrumentHandle, ViInt32 instance, ViInt32 type,
                                                            ViInt32 arraySize, ViChar filePath[]);
-/* A multisegment file: its clock rate (Hz), duration (s), the segment that
-   plays now (number, and name of at most arraySize - 1 characters; -1 and
-   an empty name when there is none) and the one that plays next. */
+/** A multisegment file's clock rate (Hz). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentClockRate(ViSession instrumentHandle,
                                                                         ViInt32 instance, ViInt32 *clockRate);
+/** A multisegment file's duration (s). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentDuration(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViReal64 *duration);
+/** The segment that plays now: its number (-1 when there is none) and its name, at most arraySize - 1
+    characters (empty when there is none). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentCurrentSegment(ViSession instrumentHandle,
                                                                              ViInt32 instance, ViInt32 arraySize,
                                                                              ViInt32 *segmentNumber,
                                                                              ViChar segmentName[]);
+/** The number of the segment that plays now (-1 when there is none). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentCurrentSegmentNumber(ViSession instrumentHandle,
                                                                                    ViInt32 instance,
                                                                                    ViInt32 *segmentNumber);
+/** The number of the segment that plays next. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentNextSegment(ViSession instrumentHandle,
                                                                           ViInt32 instance, ViInt32 *segmentNumber);
-/* The segments' names as one text of at most arraySize - 1 characters;
-   returnedValues (may be VI_NULL) receives the length of the whole text. */
+/** The segments' names as one text of at most arraySize - 1 characters;
+    returnedValues (may be VI_NULL) receives the length of the whole text. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentName(ViSession instrumentHandle, ViInt32 instance,
                                                                    ViInt32 arraySize, ViChar names[],
                                                                    ViInt32 *returnedValues);
-/* Per segment, at most arraySize values: numbers, samples, peak offsets (dB)
-   and peak-to-average ratios (dB); returnedValues (may be VI_NULL) receives
-   the number of values the instrument sent. */
+/** The number of each segment, at most arraySize values; returnedValues (may be VI_NULL) receives
+    the number of values the instrument sent. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentNumber(ViSession instrumentHandle, ViInt32 instance,
                                                                      ViInt32 arraySize, ViInt32 numbers[],
                                                                      ViInt32 *returnedValues);
+/** The samples of each segment, at most arraySize values (returnedValues may be VI_NULL). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentSamples(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 arraySize, ViInt32 samples[],
                                                                       ViInt32 *returnedValues);
+/** The peak offset of each segment (dB), at most arraySize values (returnedValues may be VI_NULL). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentPeakOffset(ViSession instrumentHandle,
                                                                          ViInt32 instance, ViInt32 arraySize,
                                                                          ViReal64 peakOffset[],
                                                                          ViInt32 *returnedValues);
+/** The peak-to-average ratio of each segment (dB), at most arraySize values (returnedValues may be VI_NULL).
+     */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBMultisegmentPeakToAverageRatio(ViSession instrumentHandle,
                                                                                  ViInt32 instance, ViInt32 arraySize,
                                                                                  ViReal64 levelOffset[],
                                                                                  ViInt32 *returnedValues);
-/* Progress of the playback: time counted (ms), completed cycles and the
-   current sample. The instance is sent as given. */
+/** Progress of the playback: time counted (ms), completed cycles and the
+    current sample. The instance is sent as given. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBProgressFileProcessing(ViSession instrumentHandle,
                                                                          ViInt32 instance, ViInt32 *countTime,
                                                                          ViInt32 *cycles, ViInt32 *samplesCurrent);
-/* The ARB trigger sources, as text of at most arraySize - 1 characters. */
+/** The ARB trigger sources, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 arraySize, ViChar catalog[]);
 
@@ -1451,493 +1517,625 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBTriggerSourceCatalog(ViSession
  * Measurements
  * ---------------------------------------------------------------------- */
 /* Measurement control, status and trigger-source catalogs of every measurement. */
+/** Starts the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the power measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the power measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the spectrum measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the spectrum measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the spectrum measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_SpectrumMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the FFT spectrum measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the FFT spectrum measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the FFT spectrum measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_FFTMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the IQ versus slot measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the IQ versus slot measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the IQ versus slot measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the IQ recorder measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the IQ recorder measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the IQ recorder measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_IQRecorderMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Starts the external power sensor measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorInit(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the external power sensor measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the external power sensor measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrSensorStop(ViSession instrumentHandle, ViInt32 instance);
+/** Aborts the path loss measurement of instance 1..32; its results are discarded. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasAbort(ViSession instrumentHandle, ViInt32 instance);
+/** Stops the path loss measurement of instance 1..32; the results so far stay readable. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasStop(ViSession instrumentHandle, ViInt32 instance);
+/** Clears the path loss results of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasClear(ViSession instrumentHandle, ViInt32 instance);
+/** The state of the power measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 *mainState, ViInt32 *syncState,
                                                            ViInt32 *resourcesState);
+/** The state of the spectrum measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the FFT spectrum measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 *mainState, ViInt32 *syncState,
                                                            ViInt32 *resourcesState);
+/** The state of the IQ versus slot measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the IQ recorder measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The state of the external power sensor measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorStatus(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 *mainState, ViInt32 *syncState,
                                                       ViInt32 *resourcesState);
+/** The state of the path loss measurement of instance 1..32: mainState QUENRIX_VAL_MAIN_STATE_..., syncState QUENRIX_VAL_SYNC_STATE_...,
+    resourcesState QUENRIX_VAL_RESOURCES_STATE_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementStatus(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *mainState, ViInt32 *syncState, ViInt32 *resourcesState);
+/** The trigger sources the power measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the spectrum measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QuerySpectrumMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the FFT spectrum measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryFFTMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the IQ versus slot measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** The trigger sources the IQ recorder measurement of instance 1..32 offers, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
 
 /* Power measurement configuration. */
+/** Measurement length and step length of the power measurement of instance 1..32, in s (step length 50e-6..1). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameters(ViSession instrumentHandle, ViInt32 instance,
                                                             ViReal64 measurementLength, ViReal64 stepLength);
+/** Loads a predefined set of settings (a name of quenrix_QueryPwrMeasPredefinedSetsCatalog) into the
+    power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
     ViString predefinedSet);
+/** The names of the predefined sets of the power measurement of instance 1..32, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasPredefinedSetsCatalog(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViChar catalog[]);
+/** Repetition (QUENRIX_VAL_REPETITION_...) and statistic count (1..1000 steps) of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
                                                             ViInt32 repetition, ViInt32 statisticCount);
+/** Filter of the power measurement of instance 1..32: filterType QUENRIX_VAL_POWER_FILTER_..., bandwidth in Hz for the Gauss
+    (1e3..10e6) and bandpass filters (coerced to the instrument's bandwidths), unused for the others. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance,
                                                         ViInt32 filterType, ViReal64 bandwidth);
+/** Time-out of the power measurement of instance 1..32, as the instrument counts it ("POW:TOUT"). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
                                                          ViInt32 timeout);
+/** Result mode of the power measurement of instance 1..32: QUENRIX_VAL_POWER_RESULT_MODE_... (power or statistics). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasResultMode(ViSession instrumentHandle, ViInt32 instance,
                                                             ViInt32 mode);
+/** Trigger of the power measurement of instance 1..32: source (a name of the trigger source catalog), slope QUENRIX_VAL_SLOPE_...,
+    threshold (dB, -50..0), offset (s, 0..1), mode QUENRIX_VAL_POWER_TRIGGER_MODE_..., triggerTimeout (s, 0.01..300). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
                                                          ViString source, ViInt32 slope, ViReal64 threshold,
                                                          ViReal64 offset, ViInt32 mode, ViReal64 triggerTimeout);
+/** Switches the trigger time-out of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePowerMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean state);
+/** Minimum trigger gap of the power measurement of instance 1..32, in s (0..0.01). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
                                                             ViReal64 gap);
+/** TX increment timing of the power measurement of instance 1..32: QUENRIX_VAL_TX_INCREMENT_TIMING_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasTriggerTXIncrementTiming(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 txIncrementTiming);
+/** Whether the power measurement of instance 1..32 uses one parameter set for all steps or one per step:
+    QUENRIX_VAL_GLOBAL_OR_LIST_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSetMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterSet);
+/** Parameter set parameterList (0..31) of the power measurement of instance 1..32: filterType QUENRIX_VAL_POWER_FILTER_...,
+    bandwidth (Hz), stepLength and measurementLength (s), trigger offset (s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterList, ViInt32 filterType, ViReal64 bandwidth, ViReal64 stepLength, ViReal64 measurementLength,
     ViReal64 offset);
+/** Every parameter set of the power measurement of instance 1..32 in one call: arraySize entries of filter type, step length,
+    measurement length and trigger offset (s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, const ViInt32 filterType[], const ViReal64 stepLength[], const ViReal64 measurementLength[],
     const ViReal64 offset[]);
+/** The bandwidths (Hz) of arraySize (0..1999) parameter sets of the power measurement of instance 1..32 for filterType
+    QUENRIX_VAL_POWER_FILTER_GAUS or _BAND. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 filterType, const ViReal64 bandwidth[]);
+/** Loads the predefined set predefinedSet into parameter set parameterSet (0..31) of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasParameterPredefinedSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 parameterSet, ViString predefinedSet);
+/** The predefined sets a parameter set of the power measurement of instance 1..32 can load, as text of at most
+    arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrMeasParameterPredefinedSetsCatalog(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 arraySize, ViChar catalog[]);
+/** List mode of the power measurement of instance 1..32: on or off, and the steps startIndex (0..1999) to stopIndex (0..3999). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRange(ViSession instrumentHandle, ViInt32 instance,
                                                            ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex);
+/** The list of the power measurement of instance 1..32: listLength (1..2000) step frequencies (Hz, 70e6..6e9) and expected
+    nominal powers (dBm, -55..55). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 listLength, const ViReal64 frequencies[],
                                                       const ViReal64 expNomPower[]);
+/** The number of steps in the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *listLength);
+/** TX increment timing of the list of the power measurement of instance 1..32: QUENRIX_VAL_TX_INCREMENT_TIMING_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListTXIncrementTiming(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timing);
+/** Switches the capture of IQ data in the list mode of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataCapture(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean captureIQData);
+/** Unit of the captured IQ data of the power measurement of instance 1..32: QUENRIX_VAL_MAGNITUDE_UNIT_... (volt or raw). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 magnitudeUnit);
+/** Whether the power measurement of instance 1..32 uses one ZIZI connector for all steps or one per step:
+    QUENRIX_VAL_GLOBAL_OR_LIST_... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnectorMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 ziziConnectorMode);
+/** Step listIndex (0..1999) of the list of the power measurement of instance 1..32: frequency (Hz, 70e6..6e9) and expected
+    nominal power (dBm, -55..55). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndex(ViSession instrumentHandle, ViInt32 instance,
                                                            ViInt32 listIndex, ViReal64 frequency,
                                                            ViReal64 expNominalPower);
+/** The ZIZI connector (0..41) of step listIndex (0..3999) of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIConnector(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 ziziConnector);
+/** The ZIZI connectors of the first arraySize steps of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 arraySize, const ViInt32 ziziConnectors[]);
+/** Switches the IQ data of step index (0..3999) of the list of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViBoolean iqdata);
+/** Switches the IQ data of the first listLength (0..1999) steps of the list of the power measurement of instance 1..32 on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIQDataEnable(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViBoolean iqdata[]);
+/** How often step index (0..3999) of the list of the power measurement of instance 1..32 is measured (1..10000). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleIndexRepetition(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 index, ViInt32 repetitions);
+/** How often each of the first listLength steps of the list of the power measurement of instance 1..32 is measured. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListIndexRepetition(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViInt32 repetitions[]);
+/** Whether step index (0..3999) of the list of the power measurement of instance 1..32 waits for a new trigger. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleRetrigger(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViBoolean retrigger);
+/** Whether each of the first listLength steps of the list of the power measurement of instance 1..32 waits for a new trigger. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListRetrigger(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViBoolean retrigger[]);
+/** The parameter set (0..31) of step index (0..3999) of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListSingleParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViInt32 parameterSet);
+/** The parameter sets of the first listLength (0..1999) steps of the list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrMeasListParameterSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViInt32 parameterSet[]);
 
 /* Power measurement results. Arrays receive at most arraySize values; a
    positive result is the number of values the response held when it held more. */
+/** The last results of the power measurement of instance 1..32 in dBm: resultType QUENRIX_VAL_RESULT_TYPE_..., detectorType
+    QUENRIX_VAL_DETECTOR_... (peak: MIN or MAX); reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                               ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                               ViReal64 power[], ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns its results as quenrix_FetchPwrMeas does (dBm). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeas(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                              ViInt32 detectorType, ViInt32 arraySize, ViInt32 *reliability,
                                              ViReal64 power[], ViInt32 *returnedValues);
+/** The last result of step stepIndex of the list of the power measurement of instance 1..32 in dBm, by resultType and
+    detectorType as for quenrix_FetchPwrMeas; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance,
                                                       ViInt32 resultType, ViInt32 detectorType, ViInt32 stepIndex,
                                                       ViInt32 *reliability, ViReal64 *power);
+/** Starts the power measurement of instance 1..32, waits for it and returns one list step's result as
+    quenrix_FetchPwrMeasListMode does (dBm). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                                      ViInt32 detectorType, ViInt32 stepIndex, ViInt32 *reliability,
                                                      ViReal64 *power);
+/** The standard deviations (dB) of the last results of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the standard deviations (dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues);
+/** The standard deviation (dB) of step stepIndex of the list of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+/** Starts the power measurement of instance 1..32, waits for it and returns the standard deviation (dB) of one list step. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 *reliability, ViReal64 *standardDeviation);
+/** The per-value error codes (QUENRIX_VAL_ERROR_CODE_..., -1 for one not known) of the results of the
+    power measurement of instance 1..32 by resultType and detectorType; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasErrorCodes(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
                                                    ViInt32 detectorType, ViInt32 arraySize, ViInt32 errorCodes[],
                                                    ViInt32 *returnedValues);
+/** The error code (QUENRIX_VAL_ERROR_CODE_...) of the result of step stepIndex of the list of the
+    power measurement of instance 1..32, by resultType and detectorType. */
 QUENRIX_EXPORT(ViStatus) quenrix_PowerMeasurementErrorCodesListMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 stepIndex, ViInt32 resultType, ViInt32 detectorType, ViInt32 *errorCode);
+/** The error codes (QUENRIX_VAL_ERROR_CODE_...) of the standard deviations of the power measurement of instance 1..32; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 errorCodes[], ViInt32 *returnedValues);
+/** The error code (QUENRIX_VAL_ERROR_CODE_...) of the standard deviation of step stepIndex of the
+    list of the power measurement of instance 1..32. */
 QUENRIX_EXPORT(ViStatus) quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 stepIndex, ViInt32 *errorCode);
+/** The IQ data of step index of the power measurement of instance 1..32 (volt or raw, quenrix_ConfigurePwrMeasListMagnitudeUnit);
+    reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                     ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                     ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the IQ data of step index as
+    quenrix_FetchPwrMeasIQData does. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                    ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                                    ViInt32 *returnedValues);
+/** The IQ data of result resultIndex of step listIndex of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
     ViInt32 *returnedValues);
+/** Starts the power measurement of instance 1..32, waits for it and returns the IQ data of one result of one step. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
     ViInt32 *returnedValues);
+/** The IQ data of step index of the power measurement of instance 1..32 as 32-bit integers from a binary block; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index,
                                                        ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
                                                        ViInt32 *returnedValues);
+/** The IQ data of result resultIndex of step listIndex of the power measurement of instance 1..32 as 32-bit integers; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
     ViInt32 *returnedValues);
+/** The sample set of parameter set index of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 index, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** The sample set of result resultIndex of step listIndex of the power measurement of instance 1..32; at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 listIndex, ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
     ViReal64 results[], ViInt32 *returnedValues);
+/** The statistics trace of the power measurement of instance 1..32: resultType QUENRIX_VAL_STATISTICS_TRACE_... (APD or CCDF);
+    reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** The probabilities of the CCDF of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator); at most arraySize values, returnedValues their count (a positive status: the count the answer held). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues);
+/** The CCDF statistics of the power measurement of instance 1..32: average and maximum power (dBm), peak-to-average
+    ratio (dB) and the index of the maximum; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasCCDFStatisticResults(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *average, ViReal64 *maximum, ViReal64 *par, ViInt32 *index);
+/** The sample count and sample time (s) of the statistics of the power measurement of instance 1..32; reliability receives the indicator (0: valid, text by quenrix_ReliabilityIndicator). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrMeasSampleStatisticCounters(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *reliability, ViReal64 *sampleCount, ViReal64 *sampleTime);
 
 /* Spectrum measurement configuration. Frequencies in Hz, times in s. */
-/* Single shot or continuous (QUENRIX_VAL_REPETITION_), and the number of
-   sweeps the statistics cover, 1..1000. */
+/** Single shot or continuous (QUENRIX_VAL_REPETITION_), and the number of
+    sweeps the statistics cover, 1..1000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementStatistics(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 repetition, ViInt32 statisticCount);
-/* Time-out of the measurement. */
+/** Time-out of the measurement. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementTimeout(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timeout);
-/* Averaging of the AVER statistic: QUENRIX_VAL_AVERAGING_MODE_LIN (powers) or _LOG (dB values). */
+/** Averaging of the AVER statistic: QUENRIX_VAL_AVERAGING_MODE_LIN (powers) or _LOG (dB values). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementAveragingMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 averagingMode);
-/* Start and stop of the sweep, each 70 MHz..6 GHz (Hz). */
+/** Start and stop of the sweep, each 70 MHz..6 GHz (Hz). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyStartStop(ViSession instrumentHandle,
     ViInt32 instance, ViReal64 start, ViReal64 stop);
-/* Centre (Hz) and span (Hz, 1 kHz..5.930001 GHz) of the sweep. */
+/** Centre (Hz) and span (Hz, 1 kHz..5.930001 GHz) of the sweep. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyCenterSpan(ViSession instrumentHandle,
     ViInt32 instance, ViReal64 center, ViReal64 span);
-/* Frequency sweep or zero span (QUENRIX_VAL_SPAN_MODE_). */
+/** Frequency sweep or zero span (QUENRIX_VAL_SPAN_MODE_). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySpanMode(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 mode);
-/* Brings the previous span back. */
+/** Brings the previous span back. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencyLastSpan(ViSession instrumentHandle,
     ViInt32 instance);
-/* Resolution bandwidth of the sweep (Hz, -100..10 MHz): automatic when _auto
-   is VI_TRUE (rbw is then ignored), else rbw. */
+/** Resolution bandwidth of the sweep (Hz, -100..10 MHz): automatic when _auto
+    is VI_TRUE (rbw is then ignored), else rbw. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepRBW(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean _auto, ViReal64 rbw);
-/* Video bandwidth of the sweep (Hz, -100..10 MHz): automatic, or vbw. */
+/** Video bandwidth of the sweep (Hz, -100..10 MHz): automatic, or vbw. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepVBW(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean _auto, ViReal64 vbw);
-/* Sweep time (s, 0..2000): automatic, or sweepTime. */
+/** Sweep time (s, 0..2000): automatic, or sweepTime. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementFrequencySweepTime(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean _auto, ViReal64 sweepTime);
-/* Resolution filter of the zero span (QUENRIX_VAL_ZERO_SPAN_FILTER_) and its
-   bandwidth (Hz): Gauss -100..10 MHz, band pass -40..40 MHz. */
+/** Resolution filter of the zero span (QUENRIX_VAL_ZERO_SPAN_FILTER_) and its
+    bandwidth (Hz): Gauss -100..10 MHz, band pass -40..40 MHz. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 type, ViReal64 rbw);
-/* Video bandwidth of the zero span (Hz, -100..10 MHz): automatic, or vbw. */
+/** Video bandwidth of the zero span (Hz, -100..10 MHz): automatic, or vbw. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanVBW(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean _auto, ViReal64 vbw);
-/* Duration of the zero span (s, 0..2000). */
+/** Duration of the zero span (s, 0..2000). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementZeroSpanSweepTime(ViSession instrumentHandle,
     ViInt32 instance, ViReal64 sweepTime);
-/* Trigger: source name (see quenrix_QuerySpectrumMeasTriggerSourceCatalog),
-   slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset (s, -0.5..0.5),
-   time-out (s, 0.01..300) and minimum gap (s, 0..0.01). */
+/** Trigger: source name (see quenrix_QuerySpectrumMeasTriggerSourceCatalog),
+    slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset (s, -0.5..0.5),
+    time-out (s, 0.01..300) and minimum gap (s, 0..0.01). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasurementTrigger(ViSession instrumentHandle, ViInt32 instance,
     ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout,
     ViReal64 minimumGap);
-/* Whether the trigger time-out applies. */
+/** Whether the trigger time-out applies. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSpectrumMeasTriggerTimeoutState(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean state);
 
-/* Spectrum measurement results. A trace is in dBm, one value per point of the
-   sweep or of the zero span; power receives at most arraySize values,
-   *returnedValues the number the instrument sent, and a positive result is
-   that number when it exceeds arraySize. detectorType QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..SAMP,
-   resultType QUENRIX_VAL_TRACE_STATISTIC_. Fetch reads the last results, Read
-   starts a measurement and waits for it. */
+/** Spectrum measurement results. A trace is in dBm, one value per point of the
+    sweep or of the zero span; power receives at most arraySize values,
+    *returnedValues the number the instrument sent, and a positive result is
+    that number when it exceeds arraySize. detectorType QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..SAMP,
+    resultType QUENRIX_VAL_TRACE_STATISTIC_. Fetch reads the last results, Read
+    starts a measurement and waits for it. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeas(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[],
     ViInt32 *returnedValues);
+/** As quenrix_FetchSpectrumMeas, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadSpectrumMeas(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[],
     ViInt32 *returnedValues);
-/* Moves marker 1..2 to the next lower peak of the trace of detector
-   (QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..AUT) and statistic; xValue is its
-   frequency (Hz, in zero span its time in s), yValue its level (dBm). */
+/** Moves marker 1..2 to the next lower peak of the trace of detector
+    (QUENRIX_VAL_SPECTRUM_DETECTOR_RMS..AUT) and statistic; xValue is its
+    frequency (Hz, in zero span its time in s), yValue its level (dBm). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasMarkerNextPeak(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 marker, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue, ViReal64 *yValue);
-/* Moves the reference marker to the next lower peak of the trace. */
+/** Moves the reference marker to the next lower peak of the trace. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasReferenceMarkerNextPeak(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue,
     ViReal64 *yValue);
-/* Moves the reference marker to the highest peak of the trace. */
+/** Moves the reference marker to the highest peak of the trace. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchSpectrumMeasReferenceMarkerSearchPeak(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 detector, ViInt32 statistic, ViInt32 *reliability, ViReal64 *xValue,
     ViReal64 *yValue);
 
 /* IQ versus slot measurement configuration. */
-/* Measurement length within each step (1e-5 to 0.001 s), step length (5e-5 to
-   0.005 s) and frequency error limit (-100 to -30 dB). */
+/** Measurement length within each step (1e-5 to 0.001 s), step length (5e-5 to
+    0.005 s) and frequency error limit (-100 to -30 dB). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasParameters(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 measurementLength, ViReal64 stepLength, ViReal64 frequencyErrorLimit);
-/* Single shot or continuous (QUENRIX_VAL_REPETITION_...) and the statistic count, 1 to 3000. */
+/** Single shot or continuous (QUENRIX_VAL_REPETITION_...) and the statistic count, 1 to 3000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 repetition, ViInt32 statisticCount);
-/* The filter: QUENRIX_VAL_IQVS_FILTER_.... */
+/** The filter: QUENRIX_VAL_IQVS_FILTER_.... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasFilter(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 filterType);
-/* The measurement's time-out. */
+/** The measurement's time-out. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timeout);
-/* Trigger source name (see quenrix_QueryIQvsSlotMeasTriggerSourceCatalog), slope
-   (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
-   (0.01 to 300 s) and gap (0 to 0.01 s). */
+/** Trigger source name (see quenrix_QueryIQvsSlotMeasTriggerSourceCatalog), slope
+    (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
+    (0.01 to 300 s) and gap (0 to 0.01 s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
     ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout, ViReal64 gap);
-/* Switches the trigger time-out on or off. */
+/** Switches the trigger time-out on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTriggerTimeoutState(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean state);
-/* Trigger mode: QUENRIX_VAL_IQVS_TRIGGER_MODE_.... */
+/** Trigger mode: QUENRIX_VAL_IQVS_TRIGGER_MODE_.... */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasTriggerMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 mode);
-/* List mode on or off, and its first and last step (0 to 149); the state is written first. */
+/** List mode on or off, and its first and last step (0 to 149); the state is written first. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasListRange(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex);
-/* The first listLength steps (0 to 1999): frequency (70 MHz to 6 GHz, in Hz) and expected
-   nominal power (dBm) of each, two commands per step. */
+/** The first listLength steps (0 to 1999): frequency (70 MHz to 6 GHz, in Hz) and expected
+    nominal power (dBm) of each, two commands per step. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasList(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViReal64 frequencies[], const ViReal64 expectedNominalPowers[]);
-/* The number of steps in the list. */
+/** The number of steps in the list. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQvsSlotMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *listLength);
-/* The retrigger flag of list step index (0 to 3999). */
+/** The retrigger flag of list step index (0 to 3999). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasSingleIndexRetrigger(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 index, ViBoolean retrigger);
-/* The retrigger flags of the first listLength steps. */
+/** The retrigger flags of the first listLength steps. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQvsSlotMeasRetrigger(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViBoolean retrigger[]);
 
 /* IQ versus slot results, one value per step. Arrays receive at most arraySize
    values; a positive result is the number of values the response held when it
    held more. Fetch reads the last results, Read starts a measurement first. */
-/* The I (signal QUENRIX_VAL_IQVS_SIGNAL_I) or Q amplitude of each step, in V. */
+/** The I (signal QUENRIX_VAL_IQVS_SIGNAL_I) or Q amplitude of each step, in V. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasAmplitude(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** As quenrix_FetchIQvsSlotMeasAmplitude, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasAmplitude(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
-/* The level of each step, in dBm. */
+/** The level of each step, in dBm. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasLevel(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** As quenrix_FetchIQvsSlotMeasLevel, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasLevel(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
-/* The phase of each step, in degrees. */
+/** The phase of each step, in degrees. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasPhase(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** As quenrix_FetchIQvsSlotMeasPhase, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasPhase(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
-/* The frequency error of each step, in Hz. */
+/** The frequency error of each step, in Hz. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasFrequencyError(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
+/** As quenrix_FetchIQvsSlotMeasFrequencyError, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasFrequencyError(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues);
-/* The frequency error over all steps, in Hz (one value). */
+/** The frequency error over all steps, in Hz (one value). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQvsSlotMeasOverallFrequencyError(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 *reliability, ViReal64 *results);
+/** As quenrix_FetchIQvsSlotMeasOverallFrequencyError, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQvsSlotMeasOverallFrequencyError(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 *reliability, ViReal64 *results);
-/* The error code of the overall frequency error against its limit (QUENRIX_VAL_ERROR_CODE_...). */
+/** The error code of the overall frequency error against its limit (QUENRIX_VAL_ERROR_CODE_...). */
 QUENRIX_EXPORT(ViStatus) quenrix_IQvsSlotMeasOverallFrequencyErrorErroCodes(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 *errorCodes);
 
 /* IQ recorder configuration. */
-/* Samples recorded before and after the trigger (1 to 4194304 each), and the
-   file on the instrument the recording is written to (see
-   quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile). */
+/** Samples recorded before and after the trigger (1 to 4194304 each), and the
+    file on the instrument the recording is written to (see
+    quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasParameters(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 samplesBefore, ViInt32 samplesAfter, ViString filePath);
-/* Whether a recording is written to its file: QUENRIX_VAL_IQR_WRITE_TO_FILE_OFF (only returned),
-   _ON (written and returned) or _ONLY (only written). */
+/** Whether a recording is written to its file: QUENRIX_VAL_IQR_WRITE_TO_FILE_OFF (only returned),
+    _ON (written and returned) or _ONLY (only written). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile(ViSession instrumentHandle,
     ViInt32 instance, ViInt32 writeToIQFile);
-/* The file's format: QUENRIX_VAL_IQR_FORMAT_IQ (I, Q) or _RPHI (radius, phase). */
+/** The file's format: QUENRIX_VAL_IQR_FORMAT_IQ (I, Q) or _RPHI (radius, phase). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormat(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 format);
-/* Filter type (QUENRIX_VAL_IQR_FILTER_...) and its bandwidth in Hz: Gauss 1 kHz to 10 MHz,
-   bandpass 1 kHz to 40 MHz, in decades (40 MHz), coerced to the nearest. */
+/** Filter type (QUENRIX_VAL_IQR_FILTER_...) and its bandwidth in Hz: Gauss 1 kHz to 10 MHz,
+    bandpass 1 kHz to 40 MHz, in decades (40 MHz), coerced to the nearest. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFilter(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 filterType, ViReal64 bandwidth);
-/* Ratio of the recording's sampling rate to the sample rate, 0.1 to 1. */
+/** Ratio of the recording's sampling rate to the sample rate, 0.1 to 1. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasRatio(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 ratio);
-/* Sample rate, 1.92 MHz to 100 MHz, in Hz. */
+/** Sample rate, 1.92 MHz to 100 MHz, in Hz. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasSampleRate(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 sampleRate);
-/* Unit of the amplitudes: QUENRIX_VAL_MAGNITUDE_UNIT_VOLT or _RAW. */
+/** Unit of the amplitudes: QUENRIX_VAL_MAGNITUDE_UNIT_VOLT or _RAW. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasMagnitudeUnit(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 magnitudeUnit);
-/* The measurement's time-out. */
+/** The measurement's time-out. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timeout);
-/* Trigger source name (see quenrix_QueryIQRecorderMeasTriggerSourceCatalog), slope
-   (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
-   (0.01 to 300 s) and gap (0 to 0.01 s). */
+/** Trigger source name (see quenrix_QueryIQRecorderMeasTriggerSourceCatalog), slope
+    (QUENRIX_VAL_SLOPE_...), threshold (-50 to 0 dB), offset (0 to 1 s), time-out
+    (0.01 to 300 s) and gap (0 to 0.01 s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
     ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 timeout, ViReal64 gap);
-/* Switches the trigger time-out on or off. */
+/** Switches the trigger time-out on or off. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasTriggerTimeoutState(ViSession instrumentHandle,
     ViInt32 instance, ViBoolean state);
-/* List mode: first and last step (0 to 149) and step length (0.0001 to 0.1 s); the stop is
-   written first and the state last. */
+/** List mode: first and last step (0 to 149) and step length (0.0001 to 0.1 s); the stop is
+    written first and the state last. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasListRange(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean state, ViInt32 startIndex, ViInt32 stopIndex, ViReal64 stepLength);
-/* The whole list (listLength 0 to 3999): frequencies in Hz, then expected nominal powers in dBm. */
+/** The whole list (listLength 0 to 3999): frequencies in Hz, then expected nominal powers in dBm. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasList(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 listLength, const ViReal64 frequencies[], const ViReal64 expectedNominalPowers[]);
-/* The number of entries in the list. */
+/** The number of entries in the list. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryIQRecorderMeasurementListLength(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 *listLength);
 
 /* IQ recorder results. */
-/* The recording's samples: I and Q of sample k in element k of each array, in
-   the magnitude unit. All arraySize elements of both are written (0 beyond the
-   samples received); returnedValues counts I and Q values separately, and a
-   positive result is that count when it exceeds 2 x arraySize. Fetch reads the
-   last recording, Read records first. */
+/** The recording's samples: I and Q of sample k in element k of each array, in
+    the magnitude unit. All arraySize elements of both are written (0 beyond the
+    samples received); returnedValues counts I and Q values separately, and a
+    positive result is that count when it exceeds 2 x arraySize. Fetch reads the
+    last recording, Read records first. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
     ViInt32 *returnedValues);
+/** As quenrix_FetchIQRecorderMeasIQAmplitudes, after a recording it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
     ViInt32 *returnedValues);
 /* Most flags quenrix_FetchIQRecorderMeasReliability writes. */
 #define QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS 4000
-/* The reliability flag of each recorded list step (one without list mode), into an array of
-   QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS elements; a positive result is the number the
-   instrument sent when it sent more. */
+/** The reliability flag of each recorded list step (one without list mode), into an array of
+    QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS elements; a positive result is the number the
+    instrument sent when it sent more. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasReliability(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 reliabilityFlags[]);
-/* The sampling rate of the recording, in Hz. */
+/** The sampling rate of the recording, in Hz. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchIQRecorderMeasSamplingRate(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 *samplingRate);
 /* External power sensor. `instance` is the measurement instance, 1..32.
    Started, aborted and stopped with quenrix_PwrSensorInit/Abort/Stop. */
-/* Single shot (repetition 0) or continuous (1), over statisticCount cycles, 1..1000. */
+/** Single shot (repetition 0) or continuous (1), over statisticCount cycles, 1..1000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorStatistics(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 repetition, ViInt32 statisticCount);
-/* The frequency of the signal measured, in Hz (the sensor's correction). */
+/** The frequency of the signal measured, in Hz (the sensor's correction). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorFrequency(ViSession instrumentHandle, ViInt32 instance,
                                                              ViReal64 frequency);
-/* Attenuation in dB (-50..50) added to the results while state is on; written
-   whatever the state. */
+/** Attenuation in dB (-50..50) added to the results while state is on; written
+    whatever the state. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorAttenuation(ViSession instrumentHandle, ViInt32 instance,
                                                                ViBoolean state, ViReal64 attenuation);
-/* Decimal places of the results in dB(m): 0..3 (QUENRIX_VAL_SENSOR_RESOLUTION_PD0..PD3). */
+/** Decimal places of the results in dB(m): 0..3 (QUENRIX_VAL_SENSOR_RESOLUTION_PD0..PD3). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorResolution(ViSession instrumentHandle, ViInt32 instance,
                                                               ViInt32 resolution);
-/* Time limit of a sensor measurement, in s. */
+/** Time limit of a sensor measurement, in s. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
                                                                ViInt32 timeout);
-/* Starts zeroing the sensor (no RF at it); quenrix_QueryPwrSensorZeroingStatus tells the result. */
+/** Starts zeroing the sensor (no RF at it); quenrix_QueryPwrSensorZeroingStatus tells the result. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePwrSensorZeroing(ViSession instrumentHandle, ViInt32 instance);
-/* The last zeroing: zeroingStatus VI_FALSE when it passed, VI_TRUE when it did not;
-   reliability (may be VI_NULL) receives the indicator. */
+/** The last zeroing: zeroingStatus VI_FALSE when it passed, VI_TRUE when it did not;
+    reliability (may be VI_NULL) receives the indicator. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPwrSensorZeroingStatus(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *reliability, ViBoolean *zeroingStatus);
-/* The sensor's identification, cut to arraySize - 1 characters; arraySize at least 1. */
+/** The sensor's identification, cut to arraySize - 1 characters; arraySize at least 1. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPowerSensorIDN(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                                      ViChar idn[]);
-/* The last results: the record's four powers in dBm (as many as arraySize allows),
-   returnedValues 4, and the number of statistics cycles elapsed. */
+/** The last results: the record's four powers in dBm (as many as arraySize allows),
+    returnedValues 4, and the number of statistics cycles elapsed. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPwrSensor(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                                 ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
                                                 ViInt32 *returnedValues);
-/* As quenrix_FetchPwrSensor after a measurement it starts (waits up to 15 s). */
+/** As quenrix_FetchPwrSensor after a measurement it starts (waits up to 15 s). */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadPwrSensor(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                                ViInt32 *reliability, ViReal64 power[], ViInt32 *elapsedStatistics,
                                                ViInt32 *returnedValues);
 
 /* FFT spectrum measurement configuration. */
-/* Single shot or continuous, and the number of spectra the statistics cover, 1..1000. */
+/** Single shot or continuous, and the number of spectra the statistics cover, 1..1000. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 repetition, ViInt32 statisticCount);
-/* Time-out of the measurement. */
+/** Time-out of the measurement. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTimeout(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 timeout);
-/* Whether results measured on an exception are kept. */
+/** Whether results measured on an exception are kept. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasResultRejection(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean measureonException);
-/* Span (Hz; coerced to 1.25, 2.5, 5, 10, 20 or 40 MHz), FFT length (coerced
-   to 1024, 2048, 4096, 8192 or 16384 points) and detector (QUENRIX_VAL_FFT_DETECTOR_). */
+/** Span (Hz; coerced to 1.25, 2.5, 5, 10, 20 or 40 MHz), FFT length (coerced
+    to 1024, 2048, 4096, 8192 or 16384 points) and detector (QUENRIX_VAL_FFT_DETECTOR_). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasControl(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 frequencySpan, ViInt32 fftLength, ViInt32 measurementDetector);
-/* Averaging of the AVER statistic (QUENRIX_VAL_AVERAGING_MODE_). */
+/** Averaging of the AVER statistic (QUENRIX_VAL_AVERAGING_MODE_). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasAveragingMode(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 averagingMode);
-/* Trigger: source, slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset
-   (s, -0.15..0.15) and time-out (s, 0.01..300); sets the offset mode to
-   QUENRIX_VAL_FFT_OFFSET_MODE_VAR before the offset. */
+/** Trigger: source, slope (QUENRIX_VAL_SLOPE_), threshold (dB, -50..0), offset
+    (s, -0.15..0.15) and time-out (s, 0.01..300); sets the offset mode to
+    QUENRIX_VAL_FFT_OFFSET_MODE_VAR before the offset. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTrigger(ViSession instrumentHandle, ViInt32 instance,
     ViString source, ViInt32 slope, ViReal64 threshold, ViReal64 offset, ViReal64 triggerTimeout);
-/* Whether the trigger time-out applies. */
+/** Whether the trigger time-out applies. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerTimeoutState(ViSession instrumentHandle, ViInt32 instance,
     ViBoolean state);
-/* Minimum trigger gap (s, 0..0.01). */
+/** Minimum trigger gap (s, 0..0.01). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerGap(ViSession instrumentHandle, ViInt32 instance,
     ViReal64 gap);
-/* Trigger offset (s): with offsetMode QUENRIX_VAL_FFT_OFFSET_MODE_FIX the
-   fixed offset, with _VAR the variable start and stop, each -0.15..0.15. */
+/** Trigger offset (s): with offsetMode QUENRIX_VAL_FFT_OFFSET_MODE_FIX the
+    fixed offset, with _VAR the variable start and stop, each -0.15..0.15. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasTriggerOffset(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 offsetMode, ViReal64 fixedOffset, ViReal64 variableOffsetStart, ViReal64 variableOffsetStop);
-/* The five peak-search ranges, each array of exactly five elements: element k
-   searches the whole span when enableFullSpan[k] is non-zero, else from[k]
-   to to[k] (Hz, offsets from the analyzer's centre frequency). */
+/** The five peak-search ranges, each array of exactly five elements: element k
+    searches the whole span when enableFullSpan[k] is non-zero, else from[k]
+    to to[k] (Hz, offsets from the analyzer's centre frequency). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasPeakSearch(ViSession instrumentHandle, ViInt32 instance,
     const ViBoolean enableFullSpan[], const ViReal64 from[], const ViReal64 to[]);
-/* How many of the ranges are searched, 0..5. */
+/** How many of the ranges are searched, 0..5. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasPeakSearchMarkers(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 numberofMarkers);
 
@@ -1945,50 +2143,53 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureFFTMeasPeakSearchMarkers(ViSession ins
    *returnedValues the number the instrument sent; a positive result is that
    number when it exceeds arraySize. Fetch reads the last results, Read starts
    a measurement and waits for it. */
-/* Power trace (dBm), one value per FFT bin from -span/2 to +span/2 around the
-   analyzer's centre frequency; resultType QUENRIX_VAL_TRACE_STATISTIC_. */
+/** Power trace (dBm), one value per FFT bin from -span/2 to +span/2 around the
+    analyzer's centre frequency; resultType QUENRIX_VAL_TRACE_STATISTIC_. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasPower(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues);
+/** As quenrix_FetchFFTMeasPower, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasPower(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType,
     ViInt32 arraySize, ViInt32 *reliability, ViReal64 power[], ViInt32 *returnedValues);
-/* The I or Q amplitudes (V) of the captured samples (signal QUENRIX_VAL_IQ_SIGNAL_). */
+/** The I or Q amplitudes (V) of the captured samples (signal QUENRIX_VAL_IQ_SIGNAL_). */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 amplitude[], ViInt32 *returnedValues);
+/** As quenrix_FetchFFTMeasIQAmplitudes, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 signal, ViInt32 arraySize, ViInt32 *reliability, ViReal64 amplitude[], ViInt32 *returnedValues);
-/* The peak of each searched range: frequency (Hz, offset from the centre) and
-   power (dBm), at most arraySize and five pairs; *returnedValues receives the
-   number of pairs the instrument sent. resultType QUENRIX_VAL_PEAK_SEARCH_RESULT_. */
+/** The peak of each searched range: frequency (Hz, offset from the centre) and
+    power (dBm), at most arraySize and five pairs; *returnedValues receives the
+    number of pairs the instrument sent. resultType QUENRIX_VAL_PEAK_SEARCH_RESULT_. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchFFTMeasPeakSearchResult(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 frequency[], ViReal64 power[],
     ViInt32 *returnedValues);
+/** As quenrix_FetchFFTMeasPeakSearchResult, after a measurement it starts and waits for. */
 QUENRIX_EXPORT(ViStatus) quenrix_ReadFFTMeasPeakSearchResult(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 resultType, ViInt32 arraySize, ViInt32 *reliability, ViReal64 frequency[], ViReal64 power[],
     ViInt32 *returnedValues);
 /* Path loss measurement of a connector (0..69, QUENRIX_VAL_RX_CONNECTOR_...) and
    path (0..8). The exports with a connector put `instance` into the command
    unchecked. Aborted, stopped and cleared with quenrix_PathlossMeasAbort/Stop/Clear. */
-/* Trace mode on or off, and the trace's averaging filter length, 1..21 taps. */
+/** Trace mode on or off, and the trace's averaging filter length, 1..21 taps. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePathlossMeas(ViSession instrumentHandle, ViInt32 instance,
                                                        ViBoolean traceMode, ViInt32 averageFilterTaps);
-/* The numberOfEntries frequencies in Hz at which the path is measured. */
+/** The numberOfEntries frequencies in Hz at which the path is measured. */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigurePathlossMeasFrequencyList(ViSession instrumentHandle, ViInt32 instance,
                                                                     ViInt32 connector, ViInt32 pathIndex,
                                                                     ViUInt32 numberOfEntries, ViReal64 frequencies[]);
-/* Runs one step on the path: measurementMode 0 open, 1 short, 2 evaluation
-   (QUENRIX_VAL_PATHLOSS_MODE_...). */
+/** Runs one step on the path: measurementMode 0 open, 1 short, 2 evaluation
+    (QUENRIX_VAL_PATHLOSS_MODE_...). */
 QUENRIX_EXPORT(ViStatus) quenrix_PathlossMeasInit(ViSession instrumentHandle, ViInt32 instance,
                                                   ViInt32 measurementMode, ViInt32 connector, ViInt32 pathIndex);
-/* The evaluated path: measurement 0 gains in dB (negative: a loss), 1 the gain trace,
-   2 the frequencies in Hz, 3 the trace's frequencies (QUENRIX_VAL_PATHLOSS_RESULT_...).
-   results receives at most arraySize values; returnedValues the number the response held. */
+/** The evaluated path: measurement 0 gains in dB (negative: a loss), 1 the gain trace,
+    2 the frequencies in Hz, 3 the trace's frequencies (QUENRIX_VAL_PATHLOSS_RESULT_...).
+    results receives at most arraySize values; returnedValues the number the response held. */
 QUENRIX_EXPORT(ViStatus) quenrix_FetchPathlossMeasurementResults(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 measurement, ViInt32 connector,
                                                                  ViInt32 pathIndex, ViUInt32 arraySize,
                                                                  ViInt32 *reliability, ViReal64 results[],
                                                                  ViInt32 *returnedValues);
-/* The state of one step (measurementMode as for quenrix_PathlossMeasInit):
-   resultStatus 0 not captured, 1 pending, 2 ready, -1 unknown (QUENRIX_VAL_PATHLOSS_STATE_...). */
+/** The state of one step (measurementMode as for quenrix_PathlossMeasInit):
+    resultStatus 0 not captured, 1 pending, 2 ready, -1 unknown (QUENRIX_VAL_PATHLOSS_STATE_...). */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryPathlossMeasurementResultStatus(ViSession instrumentHandle, ViInt32 instance,
                                                                       ViInt32 measurementMode, ViInt32 connector,
                                                                       ViInt32 pathIndex, ViInt32 *reliability,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/trace.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
@@ -78,11 +79,18 @@ const LinkOps kTcpLink = {
     .localIPv4 = TcpLocalIPv4,
 };
 
-ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline) {
+ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession,
+                     const char *purpose) {
   c.host = host;
-  const ViStatus status = StatusOfNet(qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock));
-  if (status == VI_SUCCESS) c.ops = &kTcpLink;
-  return status;
+  const bool traced = qxtrace::On() && purpose != nullptr;
+  const int64_t startUs = traced ? qxtrace::NowUs() : 0;
+  qxplat::ConnectNote note;
+  const qxplat::NetResult result = qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock, traced ? &note : nullptr);
+  if (result == qxplat::NetResult::Ok) c.ops = &kTcpLink;
+  if (traced)
+    qxtrace::Line(traceSession, "connect %s: %s (%.1f ms)", purpose,
+                  note.text[0] != '\0' ? note.text : qxplat::NetResultText(result), qxtrace::MsSince(startUs));
+  return StatusOfNet(result);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,9 +54,10 @@ struct ResourceName {
   std::string canonical;    // board and defaults filled in
 };
 
-// VI_SUCCESS, VI_ERROR_INV_RSRC_NAME (malformed) or VI_ERROR_RSRC_NFOUND (a
-// well-formed name of an interface we do not serve).
-ViStatus ParseResourceName(const char *text, ResourceName *out);
+// VI_SUCCESS, VI_ERROR_INV_RSRC_NAME (malformed) or VI_ERROR_NSUP_OPER (a
+// VISA interface this layer does not speak); *why (may be null) gets a
+// short English reason for a refusal.
+ViStatus ParseResourceName(const char *text, ResourceName *out, const char **why = nullptr);
 bool EqualsNoCase(const std::string &a, const char *b);
 
 // ---------------------------------------------------------------------------
@@ -107,8 +108,10 @@ struct Conn {
 
 constexpr size_t kStageSize = 64 * 1024;
 
-// Opens a kTcpLink to host:port.
-ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline);
+// Opens a kTcpLink to host:port. With the trace on, a line names what was
+// reached or why not, as "connect <purpose> ..." on `traceSession`.
+ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession = VI_NULL,
+                     const char *purpose = nullptr);
 void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
 size_t ConnBuffered(const Conn &c);
@@ -214,6 +217,7 @@ struct Vxi11State {
   bool linked = false;
   bool broken = false;  // stream out of step: later calls fail at once
   uint32_t xid = 0;
+  uint32_t proc = 0;  // the procedure of the core-channel call begun last
   uint32_t maxRecvSize = 1024;
   oncrpc::XdrWriter call;  // the core-channel call being sent; its memory stays
   int abortPort = 0;
@@ -295,6 +299,23 @@ ViStatus DiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus WaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
                      ViEvent *outContext);
 }  // namespace op
+
+// ---------------------------------------------------------------------------
+// Trace lines (visa_trace.cpp), written only while qxtrace::On().
+// ---------------------------------------------------------------------------
+constexpr size_t kStatusNameSize = 40;
+// "VI_ERROR_TMO", or nullptr for a status without a name (visa_status.cpp).
+const char *StatusName(ViStatus status);
+// The name, or the code in hexadecimal.
+void FormatStatus(ViStatus status, char (&text)[kStatusNameSize]);
+// The interfaces this build speaks, e.g. "TCPIP SOCKET, TCPIP INSTR (VXI-11)".
+const char *SpokenInterfaces();
+void TraceOpen(ViSession handle, const char *name, const char *canonical, ViStatus status, const char *detail,
+               int64_t startUs);
+void TraceWrite(const Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 done, ViStatus status, int64_t startUs);
+void TraceRead(const Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 got, ViStatus status, int64_t startUs);
+// "<operation> <detail> -> <status> (<ms>)" for calls without data.
+void TraceSession(const Session &s, const char *operation, ViStatus status, const char *detail, int64_t startUs);
 
 extern const char kManufacturerName[];
 constexpr ViVersion kImplementationVersion = (1u << 20) | (0u << 8) | 0u;  // 1.0.0

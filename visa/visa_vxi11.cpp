@@ -3,55 +3,52 @@
 // interrupt channel on which the device calls us with device_intr_srq.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/platform.h"
+#include "platform/trace.h"
 #include "visa/visa_rpc.h"
 #include "visa/visa_vxi11.h"
 
 namespace qxvisa {
 namespace {
 
-std::atomic<int> portmapperPort{portmap::kDefaultPort};
+// The portmapper's port: 111, or QUENRIX_VXI11_PORTMAPPER_PORT when it names
+// one (an emulator started without root serves its portmapper elsewhere);
+// qxvisa_SetPortmapperPort overrides both. 0: not decided yet.
+std::atomic<int> portmapperPort{0};
 
-// How much longer than the device's own time-out we wait for its reply.
-constexpr int64_t kReplyMarginMs = 1000;
-constexpr int64_t kCloseBoundMs = 2000;
-constexpr int64_t kAbortBoundMs = 1000;
+int DefaultPortmapperPort() {
+  static const int port = [] {
+    const char *text = std::getenv("QUENRIX_VXI11_PORTMAPPER_PORT");
+    char *end = nullptr;
+    const long value = text != nullptr ? std::strtol(text, &end, 10) : 0;
+    const bool valid = text != nullptr && end != text && *end == '\0' && value > 0 && value <= 65535;
+    return valid ? static_cast<int>(value) : portmap::kDefaultPort;
+  }();
+  return port;
+}
+
+int PortmapperPort() {
+  const int port = portmapperPort.load();
+  return port > 0 ? port : DefaultPortmapperPort();
+}
+
+// A call on a frozen peer must end within its time-out plus half a second:
+// the device is told our time-out, its own time-out reply gets this margin,
+// and the abort that follows a missing reply this bound.
+constexpr int64_t kReplyMarginMs = 250;
+constexpr int64_t kAbortBoundMs = 150;
+// destroy_link and destroy_intr_chan together, so that viClose ends within a second.
+constexpr int64_t kCloseBoundMs = 400;
 constexpr uint32_t kMaxRecvSizeCap = 1u << 30;
 constexpr uint32_t kMinRecvSize = 1024;
 constexpr uint32_t kMaxReadRequest = 0x7FFFFFFFu;
 constexpr size_t kSmallReplyLimit = 1024;  // padding a device may add to a reply
 
-struct ErrorMapping {
-  int32_t vxi;
-  ViStatus visa;
-};
-
-constexpr ErrorMapping kErrorMap[] = {
-    {vxi11::kNoError, VI_SUCCESS},
-    {vxi11::kSyntaxError, VI_ERROR_IO},
-    {vxi11::kDeviceNotAccessible, VI_ERROR_CONN_LOST},
-    {vxi11::kInvalidLinkIdentifier, VI_ERROR_INV_OBJECT},
-    {vxi11::kParameterError, VI_ERROR_INV_PARAMETER},
-    {vxi11::kChannelNotEstablished, VI_ERROR_INV_SETUP},
-    {vxi11::kOperationNotSupported, VI_ERROR_NSUP_OPER},
-    {vxi11::kOutOfResources, VI_ERROR_ALLOC},
-    {vxi11::kDeviceLockedByAnotherLink, VI_ERROR_RSRC_LOCKED},
-    {vxi11::kNoLockHeldByThisLink, VI_ERROR_SESN_NLOCKED},
-    {vxi11::kIoTimeout, VI_ERROR_TMO},
-    {vxi11::kIoError, VI_ERROR_IO},
-    {vxi11::kInvalidAddress, VI_ERROR_IO},
-    {vxi11::kAbort, VI_ERROR_ABORT},
-    {vxi11::kChannelAlreadyEstablished, VI_ERROR_INV_SETUP},
-};
-
 }  // namespace
-
-ViStatus StatusOfDeviceError(int32_t error) {
-  for (const ErrorMapping &m : kErrorMap)
-    if (m.vxi == error) return m.visa;
-  return VI_ERROR_IO;
-}
 
 namespace {
 
@@ -72,13 +69,14 @@ void MarkBroken(Session &s) {
 }
 
 // One call on the abort channel: device_abort(lid), connecting it first.
-void SendAbort(Session &s) {
+// True when the call went out.
+bool SendAbort(Session &s) {
   std::scoped_lock guard(s.vxi.abortLock);
-  if (s.vxi.abortPort <= 0) return;
+  if (s.vxi.abortPort <= 0) return false;
   const int64_t deadline = qxplat::DeadlineAfter(kAbortBoundMs);
   if (!ConnOpen(s.vxi.abortConn) &&
       ConnConnectSibling(s.conn, s.vxi.abortPort, deadline, &s.vxi.abortConn) != VI_SUCCESS)
-    return;
+    return false;
   static std::atomic<uint32_t> abortXid{1};
   const uint32_t xid = abortXid++;
   oncrpc::XdrWriter call;
@@ -88,6 +86,7 @@ void SendAbort(Session &s) {
   ReplyReader results(r);
   ViStatus status = SealRpcCall(call, 0);
   if (status == VI_SUCCESS) status = RpcSend(s.vxi.abortConn, call, nullptr, 0, deadline);
+  const bool sent = status == VI_SUCCESS;
   if (status == VI_SUCCESS) status = RpcReadReplyHeader(r, xid);
   if (status == VI_SUCCESS) {
     results.I32();  // Device_Error: 0 only says the abort arrived
@@ -95,6 +94,7 @@ void SendAbort(Session &s) {
   }
   if (status == VI_SUCCESS) status = r.Finish(kSmallReplyLimit);
   if (status != VI_SUCCESS) ConnClose(s.vxi.abortConn);
+  return sent;
 }
 
 // A core-channel call from the moment it goes out: ends "in progress", and
@@ -147,13 +147,21 @@ ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline
       flight.Done();
     }  // otherwise inside a record: the stream is out of step
   }
-  if (abort) SendAbort(s);
+  // Closing gives up at once: an abort would only spend the close's time.
+  const bool aborted = abort && !s.closing && SendAbort(s);
+  if (status != VI_SUCCESS && qxtrace::On()) {
+    char result[kStatusNameSize];
+    FormatStatus(status, result);
+    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s", ProcedureNameOf(s.vxi.proc), result,
+                  status == VI_ERROR_TMO ? ": no reply in time" : "", aborted ? ", device_abort sent" : "");
+  }
   return status;
 }
 
 }  // namespace
 
 oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc) {
+  s.vxi.proc = proc;
   BeginRpcCall(s.vxi.call, ++s.vxi.xid, vxi11::kDeviceCore, vxi11::kVersion, proc);
   return s.vxi.call;
 }
@@ -167,10 +175,13 @@ ViStatus CallForError(Session &s, int64_t deadline, int32_t *error) {
 
 namespace {
 
+// A failure to reach or hear the portmapper is "not found", or a time-out
+// when it accepted the connection and then said nothing in time.
 ViStatus GetCorePort(const Session &s, int64_t deadline, int *port) {
   Conn pm;
-  ViStatus status = ConnConnect(pm, s.rsrc.host, portmapperPort.load(), deadline);
-  if (status != VI_SUCCESS) return VI_ERROR_RSRC_NFOUND;
+  const int pmPort = PortmapperPort();
+  ViStatus status = ConnConnect(pm, s.rsrc.host, pmPort, deadline, s.handle, "to the VXI-11 portmapper");
+  if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
   constexpr uint32_t kXid = 1;
   oncrpc::XdrWriter call;
   BeginRpcCall(call, kXid, portmap::kProgram, portmap::kVersion, portmap::kGetPort);
@@ -185,6 +196,17 @@ ViStatus GetCorePort(const Session &s, int64_t deadline, int *port) {
     value = results.U32();
     status = results.Status();
   }
+  if (qxtrace::On()) {
+    char result[kStatusNameSize];
+    FormatStatus(status, result);
+    if (status == VI_SUCCESS)
+      qxtrace::Line(s.handle, "portmapper %s:%d GETPORT(VXI-11 core, TCP) -> port %lu%s", s.rsrc.host.c_str(), pmPort,
+                    static_cast<unsigned long>(value), value == 0 ? " (no VXI-11 device registered)" : "");
+    else
+      qxtrace::Line(s.handle, "portmapper %s:%d GETPORT(VXI-11 core, TCP) -> %s%s", s.rsrc.host.c_str(), pmPort, result,
+                    status == VI_ERROR_TMO ? ": no answer in time" : "");
+  }
+  if (status == VI_ERROR_TMO) return status;
   if (status != VI_SUCCESS || value == 0 || value > 65535) return VI_ERROR_RSRC_NFOUND;
   *port = static_cast<int>(value);
   return VI_SUCCESS;
@@ -194,7 +216,8 @@ ViStatus ConnectVxi(Session &s, int64_t deadline) {
   int port = 0;
   const ViStatus status = GetCorePort(s, deadline, &port);
   if (status != VI_SUCCESS) return status;
-  return ConnConnect(s.conn, s.rsrc.host, port, deadline) == VI_SUCCESS ? VI_SUCCESS : VI_ERROR_RSRC_NFOUND;
+  const ViStatus linked = ConnConnect(s.conn, s.rsrc.host, port, deadline, s.handle, "to the VXI-11 core channel");
+  return linked == VI_SUCCESS || linked == VI_ERROR_TMO ? linked : VI_ERROR_RSRC_NFOUND;
 }
 
 // create_link for the resource's LAN device name.
@@ -213,7 +236,16 @@ ViStatus OpenVxi(Session &s, ViAccessMode mode, ViUInt32 openTimeout, int64_t de
     maxRecv = results.U32();
     return results.Status();
   });
-  if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? VI_ERROR_RSRC_NFOUND : status;
+  if (status == VI_SUCCESS && qxtrace::On()) {
+    if (error == vxi11::kNoError)
+      qxtrace::Line(s.handle, "VXI-11 create_link(\"%s\") -> link %lu, abort port %lu, max_recv_size %lu",
+                    s.rsrc.device.c_str(), static_cast<unsigned long>(lid), static_cast<unsigned long>(abortPort),
+                    static_cast<unsigned long>(maxRecv));
+    else
+      qxtrace::Line(s.handle, "VXI-11 create_link(\"%s\") -> error %ld (%s)", s.rsrc.device.c_str(),
+                    static_cast<long>(error), DeviceErrorText(error));
+  }
+  if (status != VI_SUCCESS) return status;
   if (error == vxi11::kDeviceNotAccessible) return VI_ERROR_RSRC_NFOUND;
   if (error != vxi11::kNoError) return StatusOfDeviceError(error);
   s.vxi.lid = static_cast<int32_t>(lid);
@@ -223,16 +255,21 @@ ViStatus OpenVxi(Session &s, ViAccessMode mode, ViUInt32 openTimeout, int64_t de
   return VI_SUCCESS;
 }
 
+// Both calls share one bound, their replies' margin included; after a
+// failed one the other is not tried.
 void CloseVxi(Session &s) {
-  const int64_t deadline = qxplat::DeadlineAfter(kCloseBoundMs);
+  const int64_t deadline = qxplat::DeadlineAfter(kCloseBoundMs - kReplyMarginMs);
   if (s.vxi.linked && !s.vxi.broken) {
     int32_t error = 0;
+    ViStatus status = VI_SUCCESS;
     if (s.vxi.intrChannel) {
       BeginCoreCall(s, vxi11::kDestroyIntrChan);
+      status = CallForError(s, deadline, &error);
+    }
+    if (status == VI_SUCCESS) {
+      BeginCoreCall(s, vxi11::kDestroyLink).I32(s.vxi.lid);
       CallForError(s, deadline, &error);
     }
-    BeginCoreCall(s, vxi11::kDestroyLink).I32(s.vxi.lid);
-    CallForError(s, deadline, &error);
   }
   s.vxi.linked = false;
   CloseInterruptChannel(s);
@@ -374,6 +411,7 @@ void InterruptVxi(Session &s) {
   if (s.vxi.callInProgress) SendAbort(s);
 }
 
+
 }  // namespace
 
 const TransportOps kVxi11Ops = {
@@ -392,6 +430,4 @@ const TransportOps kVxi11Ops = {
 
 }  // namespace qxvisa
 
-extern "C" void qxvisa_SetPortmapperPort(int port) {
-  qxvisa::portmapperPort = port > 0 ? port : portmap::kDefaultPort;
-}
+extern "C" void qxvisa_SetPortmapperPort(int port) { qxvisa::portmapperPort = port > 0 ? port : 0; }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace iotest {
 enum class Kind { Socket, Instr };
 
 inline const char *KindName(Kind k) { return k == Kind::Socket ? "Socket" : "Instr"; }
+// How GoogleTest shows the parameter ("GetParam() = Socket").
+inline void PrintTo(Kind k, std::ostream *os) { *os << KindName(k); }
 
 inline std::vector<const VkCoreAttribute *> InherentAttributes() {
   std::vector<const VkCoreAttribute *> list;

@@ -41,6 +41,8 @@ struct Transport {
   bool socket;
 };
 const Transport kTransports[] = {{"SOCKET", true}, {"INSTR", false}};
+// How GoogleTest shows the parameter ("GetParam() = SOCKET").
+void PrintTo(const Transport &t, std::ostream *os) { *os << t.name; }
 
 class Session {
  public:

@@ -74,8 +74,9 @@ const RefusedName kRefusedNames[] = {
     {"TCPIP::host::::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"TCPIP99999999::host::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"QXNONE::1::INSTR", VI_ERROR_INV_RSRC_NAME},
-    {"GPIB0::5::INSTR", VI_ERROR_RSRC_NFOUND},
-    {"ASRL1::INSTR", VI_ERROR_RSRC_NFOUND},
+    {"GPIB0::5::INSTR", VI_ERROR_NSUP_OPER},
+    {"ASRL1::INSTR", VI_ERROR_NSUP_OPER},
+    {"USB0::0x1234::0x5678::SN1::INSTR", VI_ERROR_NSUP_OPER},
 };
 
 TEST(ResourceNames, MalformedNamesAreRefused) {
@@ -121,7 +122,9 @@ TEST_F(OpenTest, RefusedConnectionIsNotFoundAtOnce) {
 
 TEST_F(OpenTest, HislipAndUnknownScriptsAreNotFound) {
   ViSession vi = 0;
-  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::hislip0::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  // Not supported by a build without HiSLIP; otherwise nothing listens on its port here.
+  const ViStatus hislip = viOpen(rm_, "TCPIP::127.0.0.1::hislip0::INSTR", VI_NO_LOCK, 0, &vi);
+  EXPECT_TRUE(hislip == VI_ERROR_NSUP_OPER || hislip == VI_ERROR_RSRC_NFOUND) << hislip;
   EXPECT_EQ(viOpen(rm_, "QXMEM::999999::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   // The scripted peer's interface names a script by number.
   EXPECT_EQ(viOpen(rm_, "QXMEM::abc::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_RSRC_NAME);
