@@ -449,6 +449,9 @@ ViStatus VkCore_ReadUpToCharacter(ViSession vi, ViChar stop, ViInt32 maxCount, V
     std::memset(buffer + read, 0, static_cast<size_t>(maxCount - read));
     status = VI_SUCCESS;
   } else if (status >= VI_SUCCESS) {
+    // Stopped at the limit inside a message: its tail would otherwise be
+    // read as the answer to the next query.
+    if (status == VI_SUCCESS_MAX_CNT) DiscardRestOfMessage(vi);
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
                                     "VkCore_ReadUpToCharacter: The required stop character was not read");
   }
