@@ -131,7 +131,7 @@ constexpr QxCommandRow kReadIq = {.function = "quenrix_ReadFFTMeasIQAmplitudes",
                                   .args = {Index(3, "Signal", kQxIqSignals), NotNull(6, "Amplitude")}};
 // Frequency and power of each range's peak; the three outputs are refused
 // when null.
-consteval QxCommandRow PeakResultRow(const char *function, const char *format) {
+constexpr QxCommandRow PeakResultRow(const char *function, const char *format) {
   return {.function = function,
           .format = format,
           .args = {Index(3, "Result Type", kQxPeakSearchResults), NotNull(6, "Frequency"), NotNull(7, "Power"),

@@ -74,7 +74,7 @@ constexpr const QxMnemonics &kStatisticNames = kQxTraceStatistics;
 // markers accept.
 constexpr ViInt32 kLastTraceDetector = 4;
 
-consteval QxCommandRow TraceRow(const char *function, const char *format) {
+constexpr QxCommandRow TraceRow(const char *function, const char *format) {
   return {.function = function,
           .format = format,
           .args = {Index(3, "Detector Type", kDetectors, 0, kLastTraceDetector),
@@ -90,7 +90,7 @@ constexpr QxCommandRow kMarkerNextPeak = {
     .format = "FETC:MOLV:MEAS%ld:SPEC:MARK%ld:NPE? %s,%s",
     .args = {Int(3, "Marker", 1, 2), Index(4, "Detector Type", kDetectors), Index(5, "Statistic", kStatisticNames),
              NotNull(7, "X Value"), NotNull(8, "Y Value")}};
-consteval QxCommandRow ReferenceMarkerRow(const char *function, const char *format) {
+constexpr QxCommandRow ReferenceMarkerRow(const char *function, const char *format) {
   return {.function = function,
           .format = format,
           .args = {Index(3, "Detector Type", kDetectors), Index(4, "Statistic", kStatisticNames),

@@ -15,10 +15,11 @@ constexpr VkCoreDiscreteEntry kQxSpectrumZeroSpanFilterValues[] = {{0, "GAUS"}, 
 constexpr VkCoreDiscreteTable kQxSpectrumZeroSpanFilter = qxrow::Discrete(kQxSpectrumZeroSpanFilterValues);
 
 constexpr VkCoreRangeTable kQxSpectrumSpanRange = {1000, 5930001000, "Hz"};
-constexpr VkCoreRangeTable kQxSpectrumBandwidthRange = {-100, 10000000, "Hz"};
-constexpr VkCoreRangeTable kQxSpectrumBandRbwRange = {-40000000, 40000000, "Hz"};
-constexpr VkCoreRangeTable kQxSpectrumSweepTimeRange = {0, 2000, "s"};
-constexpr VkCoreRangeTable kQxSpectrumTriggerOffsetRange = {-0.5, 0.5, "s"};
+// The bandwidths, sweep times and the trigger offset carry no unit label.
+constexpr VkCoreRangeTable kQxSpectrumBandwidthRange = {-100, 10000000, ""};
+constexpr VkCoreRangeTable kQxSpectrumBandRbwRange = {-40000000, 40000000, ""};
+constexpr VkCoreRangeTable kQxSpectrumSweepTimeRange = {0, 2000, ""};
+constexpr VkCoreRangeTable kQxSpectrumTriggerOffsetRange = {-0.5, 0.5, ""};
 
 namespace qxrow {
 

@@ -56,7 +56,12 @@ constexpr double kMaxFrequency = 6e9;
 constexpr double kMinSpan = 1000;
 constexpr double kMaxSpan = 5930001000;
 constexpr double kMaxRbw = 10e6;
+constexpr double kMaxBandRbw = 40e6;
 constexpr double kMinAutoRbw = 10;
+// The bandwidth settings reach down to -100 Hz (the band pass to -40 MHz);
+// below 1 Hz the narrowest filter applies.
+constexpr double kLowestBandwidth = -100;
+constexpr double kNarrowestFilterHz = 1;
 constexpr const char *kKind = "SPEC";
 
 std::string Key(const TreeCall &call, SpectrumRead read) { return TreeReadKey(kSpectrumReads[read], call.Suffix(0)); }
@@ -144,11 +149,12 @@ SweepSetup Setup(const TreeCall &call) {
     s.points = static_cast<size_t>(Number(call, kPoints));
     if (s.zeroSpan) {
         s.bandPass = Text(call, kZeroFilter) == "BAND";
-        s.rbwHz = Number(call, s.bandPass ? kZeroBandRbw : kZeroGaussRbw);
+        s.rbwHz = std::max(Number(call, s.bandPass ? kZeroBandRbw : kZeroGaussRbw), kNarrowestFilterHz);
         s.vbwHz = On(call, kZeroVbwAuto) ? s.rbwHz : Number(call, kZeroVbw);
         s.sweepTimeS = Number(call, kZeroSweepTime);
     } else {
-        s.rbwHz = On(call, kSweepRbwAuto) ? AutoRbw(s.stopHz - s.startHz) : Number(call, kSweepRbw);
+        s.rbwHz = On(call, kSweepRbwAuto) ? AutoRbw(s.stopHz - s.startHz)
+                                          : std::max(Number(call, kSweepRbw), kNarrowestFilterHz);
         s.vbwHz = On(call, kSweepVbwAuto) ? s.rbwHz : Number(call, kSweepVbw);
     }
     s.statisticCount = static_cast<int>(Number(call, kCount));
@@ -292,7 +298,7 @@ constexpr TreeParam kBool = {.kind = TreeKind::Bool};
 constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
 constexpr TreeParam kString = {.kind = TreeKind::String};
 constexpr TreeParam kText = {.kind = TreeKind::Text};
-constexpr TreeParam kBandwidth = Real(1, kMaxRbw);
+constexpr TreeParam kBandwidth = Real(kLowestBandwidth, kMaxRbw);
 constexpr TreeParam kSweepTime = Real(0, 2000);
 constexpr const char *kDetectors = "RMS|MINimum|MAXimum|AVERage|SAMPle|AUTopeak";
 constexpr const char *kStatistics = "CURRent|AVERage|MAXimum|MINimum";
@@ -343,7 +349,8 @@ constexpr TreeRow kRows[] = {
     // Zero span
     {.header = "CONFigure:" QX_SPEC ":ZSPan:RBW:TYPE", .params = {Choice("GAUSs|BANDpass")}, .rst = "GAUS"},
     {.header = "CONFigure:" QX_SPEC ":ZSPan:RBW:GAUSs", .params = {kBandwidth}, .rst = "10000000"},
-    {.header = "CONFigure:" QX_SPEC ":ZSPan:RBW:BANDpass", .params = {Real(1, 40e6)}, .rst = "40000000"},
+    {.header = "CONFigure:" QX_SPEC ":ZSPan:RBW:BANDpass", .params = {Real(-kMaxBandRbw, kMaxBandRbw)},
+     .rst = "40000000"},
     {.header = "CONFigure:" QX_SPEC ":ZSPan:VBW:AUTO", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},
     {.header = "CONFigure:" QX_SPEC ":ZSPan:VBW", .params = {kBandwidth}, .rst = "10000000"},
     {.header = "CONFigure:" QX_SPEC ":ZSPan:SWT", .params = {kSweepTime}, .rst = "0.0646"},

@@ -63,6 +63,10 @@ std::vector<CommandCase> Cases() {
       {"SweepRBW set",
        [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementFrequencySweepRBW(vi, 1, VI_FALSE, 3e4); },
        {"CONF:MOLV:MEAS1:SPEC:FSW:RBW:AUTO OFF", "CONF:MOLV:MEAS1:SPEC:FSW:RBW 30000"}},
+      // The lowest bandwidth the rows allow reaches the instrument and is taken.
+      {"SweepRBW at its lowest setting",
+       [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementFrequencySweepRBW(vi, 1, VI_FALSE, -100); },
+       {"CONF:MOLV:MEAS1:SPEC:FSW:RBW:AUTO OFF", "CONF:MOLV:MEAS1:SPEC:FSW:RBW -100"}},
       {"SweepVBW automatic",
        [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementFrequencySweepVBW(vi, 2, VI_TRUE, 1e3); },
        {"CONF:MOLV:MEAS2:SPEC:FSW:VBW:AUTO ON"}},
@@ -86,6 +90,12 @@ std::vector<CommandCase> Cases() {
       {"ZeroSpanRBW band pass",
        [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(vi, 1, 1, 2e7); },
        {"CONF:MOLV:MEAS1:SPEC:ZSP:RBW:TYPE BAND", "CONF:MOLV:MEAS1:SPEC:ZSP:RBW:BAND 20000000"}},
+      {"ZeroSpanRBW band pass at -40 MHz",
+       [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(vi, 2, 1, -4e7); },
+       {"CONF:MOLV:MEAS2:SPEC:ZSP:RBW:TYPE BAND", "CONF:MOLV:MEAS2:SPEC:ZSP:RBW:BAND -40000000"}},
+      {"ZeroSpanVBW at its lowest setting",
+       [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementZeroSpanVBW(vi, 1, VI_FALSE, -100); },
+       {"CONF:MOLV:MEAS1:SPEC:ZSP:VBW:AUTO OFF", "CONF:MOLV:MEAS1:SPEC:ZSP:VBW -100"}},
       {"ZeroSpanVBW automatic",
        [](ViSession vi, Out &) { return quenrix_ConfigureSpectrumMeasurementZeroSpanVBW(vi, 1, VI_TRUE, 0.0); },
        {"CONF:MOLV:MEAS1:SPEC:ZSP:VBW:AUTO ON"}},
@@ -147,6 +157,17 @@ std::vector<CommandCase> Cases() {
          return quenrix_FetchSpectrumMeasReferenceMarkerNextPeak(vi, 1, 2, 0, &o.reliability, &o.x, &o.y);
        },
        {"FETC:MOLV:MEAS1:SPEC:REFM:NPE? MAX,CURR"}, 0, MarkerNotMeasured},
+      // The automatic detector, refused by the traces, is taken by every marker.
+      {"ReferenceMarkerNextPeak auto detector",
+       [](ViSession vi, Out &o) {
+         return quenrix_FetchSpectrumMeasReferenceMarkerNextPeak(vi, 3, 5, 1, &o.reliability, &o.x, &o.y);
+       },
+       {"FETC:MOLV:MEAS3:SPEC:REFM:NPE? AUT,AVER"}, 0, MarkerNotMeasured},
+      {"ReferenceMarkerSearchPeak auto detector",
+       [](ViSession vi, Out &o) {
+         return quenrix_FetchSpectrumMeasReferenceMarkerSearchPeak(vi, 1, 5, 0, &o.reliability, &o.x, &o.y);
+       },
+       {"FETC:MOLV:MEAS1:SPEC:REFM:SPE? AUT,CURR"}, 0, MarkerNotMeasured},
       {"ReferenceMarkerSearchPeak",
        [](ViSession vi, Out &o) {
          return quenrix_FetchSpectrumMeasReferenceMarkerSearchPeak(vi, 1, 1, 3, &o.reliability, &o.x, &o.y);

@@ -136,6 +136,21 @@ TEST_F(Physics, NarrowVideoBandwidthSmoothsTheNoise) {
   EXPECT_LT(spread(), wide / 3);
 }
 
+// Bandwidth settings down to -100 Hz are taken; below 1 Hz the narrowest
+// filter measures.
+TEST_F(Physics, BandwidthBelowOneHertzMeasuresWithTheNarrowestFilter) {
+  Measure();
+  SetRbw(1);
+  const std::vector<ViReal64> narrowest = Trace(kRms);
+  ASSERT_EQ(narrowest.size(), kPoints);
+  EXPECT_NEAR(PowerMeanDbm(narrowest, kPoints), -174.0 + 10.0 + 10.0 * std::log10(1.0645), 1.0);
+  for (double rbw : {0.0, -100.0}) {
+    SCOPED_TRACE(rbw);
+    SetRbw(rbw);
+    EXPECT_EQ(Trace(kRms), narrowest);
+  }
+}
+
 TEST_F(Physics, ToneOutsideTheSpanOrGeneratorOffShowsOnlyNoise) {
   SendTone(kCentre + 50e6, -10.0);
   Measure();
@@ -201,6 +216,10 @@ TEST_F(Physics, ZeroSpanBandPassPassesOnlyWhatLiesWithinIt) {
   EXPECT_NEAR(PowerMeanDbm(Trace(kRms), kPoints), -30.0, 0.5);
   ASSERT_EQ(quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(vi_, 1, QUENRIX_VAL_ZERO_SPAN_FILTER_BAND, 2e6), 0);
   EXPECT_NEAR(PowerMeanDbm(Trace(kRms), kPoints), -174.0 + 10.0 + 10.0 * std::log10(2e6), 1.0);
+  // The band pass at its lowest setting: the narrowest filter, which the
+  // tone 3 MHz away does not pass.
+  ASSERT_EQ(quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(vi_, 1, QUENRIX_VAL_ZERO_SPAN_FILTER_BAND, -40e6), 0);
+  EXPECT_NEAR(PowerMeanDbm(Trace(kRms), kPoints), -174.0 + 10.0, 1.0);
 }
 
 // ---------------------------------------------------------------------------
