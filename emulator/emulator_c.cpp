@@ -138,10 +138,14 @@ extern "C" int qxemu_vxi_core_port(const qxemu_instance *instance) {
 
 extern "C" int qxemu_add_fault(qxemu_instance *instance, const qxemu_fault *fault) {
     if (instance == nullptr || fault == nullptr) return -1;
-    if (fault->kind < QXEMU_FAULT_DELAY || fault->kind > QXEMU_FAULT_ANSWER_TEXT) return -1;
+    // A C caller may store any int in the enum: read it as one.
+    int kind = 0;
+    static_assert(sizeof kind == sizeof fault->kind, "the C enum is an int");
+    std::memcpy(&kind, &fault->kind, sizeof kind);
+    if (kind < QXEMU_FAULT_DELAY || kind > QXEMU_FAULT_ANSWER_TEXT) return -1;
     try {
         qxemu::Fault f;
-        f.kind = kFaultKinds[fault->kind];
+        f.kind = kFaultKinds[kind];
         f.header = TextOr(fault->header, "");
         f.exchange = fault->exchange;
         f.count = fault->count;
