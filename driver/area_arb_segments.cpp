@@ -24,16 +24,22 @@ struct CurrentSegment {
 // "NAV" stands for no segment.
 constexpr std::string_view kNotAvailable = "NAV";
 
+// The number runs up to the first comma (when a name follows) or up to the
+// first comma or line feed (when it stands alone); the name runs from there
+// up to the next comma or line feed. Quotes mean nothing here.
 ViStatus ParseCurrentSegment(ViSession vi, const char *function, const char *response, void *outputs) {
   CurrentSegment &out = *static_cast<CurrentSegment *>(outputs);
-  const std::string_view text = QxFirstLine(response);
-  QxFields fields(text);
-  std::string_view field;
-  if (!fields.Next(&field)) return QxReportResponse(vi, QX_ERROR_RESPONSE_INCORRECT, function, text);
-  *out.number = field == kNotAvailable ? -1 : VkCore_ParseInt32N(field.data(), field.size());
-  if (out.name != nullptr) {
-    if (!fields.Next(&field)) return QxReportResponse(vi, QX_ERROR_RESPONSE_INCORRECT, function, text);
-    QxCopyOut(out.name, out.nameSize, field == kNotAvailable ? std::string_view() : field);
+  const std::string_view text = response != nullptr ? response : "";
+  if (text.empty()) return QxReportResponse(vi, QX_ERROR_RESPONSE_INCORRECT, function, text);
+  const bool named = out.name != nullptr;
+  const size_t numberEnd = text.find_first_of(named ? "," : ",\n");
+  const std::string_view number = text.substr(0, numberEnd);
+  *out.number = number == kNotAvailable ? -1 : VkCore_ParseInt32N(number.data(), number.size());
+  if (named) {
+    if (numberEnd == std::string_view::npos) return QxReportResponse(vi, QX_ERROR_RESPONSE_INCORRECT, function, text);
+    const std::string_view rest = text.substr(numberEnd + 1);
+    const std::string_view name = rest.substr(0, rest.find_first_of(",\n"));
+    QxCopyOut(out.name, out.nameSize, name == kNotAvailable ? std::string_view() : name);
   }
   return VkCore_CheckStatus(vi);
 }
@@ -56,7 +62,7 @@ constexpr QxCommandRow kNames = {.function = "quenrix_QueryGeneratorARBMultisegm
                                  .format = "SOUR:MOLV:GEN%ld:ARB:MSEG:NAME?",
                                  .args = {Unsent(IntMin(3, "Array Size", 1)), NotNull(4, "Names")}};
 
-consteval QxQueryRow SegmentArray(const char *function, const char *format, QxReplyKind reply,
+constexpr QxQueryRow SegmentArray(const char *function, const char *format, QxReplyKind reply,
                                   const char *displayName) {
   return {.query = {.function = function, .format = format, .args = {Unsent(IntMin(3, "Array Size", 1))}},
           .reply = reply,

@@ -5,7 +5,6 @@
 #define QUENRIX_DRIVER_ATTRS_ARB_H
 
 #include "driver/attr_rows.h"
-#include "driver/attrs_routing.h"
 #include "driver/value_tables.h"
 
 // Whether the loaded file carries a checksum; NAV when no file is loaded.
@@ -16,22 +15,22 @@ constexpr VkCoreDiscreteEntry kQxArbSegmentModeValues[] = {{0, "CSE"}, {1, "CONT
 constexpr VkCoreDiscreteTable kQxArbSegmentMode = qxrow::Discrete(kQxArbSegmentModeValues);
 
 constexpr VkCoreRangeTable kQxArbCyclesRange = {1, 10000, ""};
-constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, "s"};
+// The waveform's offset from the carrier spans what the dual tones' offsets
+// do; like the trigger delay it carries no unit label.
+constexpr VkCoreRangeTable kQxArbFrequencyOffsetRange = {-40000000, 40000000, ""};
+constexpr VkCoreRangeTable kQxArbTriggerDelayRange = {0, 100, ""};
 
 namespace qxrow {
 
 // The rows have internal linkage (not `inline`): GCC built with
 // -fsanitize=undefined cannot compare an inline array's element address with
 // null in a constant expression, which the compile-time checks of the export
-// rows do. The tables above stay `inline`: one of each, which the value names
-// (value_names.cpp) are compared with by address.
-// The waveform's offset from the carrier spans what the dual tones' offsets
-// do: kQxDualToneOffsetRange (attrs_routing.h).
+// rows do.
 constexpr VkCoreAttribute kArbRows[] = {
     Text(1150033, "ARB File", kRW, "SOUR:MOLV:GEN{instance}:ARB:FILE", "file"),
     Text(1150233, "ARB File Absolute Path", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE? ABSP", "file"),
     Text(1150230, "ARB Get File With Abs Path", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE?", "file"),
-    Real(1150180, "ARB Frequency Offset", kRW, "SOUR:MOLV:GEN{instance}:ARB:FOFF", 0, &kQxDualToneOffsetRange),
+    Real(1150180, "ARB Frequency Offset", kRW, "SOUR:MOLV:GEN{instance}:ARB:FOFF", 0, &kQxArbFrequencyOffsetRange),
     Text(1150034, "ARB File Date", kR, "SOUR:MOLV:GEN{instance}:ARB:FILE:DATE?", "date"),
     Int(1150035, "ARB File Clock Rate", kR, "SOUR:MOLV:GEN{instance}:ARB:CRAT?", 0),
     Int(1150036, "ARB File Samples", kR, "SOUR:MOLV:GEN{instance}:ARB:SAMP?", 0),

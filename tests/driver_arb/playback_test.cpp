@@ -196,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"EmptyResponse", "", QUENRIX_ERROR_RESPONSE_INCORRECT, kUntouched, "keep"},
                       // The number read before the missing name keeps its value.
                       ParseCase{"NoName", "5", QUENRIX_ERROR_RESPONSE_INCORRECT, 5, "keep"},
-                      ParseCase{"ExtraFieldsIgnored", "4,a,b,c", 0, 4, "a"}),
+                      ParseCase{"ExtraFieldsIgnored", "4,a,b,c", 0, 4, "a"},
+                      // Quotes do not hold a comma: the name ends at the first one.
+                      ParseCase{"QuotedNameEndsAtItsComma", "2,\"a,b\"", 0, 2, "\"a"},
+                      ParseCase{"EmptyName", "6,", 0, 6, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class ArbCurrentSegmentNumber : public ArbSession, public ::testing::WithParamInterface<ParseCase> {};
