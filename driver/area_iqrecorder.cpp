@@ -89,7 +89,7 @@ constexpr QxArrayRow kListPowers = {.prefix = {.function = kListFunction,
 // ---------------------------------------------------------------------------
 // Results
 // ---------------------------------------------------------------------------
-consteval QxCommandRow Amplitudes(const char *function, const char *format) {
+constexpr QxCommandRow Amplitudes(const char *function, const char *format) {
   return {.function = function, .format = format, .args = {NotNull(5, "iAmplitudes"), NotNull(6, "qAmplitudes")}};
 }
 constexpr QxCommandRow kFetchAmplitudes = Amplitudes("quenrix_FetchIQRecorderMeasIQAmplitudes", "FETC:MOLV:MEAS%ld:IQR?");

@@ -71,7 +71,7 @@ constexpr QxArrayRow kRetriggerAll = {.prefix = {.function = "quenrix_ConfigureI
 // Results
 // ---------------------------------------------------------------------------
 // Per-step results: (vi, instance, arraySize, reliability, results, returnedValues).
-consteval QxCommandRow StepResults(const char *function, const char *format) {
+constexpr QxCommandRow StepResults(const char *function, const char *format) {
   return {.function = function, .format = format, .args = {NotNull(5, "Results")}};
 }
 constexpr QxCommandRow kFetchLevel = StepResults("quenrix_FetchIQvsSlotMeasLevel", "FETCh:MOLV:MEAS%ld:IQVSlot:LEVel?");

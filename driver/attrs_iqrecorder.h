@@ -14,8 +14,9 @@ constexpr VkCoreDiscreteTable kQxIqRecorderFormat = qxrow::Discrete(kQxIqRecorde
 constexpr VkCoreDiscreteEntry kQxIqRecorderFilterTypeValues[] = {{0, "GAUS"}, {1, "BAND"}};
 constexpr VkCoreDiscreteTable kQxIqRecorderFilterTypes = qxrow::Discrete(kQxIqRecorderFilterTypeValues);
 
+// The ratio and the sample rate carry no unit label.
 constexpr VkCoreRangeTable kQxIqRecorderRatioRange = {0.1, 1, ""};
-constexpr VkCoreRangeTable kQxIqRecorderSampleRateRange = {1920000, 100000000, "Hz"};
+constexpr VkCoreRangeTable kQxIqRecorderSampleRateRange = {1920000, 100000000, ""};
 constexpr VkCoreRangeTable kQxIqRecorderStepLengthRange = {0.0001, 0.1, "s"};
 constexpr ViReal64 kQxIqRecorderBandpassBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000, 40000000};
 constexpr VkCoreCoercedTable kQxIqRecorderBandpassBandwidths =

@@ -9,8 +9,6 @@ namespace qxemu {
 const TreeArea *const kTreeAreas[] = {
     &kTreeSystem,
     &kTreeGenerator,
-    // The IQ measurements' own INIT rows come before the control rows the
-    // power area keeps for every kind.
     &kTreeIqvsSlot,
     &kTreeIqRecorder,
     &kTreePower,

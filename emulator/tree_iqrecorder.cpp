@@ -382,8 +382,8 @@ constexpr TreeRow kRows[] = {
     // a time or ON/OFF
     {.header = "TRIGger:" QX_IQR ":TOUT", .params = {kText}, .rst = "0.5"},
     {.header = "TRIGger:" QX_IQR ":MGAP", .params = {Real(0, 0.01)}, .rst = "0"},
-    // The start: this row comes before the control rows every kind shares
-    // (tree_power.cpp), since the recording is made here.
+    // The start, which makes the recording; abort, stop and the state query are
+    // the control rows every kind shares (tree_power.cpp).
     {.header = "INITiate:" QX_IQR, .form = TreeForm::Event, .handler = Initiate},
     // The recording
     {.header = "FETCh:" QX_IQR, .form = TreeForm::Query, .handler = Recording},

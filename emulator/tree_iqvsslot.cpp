@@ -294,8 +294,8 @@ constexpr TreeRow kRows[] = {
     {.header = "TRIGger:" QX_IQVS ":TOUT", .params = {kText}, .rst = "0.5"},
     {.header = "TRIGger:" QX_IQVS ":MGAP", .params = {Real(0, 0.01)}, .rst = "0"},
     {.header = "TRIGger:" QX_IQVS ":MODE", .params = {Choice("ONCE|PRESelect")}, .rst = "ONCE"},
-    // The start: this row comes before the control rows every kind shares
-    // (tree_power.cpp), since the results are made here.
+    // The start, which makes the results; abort, stop and the state query are
+    // the control rows every kind shares (tree_power.cpp).
     {.header = "INITiate:" QX_IQVS, .form = TreeForm::Event, .handler = Initiate},
     // Results
     {.header = "FETCh:" QX_IQVS ":I", .form = TreeForm::Query, .handler = Results<kI>},

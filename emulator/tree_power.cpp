@@ -1,7 +1,8 @@
 // The power measurement area of the emulator's command tree: its
 // configuration, parameter sets and list mode, its results, and the
 // measurement control shared by every kind of measurement (INIT, ABORt, STOP,
-// the state query and the trigger-source catalog of each kind).
+// the state query and the trigger-source catalog of each kind; the IQ
+// measurements have INIT rows of their own).
 //
 // The measured power follows the generators (signal_model.h): every tone
 // arriving at the analyzer instance within 10 MHz of its centre frequency
@@ -622,22 +623,26 @@ constexpr TreeRow kRows[] = {
     {.header = "FETCh:" QX_POWER ":CCDF:POWer", .form = TreeForm::Query, .handler = CcdfPower},
     {.header = "FETCh:" QX_POWER ":CCDF:SAMPles", .form = TreeForm::Query, .handler = SampleCounters},
 
-    // Measurement control of every kind: start, abort, stop, state, trigger sources
-#define QX_CONTROL(kind)                                                                                      \
-    {.header = "INITiate:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Initiate},        \
-        {.header = "ABORt:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},           \
+    // Measurement control of every kind: start, abort, stop, state, trigger
+    // sources. The IQ measurements start in their own areas, which make their
+    // results when they start.
+#define QX_HALT(kind)                                                                                         \
+    {.header = "ABORt:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},               \
         {.header = "STOP:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},            \
         {.header = "FETCh:MOLV:MEASurement<1..32>:" kind ":STATe:ALL", .form = TreeForm::Query,                \
          .handler = MeasurementState}
+#define QX_CONTROL(kind) \
+    {.header = "INITiate:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Initiate}, QX_HALT(kind)
     QX_CONTROL("POWer"),
     QX_CONTROL("SPECtrum"),
     QX_CONTROL("FFTSanalyzer"),
-    QX_CONTROL("IQVSlot"),
-    QX_CONTROL("IQRecorder"),
+    QX_HALT("IQVSlot"),
+    QX_HALT("IQRecorder"),
     QX_CONTROL("EPSensor"),
     // path loss: its steps, abort, stop and clear are in tree_pathloss.cpp
     {.header = "FETCh:MOLV:MEASurement<1..32>:PLOSs:STATe:ALL", .form = TreeForm::Query, .handler = MeasurementState},
 #undef QX_CONTROL
+#undef QX_HALT
     {.header = "TRIGger:MOLV:MEASurement<1..32>:SPECtrum:CATalog:SOURce", .form = TreeForm::Query,
      .handler = TriggerSources},
     {.header = "TRIGger:MOLV:MEASurement<1..32>:FFTSanalyzer:CATalog:SOURce", .form = TreeForm::Query,

@@ -2003,8 +2003,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFi
 /** The file's format: QUENRIX_VAL_IQR_FORMAT_IQ (I, Q) or _RPHI (radius, phase). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFormat(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 format);
-/** Filter type (QUENRIX_VAL_IQR_FILTER_...) and its bandwidth in Hz: Gauss 1 kHz to 10 MHz,
-    bandpass 1 kHz to 40 MHz, in decades (40 MHz), coerced to the nearest. */
+/** Filter type (QUENRIX_VAL_IQR_FILTER_...) and its bandwidth in Hz, coerced to the nearest of
+    the decades from 1 kHz to 10 MHz (Gauss) or of those and 40 MHz (bandpass). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureIQRecorderMeasFilter(ViSession instrumentHandle, ViInt32 instance,
     ViInt32 filterType, ViReal64 bandwidth);
 /** Ratio of the recording's sampling rate to the sample rate, 0.1 to 1. */
