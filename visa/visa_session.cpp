@@ -13,8 +13,7 @@ namespace qxvisa {
 namespace {
 
 // Which transport serves a resource: interface keyword, class and, for
-// INSTR, the LAN device name prefix (empty: any). ops nullptr: a transport
-// we do not have yet (HiSLIP), refused as not found.
+// INSTR, the LAN device name prefix (empty: any).
 struct Route {
   const char *keyword;
   RsrcClass rsrcClass;
@@ -24,7 +23,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {"TCPIP", RsrcClass::Socket, "", &kSocketOps},
-    {"TCPIP", RsrcClass::Instr, "hislip", nullptr},
+    {"TCPIP", RsrcClass::Instr, "hislip", &kHislipOps},
     {"TCPIP", RsrcClass::Instr, "", &kVxi11Ops},
 };
 
