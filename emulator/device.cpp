@@ -107,13 +107,14 @@ void Device::Disconnect(Client *client) {
     changed_.notify_all();
 }
 
-void Device::Input(Client *client, const char *data, size_t size, bool end) {
+void Device::Input(Client *client, const char *data, size_t size, bool end, uint32_t tag) {
     std::lock_guard<std::mutex> lock(mu_);
     client->splitter.Feed(data, size, end, [&](std::string &message, bool overrun) {
         LogMessage(LogDirection::Received, client->id, message);
         PendingMessage pending;
         pending.bytes = std::move(message);
         pending.overrun = overrun;
+        pending.tag = tag;
         client->inputBytes += pending.bytes.size();
         client->input.push_back(std::move(pending));
     });
@@ -149,8 +150,36 @@ void Device::WaitForChange(Clock::time_point deadline) {
     changed_.wait_until(lock, deadline);
 }
 
+size_t Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
+    std::lock_guard<std::mutex> lock(mu_);
+    chunk->wireFault = WireFault::None;
+    if (!client->output.empty()) {
+        chunk->tag = client->output.front().tag;
+        chunk->wireFault = client->output.front().wireFault;
+    }
+    return TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
+}
+
+bool Device::TakeInterruption(Client *client, uint32_t *tag) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!client->interruptPending) return false;
+    client->interruptPending = false;
+    *tag = client->interruptTag;
+    return true;
+}
+
+void Device::ReportUnreadResponse(Client *) {
+    std::lock_guard<std::mutex> lock(mu_);
+    PushError(kScpiQueryInterrupted);
+    AfterChange();
+}
+
 size_t Device::TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter) {
     std::lock_guard<std::mutex> lock(mu_);
+    return TakeOutputLocked(client, max, out, end, drop, stopAfter);
+}
+
+size_t Device::TakeOutputLocked(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter) {
     *end = false;
     *drop = false;
     out->clear();
@@ -268,6 +297,7 @@ void Device::Clear(Client *client) {
     client->wait = WaitKind::None;
     client->resumed = false;
     client->unitFaults = {};
+    client->interruptPending = false;
     opcArmed_ = false;  // an overlapped command ends without operation complete
     AfterChange();
 }

@@ -43,11 +43,26 @@ struct DeviceConfig {
     std::vector<const TreeArea *> extraAreas;  // searched before the built-in tree
 };
 
+// How a transport that frames messages itself (HiSLIP) is to damage a
+// response (scripted faults).
+enum class WireFault : uint8_t { None, MalformedHeader, WrongMessageId };
+
 struct ResponseMessage {
     std::string bytes;
     size_t sent = 0;          // bytes already taken by the transport
     bool end = true;          // the last byte carries END
     bool dropAfter = false;   // close the connection once it is sent
+    uint32_t tag = 0;         // the transport's tag of the input message that produced it
+    WireFault wireFault = WireFault::None;
+};
+
+// A piece of a response as a transport takes it.
+struct OutputChunk {
+    std::string bytes;
+    bool end = false;         // the piece completes the response (its last byte carries END)
+    bool drop = false;        // close the connection once it is sent
+    uint32_t tag = 0;
+    WireFault wireFault = WireFault::None;
 };
 
 struct PendingMessage {
@@ -59,6 +74,8 @@ struct PendingMessage {
     bool hasResponse = false;
     bool truncated = false;   // a fault cut the response: no terminator
     bool dropAfter = false;
+    uint32_t tag = 0;         // of the Input call that completed the message
+    WireFault wireFault = WireFault::None;
 };
 
 enum class WaitKind : uint8_t { None, AllOperations, Operation, Until };
@@ -89,6 +106,8 @@ struct Client {
     bool srqPending = false;          // an SRQ edge the transport has not delivered yet
     bool dropRequested = false;
     bool closed = false;
+    bool interruptPending = false;    // a new message discarded unread output (-410)...
+    uint32_t interruptTag = 0;        // ...and this is its tag
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
@@ -114,8 +133,9 @@ public:
     Client *Connect(const std::string &transport, bool hasEnd, bool interruptsQueries);
     void Disconnect(Client *client);
 
-    // Input: queues complete messages and runs what can run now.
-    void Input(Client *client, const char *data, size_t size, bool end);
+    // Input: queues complete messages and runs what can run now. `tag`
+    // travels with the messages the bytes complete to their responses.
+    void Input(Client *client, const char *data, size_t size, bool end, uint32_t tag = 0);
     // Waits until the client's queued input fits the limit again; false on timeout.
     bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Waits until output is ready, the client is idle without output (when
@@ -126,6 +146,11 @@ public:
     // is to be closed afterwards.
     // With `stopAfter` >= 0 the take ends after the first byte of that value.
     size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    size_t TakeOutput(Client *client, size_t max, OutputChunk *chunk);
+    // The tag of a message that made the device discard unread output, once.
+    bool TakeInterruption(Client *client, uint32_t *tag);
+    // A response the transport had already sent was never read (-410).
+    void ReportUnreadResponse(Client *client);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
     void Wake();                                     // wakes every waiter
     bool Idle(Client *client);        // no input waiting and none running
@@ -214,6 +239,7 @@ private:
     void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
     uint8_t StuckBits() const;
     void AfterChange();
+    size_t TakeOutputLocked(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter);
 
     DeviceConfig config_;
     std::string identity_;

@@ -194,6 +194,8 @@ void Device::StartMessage(Client *client, PendingMessage &message) {
     if (client->interruptsQueries && !client->output.empty()) {
         client->output.clear();
         client->outputBytes = 0;
+        client->interruptPending = true;
+        client->interruptTag = message.tag;
         PushError(kScpiQueryInterrupted);
     }
     if (message.overrun) PushError(kScpiInputBufferOverrun);
@@ -235,6 +237,8 @@ void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (message.truncated) response.end = false;  // a cut answer has no terminator
     else response.bytes.push_back('\n');          // IEEE 488.2 8.5: NL with END
     response.dropAfter = message.dropAfter;
+    response.tag = message.tag;
+    response.wireFault = message.wireFault;
     QueueResponse(client, std::move(response));
 }
 
@@ -385,6 +389,8 @@ void Device::ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message
             break;
         case FaultKind::LyingBlockLength: LieAboutBlockLength(run->piece, f.amount); break;
         case FaultKind::PrependJunk: run->piece.insert(0, f.text); break;
+        case FaultKind::MalformedHeader: message.wireFault = WireFault::MalformedHeader; break;
+        case FaultKind::WrongMessageId: message.wireFault = WireFault::WrongMessageId; break;
         case FaultKind::QueueError:
             if (f.text.empty()) PushError(f.errorCode);
             else PushErrorText(f.errorCode, f.text);  // a scripted error keeps its own text
