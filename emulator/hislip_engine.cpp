@@ -364,8 +364,8 @@ void HislipConnection::CatchUp(std::unique_lock<std::mutex> &lock, uint32_t id) 
     Wait(lock, shared_.limits.catchUpMs, [&] { return !hislip::IsLater(id, s.lastReceived); });
 }
 
-// MAV: a response to the client's latest message waits in the device or is
-// on its way, and the client has not said it read it.
+// MAV: a response waits in the device, or one went out and the client has
+// not said it read it (RMT-delivered).
 bool HislipConnection::StatusQuery(const Header &h, std::string_view) {
     const bool delivered = (h.control & hislip::kRmtDelivered) != 0;
     bool inFlight = false;
@@ -378,7 +378,7 @@ bool HislipConnection::StatusQuery(const Header &h, std::string_view) {
         s.srqOutstanding = false;  // service requests may be sent again
     }
     uint8_t stb = device_.SerialPoll(session_->client);
-    const bool mav = !delivered && (inFlight || (stb & ieee488::kStbMessageAvailable) != 0);
+    const bool mav = (stb & ieee488::kStbMessageAvailable) != 0 || (!delivered && inFlight);
     stb = static_cast<uint8_t>((stb & ~ieee488::kStbMessageAvailable) | (mav ? ieee488::kStbMessageAvailable : 0));
     return Reply(Type::AsyncStatusResponse, stb, 0);
 }
