@@ -134,7 +134,8 @@ ViStatus ExchangeMessageSizes(Session &s, int64_t deadline);
 // waits for its AsyncInterrupted.
 ViStatus SettleInterrupted(Session &s, int64_t deadline);
 // A read or write that timed out: VI_ERROR_RSRC_LOCKED when another client
-// holds a lock we do not share (the server holds our messages), else the time-out.
+// holds a lock we do not share (the server holds our messages), else the
+// time-out. Asking costs one round trip on the asynchronous channel (1.1 on).
 ViStatus ExplainTimeout(Session &s, ViStatus status);
 
 ViStatus ReadStbHislip(Session &s, ViUInt16 *stb);

@@ -19,8 +19,8 @@ using hislip::Type;
 // A lock request may take its whole time-out on the server; its answer
 // may take this much longer to come back.
 constexpr int64_t kLockReplyMarginMs = 2000;
-// Asking who holds locks after a time-out.
-constexpr int64_t kLockInfoMs = 1000;
+// Asking who holds locks after a time-out: a server answers at once.
+constexpr int64_t kLockInfoMs = 500;
 // Service requests are waited for in steps, so that closing is noticed.
 constexpr int64_t kSrqStepMs = 100;
 
@@ -186,7 +186,8 @@ ViStatus SettleInterrupted(Session &s, int64_t deadline) {
 
 ViStatus ExplainTimeout(Session &s, ViStatus status) {
   HislipState &h = *s.hislip;
-  if (!h.locks.empty() || h.broken || s.closing) return status;
+  // AsyncLockInfo is a 1.1 message; a session holding a lock is not barred.
+  if (hislip::Before(h.version, hislip::kVersion11) || !h.locks.empty() || h.broken || s.closing) return status;
   std::scoped_lock guard(h.asyncLock);
   Header response;
   uint8_t payload[hislip::kMaximumMessageSizePayload];
