@@ -157,7 +157,9 @@ size_t Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
         chunk->tag = client->output.front().tag;
         chunk->wireFault = client->output.front().wireFault;
     }
-    return TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
+    const size_t n = TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
+    if (chunk->end) client->awaitingRead = true;
+    return n;
 }
 
 bool Device::TakeInterruption(Client *client, uint32_t *tag) {
@@ -168,9 +170,10 @@ bool Device::TakeInterruption(Client *client, uint32_t *tag) {
     return true;
 }
 
-void Device::ReportUnreadResponse(Client *) {
+void Device::AcknowledgeResponse(Client *client, bool read) {
     std::lock_guard<std::mutex> lock(mu_);
-    PushError(kScpiQueryInterrupted);
+    if (client->awaitingRead && !read) PushError(kScpiQueryInterrupted);
+    client->awaitingRead = false;
     AfterChange();
 }
 
@@ -249,7 +252,7 @@ uint8_t Device::BaseStatus(const Client *client) const {
     uint8_t stb = 0;
     if (!errors_.empty()) stb |= ieee488::kStbErrorQueue;
     bool pendingAnswer = !client->input.empty() && client->input.front().hasResponse;
-    if (!client->output.empty() || pendingAnswer) stb |= ieee488::kStbMessageAvailable;
+    if (!client->output.empty() || pendingAnswer || client->awaitingRead) stb |= ieee488::kStbMessageAvailable;
     if (esr & ese) stb |= ieee488::kStbEventSummary;
     return static_cast<uint8_t>(stb | (StuckBits() & ~ieee488::kStbRequestService));
 }
@@ -298,6 +301,7 @@ void Device::Clear(Client *client) {
     client->resumed = false;
     client->unitFaults = {};
     client->interruptPending = false;
+    client->awaitingRead = false;
     opcArmed_ = false;  // an overlapped command ends without operation complete
     AfterChange();
 }

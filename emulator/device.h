@@ -108,6 +108,7 @@ struct Client {
     bool closed = false;
     bool interruptPending = false;    // a new message discarded unread output (-410)...
     uint32_t interruptTag = 0;        // ...and this is its tag
+    bool awaitingRead = false;        // the transport took a whole response; not yet said to be read
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
@@ -146,11 +147,15 @@ public:
     // is to be closed afterwards.
     // With `stopAfter` >= 0 the take ends after the first byte of that value.
     size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    // For transports that say when their client has read a response
+    // (HiSLIP): a whole response taken counts as available (MAV) until
+    // AcknowledgeResponse.
     size_t TakeOutput(Client *client, size_t max, OutputChunk *chunk);
+    // The client says whether it read the last whole response taken; when it
+    // did not, that response was lost (-410).
+    void AcknowledgeResponse(Client *client, bool read);
     // The tag of a message that made the device discard unread output, once.
     bool TakeInterruption(Client *client, uint32_t *tag);
-    // A response the transport had already sent was never read (-410).
-    void ReportUnreadResponse(Client *client);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
     void Wake();                                     // wakes every waiter
     bool Idle(Client *client);        // no input waiting and none running

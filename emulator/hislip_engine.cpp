@@ -7,8 +7,6 @@
 // (whose waits may look at a session's `ended`).
 #include "emulator/server_hislip.h"
 
-#include "proto/ieee488.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -254,17 +252,10 @@ bool HislipConnection::WaitForAccess() {
     return Allowed() && !s.clearing && !s.ended;
 }
 
+// A new message while a response that went out was not read: that response
+// is lost (IEEE 488.2 calls the query interrupted).
 void HislipConnection::NoteSyncMessage(const Header &h) {
-    bool unread = false;
-    {
-        std::lock_guard<std::mutex> lock(shared_.mu);
-        HislipSession &s = *session_;
-        // A new message while a response that went out was not read: that
-        // response is lost (IEEE 488.2 calls the query interrupted).
-        unread = s.rmtExpected && (h.control & hislip::kRmtDelivered) == 0;
-        s.rmtExpected = false;
-    }
-    if (unread) device_.ReportUnreadResponse(session_->client);
+    device_.AcknowledgeResponse(session_->client, (h.control & hislip::kRmtDelivered) != 0);
 }
 
 void HislipConnection::Received(uint32_t id) {
@@ -298,8 +289,6 @@ bool HislipConnection::DeviceClearComplete(const Header &, std::string_view) {
         HislipSession &s = *session_;
         s.clearing = false;
         s.lastReceived = hislip::kNoMessageYet;
-        s.rmtExpected = false;
-        s.responseInFlight = false;
         shared_.changed.notify_all();
     }
     // Synchronized mode is all we offer, whatever was asked for.
@@ -327,10 +316,6 @@ bool HislipConnection::PumpOutput(bool wait, bool *heldBack) {
         }
         uint32_t tag = 0;
         if (device_.TakeInterruption(s.client, &tag)) {
-            {
-                std::lock_guard<std::mutex> lock(shared_.mu);
-                s.responseInFlight = false;
-            }
             if (async) async->Send(MakeHeader(Type::AsyncInterrupted, 0, tag, 0), {});
             if (!channel_->Send(MakeHeader(Type::Interrupted, 0, tag, 0), {})) return false;
             continue;
@@ -344,12 +329,6 @@ bool HislipConnection::PumpOutput(bool wait, bool *heldBack) {
         }
         const bool wrongId = chunk.wireFault == WireFault::WrongMessageId;
         const uint32_t id = wrongId ? hislip::NextMessageId(chunk.tag) : chunk.tag;
-        {
-            // Before it goes out: the client may answer at once.
-            std::lock_guard<std::mutex> lock(shared_.mu);
-            s.rmtExpected = s.rmtExpected || chunk.end;
-            s.responseInFlight = !chunk.end;
-        }
         const Header header = MakeHeader(chunk.end ? Type::DataEnd : Type::Data, 0, id, chunk.bytes.size());
         if (!channel_->Send(header, chunk.bytes, chunk.wireFault == WireFault::MalformedHeader)) return false;
         if (chunk.drop) return false;
@@ -364,23 +343,16 @@ void HislipConnection::CatchUp(std::unique_lock<std::mutex> &lock, uint32_t id) 
     Wait(lock, shared_.limits.catchUpMs, [&] { return !hislip::IsLater(id, s.lastReceived); });
 }
 
-// MAV: a response waits in the device, or one went out and the client has
-// not said it read it (RMT-delivered).
+// MAV: a response waits in the device, is going out, or went out and the
+// client has not said it read it (RMT-delivered); the device keeps all three.
 bool HislipConnection::StatusQuery(const Header &h, std::string_view) {
-    const bool delivered = (h.control & hislip::kRmtDelivered) != 0;
-    bool inFlight = false;
     {
         std::unique_lock<std::mutex> lock(shared_.mu);
         CatchUp(lock, h.parameter);
-        HislipSession &s = *session_;
-        if (delivered) s.rmtExpected = false;
-        inFlight = s.rmtExpected || s.responseInFlight;
-        s.srqOutstanding = false;  // service requests may be sent again
+        session_->srqOutstanding = false;  // service requests may be sent again
     }
-    uint8_t stb = device_.SerialPoll(session_->client);
-    const bool mav = (stb & ieee488::kStbMessageAvailable) != 0 || (!delivered && inFlight);
-    stb = static_cast<uint8_t>((stb & ~ieee488::kStbMessageAvailable) | (mav ? ieee488::kStbMessageAvailable : 0));
-    return Reply(Type::AsyncStatusResponse, stb, 0);
+    if ((h.control & hislip::kRmtDelivered) != 0) device_.AcknowledgeResponse(session_->client, true);
+    return Reply(Type::AsyncStatusResponse, device_.SerialPoll(session_->client), 0);
 }
 
 bool HislipConnection::NotifyServiceRequest() {

@@ -27,7 +27,7 @@ namespace qxemu {
 struct HislipLimits {
     uint64_t maxMessageSize = (1u << 20) + hislip::kHeaderSize;  // largest message we take, header included
     uint32_t maxWaitMs = 0xFFFFFFFFu;   // cap on every wait of a handler (fuzzing: 0)
-    uint32_t catchUpMs = 100;           // a status query or lock release waits this long for the
+    uint32_t catchUpMs = 500;           // a status query or lock release waits this long for the
                                         // synchronous messages it names
     size_t maxSessions = 64;
     uint16_t vendorId = hislip::VendorId('Q', 'E');
@@ -70,8 +70,6 @@ struct HislipSession {
     std::atomic<bool> ended{false};        // read without the lock by waits inside the device
     uint64_t clientMaxMessage = hislip::kAssumedMaximumMessageSize;
     uint32_t lastReceived = hislip::kNoMessageYet;  // MessageID of the latest Data, DataEnd or Trigger
-    bool rmtExpected = false;       // a DataEnd went out and the client has not said it was read
-    bool responseInFlight = false;  // Data of a response went out, its DataEnd not yet
     bool clearing = false;          // between AsyncDeviceClear and DeviceClearComplete
     bool srqOutstanding = false;    // AsyncServiceRequest sent, no status query since
     bool exclusiveLock = false;
@@ -157,7 +155,7 @@ private:
     // false when it is to be dropped (device clear, end).
     bool WaitForAccess();
     bool Allowed() const;  // shared.mu held
-    // Checks RMT-delivered against RMT-expected and records the MessageID.
+    // RMT-delivered against the response that went out (the device keeps it).
     void NoteSyncMessage(const hislip::Header &h);
     void Received(uint32_t id);
     uint8_t AcquireLock(const std::string &key, uint32_t timeoutMs);
