@@ -107,8 +107,9 @@ void Device::Disconnect(Client *client) {
     changed_.notify_all();
 }
 
-void Device::Input(Client *client, const char *data, size_t size, bool end, uint32_t tag) {
+void Device::Input(Client *client, const char *data, size_t size, bool end, uint32_t tag, bool callerSends) {
     std::lock_guard<std::mutex> lock(mu_);
+    client->callerSends = callerSends;
     client->splitter.Feed(data, size, end, [&](std::string &message, bool overrun) {
         LogMessage(LogDirection::Received, client->id, message);
         PendingMessage pending;
@@ -119,7 +120,12 @@ void Device::Input(Client *client, const char *data, size_t size, bool end, uint
         client->input.push_back(std::move(pending));
     });
     RunClient(client);
+    client->callerSends = false;
     AfterChange();
+}
+
+void Device::WakeTransport(const Client *client) {
+    if (!client->callerSends) transportStep_.notify_all();
 }
 
 bool Device::WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
@@ -143,6 +149,24 @@ bool Device::WaitOutput(Client *client, Clock::time_point deadline, const std::f
 void Device::Wake() {
     std::lock_guard<std::mutex> lock(mu_);
     changed_.notify_all();
+    transportStep_.notify_all();
+    srqRaised_.notify_all();
+}
+
+void Device::WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->interruptPending && client->output.empty() && !client->dropRequested) {
+        if (stop() || Clock::now() >= deadline) return;
+        transportStep_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
+}
+
+void Device::WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->srqPending) {
+        if (stop() || Clock::now() >= deadline) return;
+        srqRaised_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
 }
 
 void Device::WaitForChange(Clock::time_point deadline) {
@@ -150,29 +174,32 @@ void Device::WaitForChange(Clock::time_point deadline) {
     changed_.wait_until(lock, deadline);
 }
 
-size_t Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
+void Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
     std::lock_guard<std::mutex> lock(mu_);
     chunk->wireFault = WireFault::None;
-    if (!client->output.empty()) {
-        chunk->tag = client->output.front().tag;
-        chunk->wireFault = client->output.front().wireFault;
+    chunk->end = chunk->drop = false;
+    chunk->bytes.clear();
+    if (client->interruptPending) {
+        client->interruptPending = false;
+        chunk->step = TransportStep::Interrupted;
+        chunk->tag = client->interruptTag;
+        return;
     }
-    const size_t n = TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
+    if (client->output.empty()) {
+        chunk->step = client->dropRequested ? TransportStep::Drop : TransportStep::Idle;
+        return;
+    }
+    chunk->step = TransportStep::Piece;
+    chunk->tag = client->output.front().tag;
+    chunk->wireFault = client->output.front().wireFault;
+    TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
     if (chunk->end) client->awaitingRead = true;
-    return n;
-}
-
-bool Device::TakeInterruption(Client *client, uint32_t *tag) {
-    std::lock_guard<std::mutex> lock(mu_);
-    if (!client->interruptPending) return false;
-    client->interruptPending = false;
-    *tag = client->interruptTag;
-    return true;
 }
 
 void Device::AcknowledgeResponse(Client *client, bool read) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (client->awaitingRead && !read) PushError(kScpiQueryInterrupted);
+    if (!client->awaitingRead) return;
+    if (!read) PushError(kScpiQueryInterrupted);
     client->awaitingRead = false;
     AfterChange();
 }
@@ -200,7 +227,10 @@ size_t Device::TakeOutputLocked(Client *client, size_t max, std::string *out, bo
         *drop = front.dropAfter;
         client->outputBytes -= front.bytes.size();
         client->output.pop_front();
-        if (*drop) client->dropRequested = true;
+        if (*drop) {
+            client->dropRequested = true;
+            transportStep_.notify_all();
+        }
         AfterChange();
     }
     return n;
@@ -279,6 +309,7 @@ void Device::UpdateServiceRequests() {
         if (summary && !c->lastSummary) {
             c->rqsLatched = true;
             if (c->srqEnabled) c->srqPending = true;
+            if (c->srqEnabled) srqRaised_.notify_all();
         }
         c->lastSummary = summary;
     }

@@ -56,8 +56,17 @@ struct ResponseMessage {
     WireFault wireFault = WireFault::None;
 };
 
-// A piece of a response as a transport takes it.
+// What a transport that frames messages itself does next.
+enum class TransportStep : uint8_t {
+    Idle,         // nothing to send
+    Interrupted,  // a new message made the device discard unread output: `tag` is its tag
+    Piece,        // send `bytes`
+    Drop,         // close the connection
+};
+
+// A piece of a response as such a transport takes it.
 struct OutputChunk {
+    TransportStep step = TransportStep::Idle;
     std::string bytes;
     bool end = false;         // the piece completes the response (its last byte carries END)
     bool drop = false;        // close the connection once it is sent
@@ -109,6 +118,7 @@ struct Client {
     bool interruptPending = false;    // a new message discarded unread output (-410)...
     uint32_t interruptTag = 0;        // ...and this is its tag
     bool awaitingRead = false;        // the transport took a whole response; not yet said to be read
+    bool callerSends = false;         // inside an Input whose caller takes the output itself
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
@@ -136,7 +146,9 @@ public:
 
     // Input: queues complete messages and runs what can run now. `tag`
     // travels with the messages the bytes complete to their responses.
-    void Input(Client *client, const char *data, size_t size, bool end, uint32_t tag = 0);
+    // `callerSends`: the caller takes what this produces at once itself, so
+    // WaitTransportStep is not woken for it.
+    void Input(Client *client, const char *data, size_t size, bool end, uint32_t tag = 0, bool callerSends = false);
     // Waits until the client's queued input fits the limit again; false on timeout.
     bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Waits until output is ready, the client is idle without output (when
@@ -147,15 +159,20 @@ public:
     // is to be closed afterwards.
     // With `stopAfter` >= 0 the take ends after the first byte of that value.
     size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
-    // For transports that say when their client has read a response
-    // (HiSLIP): a whole response taken counts as available (MAV) until
-    // AcknowledgeResponse.
-    size_t TakeOutput(Client *client, size_t max, OutputChunk *chunk);
+    // For transports that frame messages and say when their client has read
+    // a response (HiSLIP), in one step: an interruption to report first, else
+    // up to `max` bytes of the first response (a whole response taken counts
+    // as available, MAV, until AcknowledgeResponse), else whether to close.
+    void TakeOutput(Client *client, size_t max, OutputChunk *chunk);
     // The client says whether it read the last whole response taken; when it
     // did not, that response was lost (-410).
     void AcknowledgeResponse(Client *client, bool read);
-    // The tag of a message that made the device discard unread output, once.
-    bool TakeInterruption(Client *client, uint32_t *tag);
+    // Waits until TakeOutput has a step other than Idle for the client (or
+    // `stop`, or the deadline); woken only by what makes such a step, so
+    // that a busy device does not wake every transport thread.
+    void WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
+    // Waits until the client has a service request to deliver (TakeSrq).
+    void WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
     void Wake();                                     // wakes every waiter
     bool Idle(Client *client);        // no input waiting and none running
@@ -244,6 +261,7 @@ private:
     void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
     uint8_t StuckBits() const;
     void AfterChange();
+    void WakeTransport(const Client *client);
     size_t TakeOutputLocked(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter);
 
     DeviceConfig config_;
@@ -254,6 +272,8 @@ private:
 
     mutable std::mutex mu_;
     std::condition_variable changed_;        // output, status, input room
+    std::condition_variable transportStep_;  // output queued, interruption, drop, clear
+    std::condition_variable srqRaised_;      // a client got a service request to deliver
     std::condition_variable schedulerWake_;  // a new end time or timed wait
     std::thread scheduler_;
     bool stopping_ = false;

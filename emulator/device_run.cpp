@@ -196,6 +196,7 @@ void Device::StartMessage(Client *client, PendingMessage &message) {
         client->outputBytes = 0;
         client->interruptPending = true;
         client->interruptTag = message.tag;
+        WakeTransport(client);
         PushError(kScpiQueryInterrupted);
     }
     if (message.overrun) PushError(kScpiInputBufferOverrun);
@@ -229,7 +230,10 @@ Device::UnitEnd Device::RunUnits(Client *client, PendingMessage &message) {
 
 void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (!message.hasResponse) {
-        if (message.dropAfter) client->dropRequested = true;
+        if (message.dropAfter) {
+            client->dropRequested = true;
+            transportStep_.notify_all();
+        }
         return;
     }
     ResponseMessage response;
@@ -257,6 +261,7 @@ void Device::QueueResponse(Client *client, ResponseMessage response) {
     LogMessage(LogDirection::Sent, client->id, response.bytes);
     client->outputBytes += response.bytes.size();
     client->output.push_back(std::move(response));
+    WakeTransport(client);
 }
 
 // ---------------------------------------------------------------------------

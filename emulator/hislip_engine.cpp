@@ -264,12 +264,16 @@ void HislipConnection::Received(uint32_t id) {
     shared_.changed.notify_all();
 }
 
+// What the message produces at once goes out from this thread (the writer
+// stays out meanwhile); when the writer is busy sending, it sends that too.
 bool HislipConnection::Data(const Header &h, std::string_view payload) {
     if (!WaitForAccess()) return !Ended();
     NoteSyncMessage(h);
-    device_.Input(session_->client, payload.data(), payload.size(), hislip::Is(h, Type::DataEnd), h.parameter);
+    std::unique_lock<std::mutex> pump(pumpMu_, std::try_to_lock);
+    device_.Input(session_->client, payload.data(), payload.size(), hislip::Is(h, Type::DataEnd), h.parameter,
+                  pump.owns_lock());
     Received(h.parameter);
-    return PumpOutput(false);
+    return !pump.owns_lock() || Pump(nullptr);
 }
 
 bool HislipConnection::Trigger(const Header &h, std::string_view) {
@@ -300,7 +304,12 @@ bool HislipConnection::PumpOutput(bool wait, bool *heldBack) {
     std::unique_lock<std::mutex> pump(pumpMu_, std::defer_lock);
     if (wait) pump.lock();
     else if (!pump.try_lock()) return true;  // the pump at work sends it
+    return Pump(heldBack);
+}
+
+bool HislipConnection::Pump(bool *heldBack) {
     HislipSession &s = *session_;
+    OutputChunk chunk;  // its buffer serves every piece
     for (;;) {
         std::shared_ptr<HislipChannel> async;
         uint64_t most = 0;
@@ -314,17 +323,16 @@ bool HislipConnection::PumpOutput(bool wait, bool *heldBack) {
             async = s.async;
             most = hislip::PayloadWithin(s.clientMaxMessage);
         }
-        uint32_t tag = 0;
-        if (device_.TakeInterruption(s.client, &tag)) {
-            if (async) async->Send(MakeHeader(Type::AsyncInterrupted, 0, tag, 0), {});
-            if (!channel_->Send(MakeHeader(Type::Interrupted, 0, tag, 0), {})) return false;
+        device_.TakeOutput(s.client, static_cast<size_t>(std::min<uint64_t>(most, SIZE_MAX)), &chunk);
+        if (chunk.step == TransportStep::Idle) return true;
+        if (chunk.step == TransportStep::Drop) return false;
+        if (chunk.step == TransportStep::Interrupted) {
+            if (async) async->Send(MakeHeader(Type::AsyncInterrupted, 0, chunk.tag, 0), {});
+            if (!channel_->Send(MakeHeader(Type::Interrupted, 0, chunk.tag, 0), {})) return false;
             continue;
         }
-        OutputChunk chunk;
-        const size_t n = device_.TakeOutput(s.client, static_cast<size_t>(std::min<uint64_t>(most, SIZE_MAX)), &chunk);
-        if (n == 0 && !chunk.end) {
+        if (chunk.bytes.empty() && !chunk.end) {  // a response cut to nothing
             if (chunk.drop) return false;
-            if (!device_.HasOutput(s.client)) return !device_.DropRequested(s.client);
             continue;
         }
         const bool wrongId = chunk.wireFault == WireFault::WrongMessageId;

@@ -46,7 +46,7 @@ void HislipServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &s
         if (connection.role() == HislipConnection::Role::Sync) {
             helper = std::thread([&] {
                 while (!stop()) {
-                    device.WaitOutput(connection.DeviceClient(), Clock::now() + kHelperStep, stop);
+                    device.WaitTransportStep(connection.DeviceClient(), Clock::now() + kHelperStep, stop);
                     bool heldBack = false;
                     if (!connection.PumpOutput(true, &heldBack)) break;
                     if (heldBack) device.WaitForChange(Clock::now() + kHelperStep);  // until the clear ends
@@ -57,7 +57,7 @@ void HislipServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &s
             helper = std::thread([&] {
                 while (!stop()) {
                     if (!connection.NotifyServiceRequest()) break;
-                    device.WaitForChange(Clock::now() + kHelperStep);
+                    device.WaitSrq(connection.DeviceClient(), Clock::now() + kHelperStep, stop);
                 }
                 connection.EndSession();
             });

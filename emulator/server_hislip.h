@@ -157,6 +157,7 @@ private:
     bool Allowed() const;  // shared.mu held
     // RMT-delivered against the response that went out (the device keeps it).
     void NoteSyncMessage(const hislip::Header &h);
+    bool Pump(bool *heldBack);  // pumpMu_ held
     void Received(uint32_t id);
     uint8_t AcquireLock(const std::string &key, uint32_t timeoutMs);
     uint8_t ReleaseLocks();
