@@ -16,7 +16,7 @@ namespace {
 // Once a message's first byte is in, the rest of its header (and of a
 // payload we skip or keep) may take this much longer than the call's own
 // time-out: a message cut short cannot be followed any further.
-constexpr int64_t kMessageGraceMs = 2000;
+constexpr int64_t kMessageGraceMs = 1000;
 // Telling a peer it broke the protocol is best effort.
 constexpr int64_t kFatalSendMs = 200;
 // Error and FatalError texts beyond this are skipped.
@@ -105,8 +105,10 @@ void BreakHislip(Session &s) {
 
 ViStatus ChannelFailed(Session &s, ViStatus status) {
   if (s.closing) return VI_ERROR_ABORT;
-  if (status == VI_ERROR_CONN_LOST && !s.hislip->broken) {
-    ReportHislip(s, HislipEvent::Violation, "a channel closed; the session is over");
+  if ((status == VI_ERROR_CONN_LOST || status == VI_ERROR_IO) && !s.hislip->broken) {
+    ReportHislip(s, HislipEvent::Violation,
+                 status == VI_ERROR_CONN_LOST ? "a channel closed; the session is over"
+                                              : "a channel failed; the session is over");
     BreakHislip(s);
   }
   return status;

@@ -79,6 +79,52 @@ TEST_F(Client, ServerClosingOneChannelEndsTheSession) {
   }
 }
 
+// Rules: a response never runs past the caller's count (the rest stays for
+// the next read); a connection cut inside a message is lost and stays lost;
+// a header that stops short breaks the session soon after the time-out
+// (a started message gets at most a second more).
+TEST_F(Client, CountsCutsAndStalls) {
+  FakeServer cut([&](Wire &sync, Wire &) {
+    Message m;
+    sync.Recv(&m);
+    sync.Send(Encode(Type::DataEnd, 0, kFirst, std::string(2000, 'r')));
+    sync.Recv(&m);
+    uint8_t header[hislip::kHeaderSize];
+    hislip::EncodeHeader(hislip::MakeHeader(Type::DataEnd, 0, kFirst + 2, 100), header);
+    sync.Send(std::string(reinterpret_cast<char *>(header), sizeof header) + "only a part");
+    sync.Shutdown();
+  });
+  ViSession vi = Open(cut);
+  ASSERT_EQ(Write(vi, "A?\n"), VI_SUCCESS);
+  std::vector<ViByte> buf(1024 + 16, 0xEE);
+  ViUInt32 n = 0;
+  EXPECT_EQ(viRead(vi, buf.data(), 1024, &n), VI_SUCCESS_MAX_CNT);
+  EXPECT_EQ(n, 1024u);
+  for (size_t i = 1024; i < buf.size(); ++i) ASSERT_EQ(buf[i], 0xEE) << i;
+  EXPECT_EQ(viRead(vi, buf.data(), 1024, &n), VI_SUCCESS);
+  EXPECT_EQ(n, 976u);
+  ASSERT_EQ(Write(vi, "B?\n"), VI_SUCCESS);
+  std::string answer;
+  EXPECT_EQ(Read(vi, &answer), VI_ERROR_CONN_LOST);
+  EXPECT_EQ(answer, "only a part");
+  EXPECT_EQ(Read(vi, &answer), VI_ERROR_CONN_LOST);
+  viClose(vi);
+
+  FakeServer stall([&](Wire &sync, Wire &) {
+    Message m;
+    sync.Recv(&m);
+    sync.Send(Bytes("48 53 07 00 ff ff"));
+  });
+  vi = Open(stall);
+  viSetAttribute(vi, VI_ATTR_TMO_VALUE, 200);
+  ASSERT_EQ(Write(vi, "A?\n"), VI_SUCCESS);
+  const int64_t start = Now();
+  EXPECT_EQ(Read(vi, &answer), VI_ERROR_IO);
+  EXPECT_LT(Now() - start, 1500);
+  EXPECT_NE(Report(vi).find("stopped short"), std::string::npos) << Report(vi);
+  viClose(vi);
+}
+
 // Rule: a header that does not begin with "HS" is answered with FatalError 1
 // (poorly formed header); the session is over.
 TEST_F(Client, PoorlyFormedHeaderIsFatal) {
