@@ -239,10 +239,10 @@ inline constexpr uint8_t kSecureConnectionSupported = 0x01;
 inline constexpr uint8_t kLockRelease = 0;
 inline constexpr uint8_t kLockRequest = 1;
 // AsyncLockResponse control codes.
-inline constexpr uint8_t kLockFailure = 0;          // request: not granted in time
-inline constexpr uint8_t kLockSuccess = 1;          // request granted, or exclusive lock released
-inline constexpr uint8_t kSharedLockReleased = 2;   // release of a shared lock
-inline constexpr uint8_t kLockError = 3;            // request or release makes no sense
+inline constexpr uint8_t kLockFailure = 0;         // request: not granted in time
+inline constexpr uint8_t kLockSuccess = 1;         // request granted, or exclusive lock released
+inline constexpr uint8_t kSharedLockReleased = 2;  // release of a shared lock
+inline constexpr uint8_t kLockError = 3;           // request or release makes no sense
 // AsyncLockInfoResponse control code.
 inline constexpr uint8_t kExclusiveLockGranted = 1;
 

@@ -122,8 +122,8 @@ ViStatus SendMessage(Session &s, Conn &c, const hislip::Header &h, const void *p
   const ViStatus status = ConnSend(c, parts, h.length > 0 ? 2 : 1, deadline, &sent);
   if (status == VI_SUCCESS) return status;
   if (sent > 0 && !s.hislip->broken) {
-    ReportHislip(s, HislipEvent::Violation, std::string("a ") + hislip::TypeName(h.type) +
-                                                " went out in part; the channel is out of step");
+    ReportHislip(s, HislipEvent::Violation,
+                 std::string("a ") + hislip::TypeName(h.type) + " went out in part; the channel is out of step");
     BreakHislip(s);
   }
   return ChannelFailed(s, status);
@@ -212,8 +212,7 @@ ViStatus RefuseMessage(Session &s, Conn &c, const hislip::Header &h, int64_t dea
   const bool vendor = h.type >= hislip::kFirstVendorType;
   const uint8_t code = vendor ? hislip::kErrorUnrecognizedVendorType : hislip::kErrorUnrecognizedType;
   char line[128];
-  std::snprintf(line, sizeof line, "a %s message (type %u) is not one we take here", hislip::TypeName(h.type),
-                h.type);
+  std::snprintf(line, sizeof line, "a %s message (type %u) is not one we take here", hislip::TypeName(h.type), h.type);
   ReportHislip(s, HislipEvent::Discarded, line);
   ViStatus status = SkipPayload(s, c, h.length, deadline);
   if (status != VI_SUCCESS) return status;
@@ -224,15 +223,16 @@ ViStatus RefuseMessage(Session &s, Conn &c, const hislip::Header &h, int64_t dea
 void NoteInterrupted(Session &s) {
   HislipState &h = *s.hislip;
   std::scoped_lock guard(h.interruptLock);
-  if (h.discardUntilInterrupted) h.discardUntilInterrupted = false;
-  else h.awaitAsyncInterrupted = true;
+  // The second of the pair ends the wait for it; the first starts one.
+  h.awaitAsyncInterrupted = !h.discardUntilInterrupted;
+  h.discardUntilInterrupted = false;
 }
 
 void NoteAsyncInterrupted(Session &s) {
   HislipState &h = *s.hislip;
   std::scoped_lock guard(h.interruptLock);
-  if (h.awaitAsyncInterrupted) h.awaitAsyncInterrupted = false;
-  else h.discardUntilInterrupted = true;
+  h.discardUntilInterrupted = !h.awaitAsyncInterrupted;
+  h.awaitAsyncInterrupted = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -277,9 +277,9 @@ ViStatus AwaitHandshake(Session &s, Conn &c, hislip::Type want, int64_t deadline
 ViStatus InitializeSync(Session &s, int64_t deadline) {
   HislipState &h = *s.hislip;
   const std::string &subAddress = s.rsrc.device;
-  const hislip::Header init = hislip::MakeHeader(hislip::Type::Initialize, 0,
-                                                 hislip::VersionParameter(kHislipClientVersion, kHislipClientVendor),
-                                                 subAddress.size());
+  const hislip::Header init =
+      hislip::MakeHeader(hislip::Type::Initialize, 0,
+                         hislip::VersionParameter(kHislipClientVersion, kHislipClientVendor), subAddress.size());
   ViStatus status = SendMessage(s, s.conn, init, subAddress.data(), deadline);
   hislip::Header answer;
   if (status == VI_SUCCESS) status = AwaitHandshake(s, s.conn, hislip::Type::InitializeResponse, deadline, &answer);
@@ -288,8 +288,7 @@ ViStatus InitializeSync(Session &s, int64_t deadline) {
   h.sessionId = hislip::LowHalf(answer.parameter);
   h.overlapped = (answer.control & hislip::kPreferOverlap) != 0;
   constexpr uint8_t kEncryption = hislip::kEncryptionMandatory | hislip::kInitialEncryption;
-  if (!hislip::Before(hislip::VersionOf(answer.parameter), hislip::kVersion20) &&
-      (answer.control & kEncryption) != 0) {
+  if (!hislip::Before(hislip::VersionOf(answer.parameter), hislip::kVersion20) && (answer.control & kEncryption) != 0) {
     ReportHislip(s, HislipEvent::Violation, "the server requires an encrypted connection, which we do not offer");
     BreakHislip(s);
     return VI_ERROR_NPERMISSION;
@@ -302,8 +301,8 @@ ViStatus InitializeAsync(Session &s, int64_t deadline) {
   ViStatus status = ConnConnectSibling(s.conn, s.rsrc.port, deadline, &h.async);
   if (status != VI_SUCCESS) return status;
   ApplyLinkOptions(s);  // both channels
-  status = SendMessage(s, h.async, hislip::MakeHeader(hislip::Type::AsyncInitialize, 0, h.sessionId, 0), nullptr,
-                       deadline);
+  status =
+      SendMessage(s, h.async, hislip::MakeHeader(hislip::Type::AsyncInitialize, 0, h.sessionId, 0), nullptr, deadline);
   hislip::Header answer;
   if (status == VI_SUCCESS)
     status = AwaitHandshake(s, h.async, hislip::Type::AsyncInitializeResponse, deadline, &answer);

@@ -29,15 +29,15 @@ inline constexpr hislip::Version kHislipClientVersion = hislip::kVersion11;
 inline constexpr uint16_t kHislipClientVendor = hislip::VendorId('Q', 'X');
 
 struct HislipState {
-  Conn async;            // the asynchronous channel; Session::conn is the synchronous one
-  std::mutex asyncLock;  // one reader or writer of the asynchronous channel at a time
+  Conn async;                       // the asynchronous channel; Session::conn is the synchronous one
+  std::mutex asyncLock;             // one reader or writer of the asynchronous channel at a time
   std::atomic<bool> broken{false};  // out of step or closed: later calls fail at once
 
   // From the opening handshake.
   hislip::Version version;
   uint16_t sessionId = 0;
   uint16_t serverVendor = 0;
-  bool overlapped = false;  // the mode in use (synchronized when false)
+  bool overlapped = false;                                     // the mode in use (synchronized when false)
   uint64_t sendLimit = hislip::kAssumedMaximumMessageSize;     // largest message the server takes
   uint64_t receiveLimit = hislip::kAssumedMaximumMessageSize;  // largest we told it we take
 
@@ -142,8 +142,7 @@ ViStatus ReadStbHislip(Session &s, ViUInt16 *stb);
 ViStatus EnableSrqHislip(Session &s, bool on);
 void CollectSrqHislip(Session &s, int64_t deadline);
 ViStatus RemoteLocalHislip(Session &s, ViUInt16 mode);
-ViStatus LockHislip(Session &s, ViAccessMode lockType, ViUInt32 timeout, const std::string &key,
-                    std::string *granted);
+ViStatus LockHislip(Session &s, ViAccessMode lockType, ViUInt32 timeout, const std::string &key, std::string *granted);
 ViStatus UnlockHislip(Session &s);
 ViAccessMode LockStateHislip(const Session &s);
 

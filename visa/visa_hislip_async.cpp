@@ -114,8 +114,8 @@ ViStatus SendAsync(Session &s, const Header &m, const void *payload, int64_t dea
 }
 
 // A request and its response.
-ViStatus Exchange(Session &s, const Header &request, const void *payload, Type want, int64_t deadline,
-                  Header *response, uint8_t answer[hislip::kMaximumMessageSizePayload]) {
+ViStatus Exchange(Session &s, const Header &request, const void *payload, Type want, int64_t deadline, Header *response,
+                  uint8_t answer[hislip::kMaximumMessageSizePayload]) {
   const ViStatus status = SendAsync(s, request, payload, deadline);
   if (status != VI_SUCCESS) return status;
   return AwaitAsyncResponse(s, want, deadline, response, answer);
@@ -137,8 +137,9 @@ ViStatus AwaitAsyncResponse(Session &s, Type want, int64_t deadline, Header *res
       std::memcpy(payload, a.payload, sizeof a.payload);
       return VI_SUCCESS;
     }
-    ReportHislip(s, HislipEvent::Discarded, std::string("a ") + hislip::TypeName(a.header.type) +
-                                                " while waiting for " + hislip::TypeName(static_cast<uint8_t>(want)));
+    ReportHislip(s, HislipEvent::Discarded,
+                 std::string("a ") + hislip::TypeName(a.header.type) + " while waiting for " +
+                     hislip::TypeName(static_cast<uint8_t>(want)));
   }
 }
 
@@ -253,8 +254,7 @@ ViStatus RemoteLocalHislip(Session &s, ViUInt16 mode) {
   std::scoped_lock guard(h.asyncLock);
   Header response;
   uint8_t payload[hislip::kMaximumMessageSizePayload];
-  return Exchange(s,
-                  hislip::MakeHeader(Type::AsyncRemoteLocalControl, static_cast<uint8_t>(mode), LastSentId(h), 0),
+  return Exchange(s, hislip::MakeHeader(Type::AsyncRemoteLocalControl, static_cast<uint8_t>(mode), LastSentId(h), 0),
                   nullptr, Type::AsyncRemoteLocalResponse, IoDeadline(s), &response, payload);
 }
 
@@ -316,8 +316,10 @@ std::string NewLockKey(const Session &s) {
 // VI_ATTR_RSRC_LOCK_STATE is read without the session's I/O lock.
 void Publish(HislipState &h) {
   ViAccessMode state = VI_NO_LOCK;
-  if (Held(h, VI_EXCLUSIVE_LOCK) > 0) state = VI_EXCLUSIVE_LOCK;
-  else if (Held(h, VI_SHARED_LOCK) > 0) state = VI_SHARED_LOCK;
+  if (Held(h, VI_EXCLUSIVE_LOCK) > 0)
+    state = VI_EXCLUSIVE_LOCK;
+  else if (Held(h, VI_SHARED_LOCK) > 0)
+    state = VI_SHARED_LOCK;
   h.lockState = state;
 }
 

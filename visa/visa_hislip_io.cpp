@@ -211,6 +211,7 @@ Arrival ReadStep(ReadCall &r, const ReadRules &rules) {
 ViStatus ReadHislip(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   *got = 0;
   if (s.hislip->broken) return VI_ERROR_CONN_LOST;
+  if (count == 0) return VI_SUCCESS_MAX_CNT;  // nothing asked for, nothing read
   ReadCall r{s, buf, count, IoDeadline(s)};
   const ReadRules rules{Value(s, kAttrTermCharEn) != 0, static_cast<uint8_t>(Value(s, kAttrTermChar)),
                         Value(s, kAttrSuppressEndEn) != 0};
@@ -318,7 +319,8 @@ ViStatus ClearHislip(Session &s) {
     status = SendMessage(s, h.async, hislip::MakeHeader(Type::AsyncDeviceClear, 0, 0, 0), nullptr, deadline);
     Header ack;
     uint8_t payload[hislip::kMaximumMessageSizePayload];
-    if (status == VI_SUCCESS) status = AwaitAsyncResponse(s, Type::AsyncDeviceClearAcknowledge, deadline, &ack, payload);
+    if (status == VI_SUCCESS)
+      status = AwaitAsyncResponse(s, Type::AsyncDeviceClearAcknowledge, deadline, &ack, payload);
   }
   if (status != VI_SUCCESS) return status;
   const uint8_t request = Value(s, kAttrHislipOverlapEn) != 0 ? hislip::kFeatureOverlap : 0;

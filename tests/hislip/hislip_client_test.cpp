@@ -188,8 +188,8 @@ TEST_F(Client, PayloadBeyondTheAnnouncedSizeIsAViolation) {
       Wire &channel = onAsync ? async : sync;
       Message m;
       channel.Recv(&m);
-      hislip::Header huge = hislip::MakeHeader(onAsync ? Type::AsyncStatusResponse : Type::DataEnd, 0, kFirst,
-                                               uint64_t{1} << 40);
+      hislip::Header huge =
+          hislip::MakeHeader(onAsync ? Type::AsyncStatusResponse : Type::DataEnd, 0, kFirst, uint64_t{1} << 40);
       uint8_t header[hislip::kHeaderSize];
       hislip::EncodeHeader(huge, header);
       channel.Send(std::string(reinterpret_cast<char *>(header), sizeof header));
@@ -397,7 +397,9 @@ TEST_F(Client, WritesAreSplitToTheServersMaximum) {
     Type type;
     uint32_t id;
     size_t size;
-  } expected[] = {{Type::Data, kFirst, 84}, {Type::Data, kFirst + 2, 84}, {Type::DataEnd, kFirst + 4, 32},
+  } expected[] = {{Type::Data, kFirst, 84},
+                  {Type::Data, kFirst + 2, 84},
+                  {Type::DataEnd, kFirst + 4, 32},
                   {Type::Data, kFirst + 6, 4}};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -421,7 +423,7 @@ TEST_F(Client, OverlappedModeAndItsDeviceClear) {
         sync.Recv(&m);
         sync.Recv(&m);
         sync.Send(Encode(Type::DataEnd, 0, kFirst, "first\n"));  // older than the latest: fine here
-        async.Recv(&m);  // AsyncDeviceClear
+        async.Recv(&m);                                          // AsyncDeviceClear
         async.Send(Encode(Type::AsyncDeviceClearAcknowledge, 1, 0, ""));
         sync.Recv(&m);
         clearComplete.set_value(m);

@@ -238,7 +238,7 @@ TEST_F(HislipEnd, SharedLocksAndTheirKeys) {
   ASSERT_EQ(viLock(b.vi(), VI_EXCLUSIVE_LOCK, 0, nullptr, nullptr), VI_SUCCESS);
   ASSERT_EQ(a.Write("*OPC?\n"), VI_SUCCESS);
   a.Timeout(200);
-  EXPECT_EQ(a.Read(&answer), VI_ERROR_TMO);  // a holds a lock, so it is only told the time
+  EXPECT_EQ(a.Read(&answer), VI_ERROR_TMO);               // a holds a lock, so it is only told the time
   EXPECT_EQ(viUnlock(b.vi()), VI_SUCCESS_NESTED_SHARED);  // the exclusive one goes first
   a.Timeout(2000);
   EXPECT_EQ(a.Read(&answer), VI_SUCCESS);

@@ -38,8 +38,8 @@ class Server : public ::testing::Test {
   static Message Expect(Wire &w, Type type) {
     Message m;
     EXPECT_TRUE(w.Recv(&m)) << "nothing came where " << hislip::TypeName(static_cast<uint8_t>(type)) << " was due";
-    EXPECT_TRUE(hislip::Is(m.header, type)) << hislip::TypeName(m.header.type) << " where "
-                                            << hislip::TypeName(static_cast<uint8_t>(type)) << " was due";
+    EXPECT_TRUE(hislip::Is(m.header, type))
+        << hislip::TypeName(m.header.type) << " where " << hislip::TypeName(static_cast<uint8_t>(type)) << " was due";
     return m;
   }
   static std::string Query(ClientChannels &c, uint32_t id, const std::string &text, uint8_t rmt = 0) {

@@ -35,40 +35,32 @@ const Example kInitializeResponse = {"InitializeResponse (v1.0, synchronized, se
                                      {1, 0, 0x01000001, 0},
                                      "",
                                      "48 53 01 00 01 00 00 01 00 00 00 00 00 00 00 00"};
-const Example kAsyncInitialize = {"AsyncInitialize (session 1)",
-                                  {17, 0, 1, 0},
-                                  "",
-                                  "48 53 11 00 00 00 00 01 00 00 00 00 00 00 00 00"};
-const Example kAsyncInitializeResponse = {"AsyncInitializeResponse (vendor ZZ)",
-                                          {18, 0, 0x5a5a, 0},
-                                          "",
-                                          "48 53 12 00 00 00 5a 5a 00 00 00 00 00 00 00 00"};
-const Example kMaximumMessageSize = {
-    "AsyncMaximumMessageSize (1 MiB)",
-    {15, 0, 0, 8},
-    "\x00\x00\x00\x00\x00\x10\x00\x00",
-    "48 53 0f 00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 00 00 10 00 00"};
+const Example kAsyncInitialize = {
+    "AsyncInitialize (session 1)", {17, 0, 1, 0}, "", "48 53 11 00 00 00 00 01 00 00 00 00 00 00 00 00"};
+const Example kAsyncInitializeResponse = {
+    "AsyncInitializeResponse (vendor ZZ)", {18, 0, 0x5a5a, 0}, "", "48 53 12 00 00 00 5a 5a 00 00 00 00 00 00 00 00"};
+const Example kMaximumMessageSize = {"AsyncMaximumMessageSize (1 MiB)",
+                                     {15, 0, 0, 8},
+                                     "\x00\x00\x00\x00\x00\x10\x00\x00",
+                                     "48 53 0f 00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 00 00 10 00 00"};
 const Example kQuery = {"DataEnd *IDN?, MessageID 0xffffff00",
                         {7, 0, 0xffffff00, 6},
                         "*IDN?\n",
                         "48 53 07 00 ff ff ff 00 00 00 00 00 00 00 00 06 2a 49 44 4e 3f 0a"};
-const Example kResponse = {
-    "DataEnd response, same MessageID",
-    {7, 0, 0xffffff00, 14},
-    "ACME,X1,0,1.0\n",
-    "48 53 07 00 ff ff ff 00 00 00 00 00 00 00 00 0e 41 43 4d 45 2c 58 31 2c 30 2c 31 2e 30 0a"};
+const Example kResponse = {"DataEnd response, same MessageID",
+                           {7, 0, 0xffffff00, 14},
+                           "ACME,X1,0,1.0\n",
+                           "48 53 07 00 ff ff ff 00 00 00 00 00 00 00 00 0e 41 43 4d 45 2c 58 31 2c 30 2c 31 2e 30 0a"};
 const Example kStatusQuery = {"AsyncStatusQuery (RMT-delivered, MessageID 0xffffff00)",
                               {21, 1, 0xffffff00, 0},
                               "",
                               "48 53 15 01 ff ff ff 00 00 00 00 00 00 00 00 00"};
-const Example kStatusResponse = {"AsyncStatusResponse (STB 0x10, MAV)",
-                                 {22, 0x10, 0, 0},
-                                 "",
-                                 "48 53 16 10 00 00 00 00 00 00 00 00 00 00 00 00"};
+const Example kStatusResponse = {
+    "AsyncStatusResponse (STB 0x10, MAV)", {22, 0x10, 0, 0}, "", "48 53 16 10 00 00 00 00 00 00 00 00 00 00 00 00"};
 
-const Example *const kExamples[] = {&kInitialize, &kInitializeResponse, &kAsyncInitialize,
-                                    &kAsyncInitializeResponse, &kMaximumMessageSize, &kQuery,
-                                    &kResponse, &kStatusQuery, &kStatusResponse};
+const Example *const kExamples[] = {
+    &kInitialize, &kInitializeResponse, &kAsyncInitialize, &kAsyncInitializeResponse, &kMaximumMessageSize,
+    &kQuery,      &kResponse,           &kStatusQuery,     &kStatusResponse};
 
 std::string PayloadOf(const Example &e) { return std::string(e.payload, static_cast<size_t>(e.header.length)); }
 
@@ -102,8 +94,9 @@ TEST(HislipCodec, DecodesEveryWorkedExample) {
 
 // Rule: a header that does not begin with "HS" is poorly formed.
 TEST(HislipCodec, HeaderWithoutPrologueIsPoorlyFormed) {
-  for (const char *hex : {"48 54 07 00 ff ff ff 00 00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
-                          "53 48 07 00 ff ff ff 00 00 00 00 00 00 00 00 00"}) {
+  for (const char *hex :
+       {"48 54 07 00 ff ff ff 00 00 00 00 00 00 00 00 00", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "53 48 07 00 ff ff ff 00 00 00 00 00 00 00 00 00"}) {
     SCOPED_TRACE(hex);
     const std::string wire = Bytes(hex);
     Header h;
@@ -141,8 +134,8 @@ TEST(HislipCodec, ReaderSplitsAStreamFedByteByByte) {
 
 // Rule: after a poorly formed header the stream cannot be followed.
 TEST(HislipCodec, ReaderStopsAtAPoorlyFormedHeader) {
-  const std::string stream = Bytes(kQuery.hex) + Bytes("58 53 07 00 00 00 00 00 00 00 00 00 00 00 00 00") +
-                             Bytes(kQuery.hex);
+  const std::string stream =
+      Bytes(kQuery.hex) + Bytes("58 53 07 00 00 00 00 00 00 00 00 00 00 00 00 00") + Bytes(kQuery.hex);
   hislip::MessageReader reader(1024);
   size_t at = 0;
   int messages = 0;
