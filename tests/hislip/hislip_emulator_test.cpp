@@ -82,6 +82,30 @@ class HislipEnd : public ::testing::Test {
   }
 };
 
+// Rules of the resource name: host names resolve, the default port is 4880,
+// an IPv6 literal is tried as such (the emulator listens on IPv4 loopback,
+// so nobody answers there), and the attributes say what was opened.
+TEST_F(HislipEnd, HostsPortsAndAttributes) {
+  ViSession rm = 0, vi = 0;
+  ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
+  const std::string port = std::to_string(qxemu::HislipPort(emu));
+  ASSERT_EQ(viOpen(rm, ("TCPIP::localhost::hislip0," + port + "::INSTR").c_str(), VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+  ViUInt16 tcpPort = 0;
+  EXPECT_EQ(viGetAttribute(vi, VI_ATTR_TCPIP_PORT, &tcpPort), VI_SUCCESS);
+  EXPECT_EQ(std::to_string(tcpPort), port);
+  char text[256];
+  EXPECT_EQ(viGetAttribute(vi, VI_ATTR_TCPIP_DEVICE_NAME, text), VI_SUCCESS);
+  EXPECT_STREQ(text, "hislip0");
+  EXPECT_EQ(viGetAttribute(vi, VI_ATTR_RSRC_NAME, text), VI_SUCCESS);
+  EXPECT_EQ(std::string(text), "TCPIP0::localhost::hislip0," + port + "::INSTR");
+  ViVersion version = 0;
+  EXPECT_EQ(viGetAttribute(vi, VI_ATTR_TCPIP_HISLIP_VERSION, &version), VI_SUCCESS);
+  EXPECT_EQ(version, 0x00100100u);  // 1.1
+  EXPECT_EQ(viOpen(rm, ("TCPIP::[::1]::hislip0," + port + "::INSTR").c_str(), VI_NO_LOCK, 0, &vi),
+            VI_ERROR_RSRC_NFOUND);
+  viClose(rm);
+}
+
 // ---------------------------------------------------------------------------
 // MessageIDs
 // ---------------------------------------------------------------------------
