@@ -309,7 +309,7 @@ bool HislipConnection::PumpOutput(bool wait, bool *heldBack) {
 
 bool HislipConnection::Pump(bool *heldBack) {
     HislipSession &s = *session_;
-    OutputChunk chunk;  // its buffer serves every piece
+    OutputChunk &chunk = chunk_;
     for (;;) {
         std::shared_ptr<HislipChannel> async;
         uint64_t most = 0;

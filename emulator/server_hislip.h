@@ -171,6 +171,7 @@ private:
     std::shared_ptr<HislipSession> session_;
     Role role_ = Role::Unknown;
     std::mutex pumpMu_;  // one pump at a time: take and send stay in order
+    OutputChunk chunk_;  // the pump's; its buffer serves every piece of every response
 };
 
 class HislipServer {
