@@ -113,18 +113,25 @@ void Device::Disconnect(Client *client) {
     changed_.notify_all();
 }
 
-void Device::Input(Client *client, const char *data, size_t size, bool end) {
+void Device::Input(Client *client, const char *data, size_t size, bool end, uint32_t tag, bool callerSends) {
     std::lock_guard<std::mutex> lock(mu_);
+    client->callerSends = callerSends;
     client->splitter.Feed(data, size, end, [&](std::string &message, bool overrun) {
         LogMessage(LogDirection::Received, client->id, message);
         PendingMessage pending;
         pending.bytes = std::move(message);
         pending.overrun = overrun;
+        pending.tag = tag;
         client->inputBytes += pending.bytes.size();
         client->input.push_back(std::move(pending));
     });
     RunClient(client);
+    client->callerSends = false;
     AfterChange();
+}
+
+void Device::WakeTransport(const Client *client) {
+    if (!client->callerSends) transportStep_.notify_all();
 }
 
 bool Device::WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
@@ -148,6 +155,24 @@ bool Device::WaitOutput(Client *client, Clock::time_point deadline, const std::f
 void Device::Wake() {
     std::lock_guard<std::mutex> lock(mu_);
     changed_.notify_all();
+    transportStep_.notify_all();
+    srqRaised_.notify_all();
+}
+
+void Device::WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->interruptPending && client->output.empty() && !client->dropRequested) {
+        if (stop() || Clock::now() >= deadline) return;
+        transportStep_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
+}
+
+void Device::WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->srqPending) {
+        if (stop() || Clock::now() >= deadline) return;
+        srqRaised_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
 }
 
 void Device::WaitForChange(Clock::time_point deadline) {
@@ -155,8 +180,42 @@ void Device::WaitForChange(Clock::time_point deadline) {
     changed_.wait_until(lock, deadline);
 }
 
+void Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
+    std::lock_guard<std::mutex> lock(mu_);
+    chunk->wireFault = WireFault::None;
+    chunk->end = chunk->drop = false;
+    chunk->bytes.clear();
+    if (client->interruptPending) {
+        client->interruptPending = false;
+        chunk->step = TransportStep::Interrupted;
+        chunk->tag = client->interruptTag;
+        return;
+    }
+    if (client->output.empty()) {
+        chunk->step = client->dropRequested ? TransportStep::Drop : TransportStep::Idle;
+        return;
+    }
+    chunk->step = TransportStep::Piece;
+    chunk->tag = client->output.front().tag;
+    chunk->wireFault = client->output.front().wireFault;
+    TakeOutputLocked(client, max, &chunk->bytes, &chunk->end, &chunk->drop, -1);
+    if (chunk->end) client->awaitingRead = true;
+}
+
+void Device::AcknowledgeResponse(Client *client, bool read) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!client->awaitingRead) return;
+    if (!read) PushError(kScpiQueryInterrupted);
+    client->awaitingRead = false;
+    AfterChange();
+}
+
 size_t Device::TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter) {
     std::lock_guard<std::mutex> lock(mu_);
+    return TakeOutputLocked(client, max, out, end, drop, stopAfter);
+}
+
+size_t Device::TakeOutputLocked(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter) {
     *end = false;
     *drop = false;
     out->clear();
@@ -174,7 +233,10 @@ size_t Device::TakeOutput(Client *client, size_t max, std::string *out, bool *en
         *drop = front.dropAfter;
         client->outputBytes -= front.bytes.size();
         client->output.pop_front();
-        if (*drop) client->dropRequested = true;
+        if (*drop) {
+            client->dropRequested = true;
+            transportStep_.notify_all();
+        }
         AfterChange();
     }
     return n;
@@ -226,7 +288,7 @@ uint8_t Device::BaseStatus(const Client *client) const {
     uint8_t stb = 0;
     if (!errors_.empty()) stb |= ieee488::kStbErrorQueue;
     bool pendingAnswer = !client->input.empty() && client->input.front().hasResponse;
-    if (!client->output.empty() || pendingAnswer) stb |= ieee488::kStbMessageAvailable;
+    if (!client->output.empty() || pendingAnswer || client->awaitingRead) stb |= ieee488::kStbMessageAvailable;
     if (esr & ese) stb |= ieee488::kStbEventSummary;
     return static_cast<uint8_t>(stb | (StuckBits() & ~ieee488::kStbRequestService));
 }
@@ -253,6 +315,7 @@ void Device::UpdateServiceRequests() {
         if (summary && !c->lastSummary) {
             c->rqsLatched = true;
             if (c->srqEnabled) c->srqPending = true;
+            if (c->srqEnabled) srqRaised_.notify_all();
         }
         c->lastSummary = summary;
     }
@@ -274,6 +337,8 @@ void Device::Clear(Client *client) {
     client->wait = WaitKind::None;
     client->resumed = false;
     client->unitFaults = {};
+    client->interruptPending = false;
+    client->awaitingRead = false;
     opcArmed_ = false;  // an overlapped command ends without operation complete
     AfterChange();
 }

@@ -44,11 +44,35 @@ struct DeviceConfig {
     Station station;
 };
 
+// How a transport that frames messages itself (HiSLIP) is to damage a
+// response (scripted faults).
+enum class WireFault : uint8_t { None, MalformedHeader, WrongMessageId };
+
 struct ResponseMessage {
     std::string bytes;
     size_t sent = 0;          // bytes already taken by the transport
     bool end = true;          // the last byte carries END
     bool dropAfter = false;   // close the connection once it is sent
+    uint32_t tag = 0;         // the transport's tag of the input message that produced it
+    WireFault wireFault = WireFault::None;
+};
+
+// What a transport that frames messages itself does next.
+enum class TransportStep : uint8_t {
+    Idle,         // nothing to send
+    Interrupted,  // a new message made the device discard unread output: `tag` is its tag
+    Piece,        // send `bytes`
+    Drop,         // close the connection
+};
+
+// A piece of a response as such a transport takes it.
+struct OutputChunk {
+    TransportStep step = TransportStep::Idle;
+    std::string bytes;
+    bool end = false;         // the piece completes the response (its last byte carries END)
+    bool drop = false;        // close the connection once it is sent
+    uint32_t tag = 0;
+    WireFault wireFault = WireFault::None;
 };
 
 struct PendingMessage {
@@ -60,6 +84,8 @@ struct PendingMessage {
     bool hasResponse = false;
     bool truncated = false;   // a fault cut the response: no terminator
     bool dropAfter = false;
+    uint32_t tag = 0;         // of the Input call that completed the message
+    WireFault wireFault = WireFault::None;
 };
 
 enum class WaitKind : uint8_t { None, AllOperations, Operation, Until };
@@ -90,6 +116,10 @@ struct Client {
     bool srqPending = false;          // an SRQ edge the transport has not delivered yet
     bool dropRequested = false;
     bool closed = false;
+    bool interruptPending = false;    // a new message discarded unread output (-410)...
+    uint32_t interruptTag = 0;        // ...and this is its tag
+    bool awaitingRead = false;        // the transport took a whole response; not yet said to be read
+    bool callerSends = false;         // inside an Input whose caller takes the output itself
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
@@ -115,8 +145,11 @@ public:
     Client *Connect(const std::string &transport, bool hasEnd, bool interruptsQueries);
     void Disconnect(Client *client);
 
-    // Input: queues complete messages and runs what can run now.
-    void Input(Client *client, const char *data, size_t size, bool end);
+    // Input: queues complete messages and runs what can run now. `tag`
+    // travels with the messages the bytes complete to their responses.
+    // `callerSends`: the caller takes what this produces at once itself, so
+    // WaitTransportStep is not woken for it.
+    void Input(Client *client, const char *data, size_t size, bool end, uint32_t tag = 0, bool callerSends = false);
     // Waits until the client's queued input fits the limit again; false on timeout.
     bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Waits until output is ready, the client is idle without output (when
@@ -127,6 +160,20 @@ public:
     // is to be closed afterwards.
     // With `stopAfter` >= 0 the take ends after the first byte of that value.
     size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    // For transports that frame messages and say when their client has read
+    // a response (HiSLIP), in one step: an interruption to report first, else
+    // up to `max` bytes of the first response (a whole response taken counts
+    // as available, MAV, until AcknowledgeResponse), else whether to close.
+    void TakeOutput(Client *client, size_t max, OutputChunk *chunk);
+    // The client says whether it read the last whole response taken; when it
+    // did not, that response was lost (-410).
+    void AcknowledgeResponse(Client *client, bool read);
+    // Waits until TakeOutput has a step other than Idle for the client (or
+    // `stop`, or the deadline); woken only by what makes such a step, so
+    // that a busy device does not wake every transport thread.
+    void WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
+    // Waits until the client has a service request to deliver (TakeSrq).
+    void WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
     void Wake();                                     // wakes every waiter
     bool Idle(Client *client);        // no input waiting and none running
@@ -216,6 +263,8 @@ private:
     void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
     uint8_t StuckBits() const;
     void AfterChange();
+    void WakeTransport(const Client *client);
+    size_t TakeOutputLocked(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter);
 
     DeviceConfig config_;
     std::string identity_;
@@ -225,6 +274,8 @@ private:
 
     mutable std::mutex mu_;
     std::condition_variable changed_;        // output, status, input room
+    std::condition_variable transportStep_;  // output queued, interruption, drop, clear
+    std::condition_variable srqRaised_;      // a client got a service request to deliver
     std::condition_variable schedulerWake_;  // a new end time or timed wait
     std::thread scheduler_;
     bool stopping_ = false;

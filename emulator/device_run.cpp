@@ -194,6 +194,9 @@ void Device::StartMessage(Client *client, PendingMessage &message) {
     if (client->interruptsQueries && !client->output.empty()) {
         client->output.clear();
         client->outputBytes = 0;
+        client->interruptPending = true;
+        client->interruptTag = message.tag;
+        WakeTransport(client);
         PushError(kScpiQueryInterrupted);
     }
     if (message.overrun) PushError(kScpiInputBufferOverrun);
@@ -227,7 +230,10 @@ Device::UnitEnd Device::RunUnits(Client *client, PendingMessage &message) {
 
 void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (!message.hasResponse) {
-        if (message.dropAfter) client->dropRequested = true;
+        if (message.dropAfter) {
+            client->dropRequested = true;
+            transportStep_.notify_all();
+        }
         return;
     }
     ResponseMessage response;
@@ -235,6 +241,8 @@ void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (message.truncated) response.end = false;  // a cut answer has no terminator
     else response.bytes.push_back('\n');          // IEEE 488.2 8.5: NL with END
     response.dropAfter = message.dropAfter;
+    response.tag = message.tag;
+    response.wireFault = message.wireFault;
     QueueResponse(client, std::move(response));
 }
 
@@ -253,6 +261,7 @@ void Device::QueueResponse(Client *client, ResponseMessage response) {
     LogMessage(LogDirection::Sent, client->id, response.bytes);
     client->outputBytes += response.bytes.size();
     client->output.push_back(std::move(response));
+    WakeTransport(client);
 }
 
 // ---------------------------------------------------------------------------
@@ -385,6 +394,8 @@ void Device::ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message
             break;
         case FaultKind::LyingBlockLength: LieAboutBlockLength(run->piece, f.amount); break;
         case FaultKind::PrependJunk: run->piece.insert(0, f.text); break;
+        case FaultKind::MalformedHeader: message.wireFault = WireFault::MalformedHeader; break;
+        case FaultKind::WrongMessageId: message.wireFault = WireFault::WrongMessageId; break;
         case FaultKind::QueueError:
             if (f.text.empty()) PushError(f.errorCode);
             else PushErrorText(f.errorCode, f.text);  // a scripted error keeps its own text

@@ -2,6 +2,7 @@
 #include "emulator/emulator.h"
 
 #include "emulator/device.h"
+#include "emulator/server_hislip.h"
 #include "emulator/server_raw.h"
 #include "emulator/server_vxi11.h"
 
@@ -16,6 +17,7 @@ struct Emulator {
     Client *direct = nullptr;
     std::unique_ptr<RawServer> raw;
     std::unique_ptr<Vxi11Server> vxi;
+    std::unique_ptr<HislipServer> hislip;
 };
 
 namespace {
@@ -69,6 +71,17 @@ Emulator *Start(const Options &options, std::string *error) {
             return nullptr;
         }
     }
+    if (options.hislipPort >= 0) {
+        HislipLimits limits;
+        limits.maxMessageSize = std::min<size_t>(options.maxMessageBytes, 1u << 20) + hislip::kHeaderSize;
+        emulator->hislip = std::make_unique<HislipServer>(*emulator->device, limits);
+        why = emulator->hislip->Start(options.bindAddress, options.hislipPort);
+        if (!why.empty()) {
+            why = "HiSLIP server: " + why;
+            Stop(emulator.release());
+            return nullptr;
+        }
+    }
     return emulator.release();
 }
 
@@ -76,8 +89,10 @@ void Stop(Emulator *emulator) {
     if (emulator == nullptr) return;
     if (emulator->raw) emulator->raw->Stop();
     if (emulator->vxi) emulator->vxi->Stop();
+    if (emulator->hislip) emulator->hislip->Stop();
     emulator->raw.reset();
     emulator->vxi.reset();
+    emulator->hislip.reset();
     delete emulator;
 }
 
@@ -85,6 +100,7 @@ int RawPort(const Emulator *e) { return e && e->raw ? e->raw->Port() : -1; }
 int PortmapperPort(const Emulator *e) { return e && e->vxi ? e->vxi->PortmapperPort() : -1; }
 int VxiCorePort(const Emulator *e) { return e && e->vxi ? e->vxi->CorePort() : -1; }
 int VxiAbortPort(const Emulator *e) { return e && e->vxi ? e->vxi->AbortPort() : -1; }
+int HislipPort(const Emulator *e) { return e && e->hislip ? e->hislip->Port() : -1; }
 
 std::vector<LogEntry> Log(const Emulator *e) { return e->device->Log(); }
 void ClearLog(Emulator *e) { e->device->ClearLog(); }

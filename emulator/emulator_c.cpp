@@ -26,8 +26,9 @@ constexpr qxemu::FaultKind kFaultKinds[] = {
     qxemu::FaultKind::Delay,          qxemu::FaultKind::NeverAnswer,      qxemu::FaultKind::AnswerThenDrop,
     qxemu::FaultKind::TruncateBlock,  qxemu::FaultKind::LyingBlockLength, qxemu::FaultKind::PrependJunk,
     qxemu::FaultKind::QueueError,     qxemu::FaultKind::StuckStatusBit,   qxemu::FaultKind::AnswerText,
+    qxemu::FaultKind::MalformedHeader, qxemu::FaultKind::WrongMessageId,
 };
-static_assert(std::size(kFaultKinds) == QXEMU_FAULT_ANSWER_TEXT + 1, "one C++ kind per C kind");
+static_assert(std::size(kFaultKinds) == QXEMU_FAULT_WRONG_MESSAGE_ID + 1, "one C++ kind per C kind");
 
 std::string TextOr(const char *text, const char *fallback) { return text != nullptr && *text ? text : fallback; }
 
@@ -65,6 +66,7 @@ extern "C" qxemu_instance *qxemu_start_with(const qxemu_options *given, char *er
         options.bindAddress = TextOr(c.bindAddress, "127.0.0.1");
         options.rawPort = c.rawPort;
         options.portmapperPort = c.portmapperPort;
+        options.hislipPort = c.hislipPort;
         options.identity = TextOr(c.identity, "");
         options.options = TextOr(c.options, "");
         options.operationMs = c.operationMs;
@@ -136,13 +138,17 @@ extern "C" int qxemu_vxi_core_port(const qxemu_instance *instance) {
     return instance ? qxemu::VxiCorePort(instance->emulator) : -1;
 }
 
+extern "C" int qxemu_hislip_port(const qxemu_instance *instance) {
+    return instance ? qxemu::HislipPort(instance->emulator) : -1;
+}
+
 extern "C" int qxemu_add_fault(qxemu_instance *instance, const qxemu_fault *fault) {
     if (instance == nullptr || fault == nullptr) return -1;
     // A C caller may store any int in the enum: read it as one.
     int kind = 0;
     static_assert(sizeof kind == sizeof fault->kind, "the C enum is an int");
     std::memcpy(&kind, &fault->kind, sizeof kind);
-    if (kind < QXEMU_FAULT_DELAY || kind > QXEMU_FAULT_ANSWER_TEXT) return -1;
+    if (kind < QXEMU_FAULT_DELAY || kind > QXEMU_FAULT_WRONG_MESSAGE_ID) return -1;
     try {
         qxemu::Fault f;
         f.kind = kFaultKinds[kind];

@@ -29,6 +29,7 @@ typedef struct qxemu_options {
   const char *bindAddress; /**< numeric IPv4 address to listen on; default "127.0.0.1" */
   int rawPort;             /**< raw SCPI socket: 0 any free port (default), -1 off */
   int portmapperPort;      /**< VXI-11 portmapper: 0 any free port, 111 standard, -1 off (default) */
+  int hislipPort;          /**< HiSLIP server: 0 any free port (default), 4880 standard, -1 off */
   const char *identity;    /**< the "*IDN?" answer; NULL or "": the emulator's own */
   const char *options;     /**< the "*OPT?" answer; NULL or "": the default option list */
   int operationMs;         /**< duration of a measurement (INIT ... until complete), ms; default 200 */
@@ -49,7 +50,8 @@ QXEMU_API void qxemu_options_init(qxemu_options *options);
 QXEMU_API qxemu_instance *qxemu_start_with(const qxemu_options *options, char *error, size_t errorSize);
 
 /** Starts an emulator on loopback. rawPort: 0 any free port, -1 off. portmapperPort: -1 off, 0 any
-    free port, 111 standard. The VXI-11 core channel listens on a free port. NULL when it cannot start. */
+    free port, 111 standard. The VXI-11 core channel and the HiSLIP server listen on free ports. NULL when it
+    cannot start. */
 QXEMU_API qxemu_instance *qxemu_start(int rawPort, int portmapperPort);
 
 /** qxemu_start with a test station attached: sensor and cables as in qxemu_options. NULL when an
@@ -67,6 +69,9 @@ QXEMU_API int qxemu_portmapper_port(const qxemu_instance *instance);
 /** The port of the VXI-11 core channel, -1 when off. */
 QXEMU_API int qxemu_vxi_core_port(const qxemu_instance *instance);
 
+/** The port of the HiSLIP server ("TCPIP::127.0.0.1::hislip0,<port>::INSTR"), -1 when off. */
+QXEMU_API int qxemu_hislip_port(const qxemu_instance *instance);
+
 /* ------------------------------------------------------------------------
  * Faults: a fault matches a program message unit by its header (or by the
  * number of the query after the fault was added) and fires `count` times.
@@ -81,7 +86,9 @@ typedef enum qxemu_fault_kind {
   QXEMU_FAULT_PREPEND_JUNK = 5,     /**< `text` goes before the response */
   QXEMU_FAULT_QUEUE_ERROR = 6,      /**< after the command, error `errorCode` with `text` is queued */
   QXEMU_FAULT_STUCK_STATUS_BIT = 7, /**< the status byte always shows the bits `amount` (header ignored) */
-  QXEMU_FAULT_ANSWER_TEXT = 8       /**< `text` is answered instead; the unit is not executed */
+  QXEMU_FAULT_ANSWER_TEXT = 8,      /**< `text` is answered instead; the unit is not executed */
+  QXEMU_FAULT_MALFORMED_HEADER = 9, /**< HiSLIP only: the answer's messages go out with a damaged prologue */
+  QXEMU_FAULT_WRONG_MESSAGE_ID = 10 /**< HiSLIP only: the answer carries another MessageID than the query's */
 } qxemu_fault_kind;
 
 /** A fault to add. */

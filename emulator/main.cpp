@@ -18,7 +18,7 @@ void OnSignal(int) { gStop = 1; }
 constexpr const char *kHelp =
     "Usage: quenrix-emulator [options]\n"
     "An IEEE 488.2 / SCPI instrument with the ZRM radio tester's command tree,\n"
-    "served over raw TCP (SCPI socket) and VXI-11.\n"
+    "served over raw TCP (SCPI socket), VXI-11 and HiSLIP.\n"
     "\n"
     "  --bind ADDRESS        IPv4 address to listen on (default 127.0.0.1;\n"
     "                        use 0.0.0.0 to serve other hosts)\n"
@@ -26,6 +26,7 @@ constexpr const char *kHelp =
     "  --portmapper-port N   VXI-11 portmapper port (default 111; 0 any, -1 off)\n"
     "  --vxi-port N          VXI-11 core channel port (default 0: any; -1 off)\n"
     "  --abort-port N        VXI-11 abort channel port (default 0: any)\n"
+    "  --hislip-port N       HiSLIP port (default 4880; 0 any free port, -1 off)\n"
     "  --identity TEXT       *IDN? answer (default \"Velmora,ZRM80,101234/042,4.0.200.12\")\n"
     "  --options TEXT        *OPT? answer (default \"K22,B1,ZRM80-K10,K0,B12,K22,K102:2,KB36\")\n"
     "  --operation-ms N      duration of a measurement (INIT ... until *OPC) (default 200)\n"
@@ -59,7 +60,7 @@ bool ParseInt(const char *text, long long *value) {
 
 // The options that take a value; anything else is not an option of ours.
 constexpr const char *kValueOptions[] = {
-    "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port",
+    "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port", "--hislip-port",
     "--abort-port", "--operation-ms", "--reset-ms", "--error-queue", "--max-message", "--max-output", "--seed",
     "--sensor", "--cable",
 };
@@ -81,6 +82,7 @@ int main(int argc, char **argv) {
     qxemu::Options options;
     options.rawPort = 5025;
     options.portmapperPort = 111;
+    options.hislipPort = 4880;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -111,6 +113,7 @@ int main(int argc, char **argv) {
         else if (arg == "--portmapper-port" && needNumber(-1, 65535)) options.portmapperPort = static_cast<int>(n);
         else if (arg == "--vxi-port" && needNumber(-1, 65535)) options.vxiCorePort = static_cast<int>(n);
         else if (arg == "--abort-port" && needNumber(0, 65535)) options.vxiAbortPort = static_cast<int>(n);
+        else if (arg == "--hislip-port" && needNumber(-1, 65535)) options.hislipPort = static_cast<int>(n);
         else if (arg == "--operation-ms" && needNumber(0, 86400000)) options.operationMs = static_cast<int>(n);
         else if (arg == "--reset-ms" && needNumber(0, 86400000)) options.resetMs = static_cast<int>(n);
         else if (arg == "--error-queue" && needNumber(1, 100000)) options.errorQueueSize = static_cast<size_t>(n);
@@ -137,6 +140,7 @@ int main(int argc, char **argv) {
     if (qxemu::VxiCorePort(emulator) >= 0)
         std::printf(", VXI-11 core %d, abort %d", qxemu::VxiCorePort(emulator), qxemu::VxiAbortPort(emulator));
     if (qxemu::PortmapperPort(emulator) >= 0) std::printf(", portmapper %d", qxemu::PortmapperPort(emulator));
+    if (qxemu::HislipPort(emulator) >= 0) std::printf(", HiSLIP %d", qxemu::HislipPort(emulator));
     std::printf("\n");
     std::fflush(stdout);
     while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

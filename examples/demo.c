@@ -5,8 +5,11 @@
  * reliability.
  *
  *   demo                   against the emulator, started in this process
+ *                          (raw SCPI socket)
+ *   demo --hislip          the same over HiSLIP
  *   demo --resource NAME   against the instrument at NAME,
- *                          e.g. TCPIP::192.0.2.10::5025::SOCKET
+ *                          e.g. TCPIP::192.0.2.10::5025::SOCKET or
+ *                          TCPIP::192.0.2.10::hislip0::INSTR
  *   demo --simulate        in simulation mode (no instrument at all)
  *
  * Every failure prints the driver's own error report. The generator's RF
@@ -82,6 +85,7 @@ static ViStatus Fetch(ViSession vi, const struct Row *row) {
 int main(int argc, char **argv) {
   const char *resource = NULL;
   const char *options = "";
+  int hislip = 0;
   char emulated[128];
   qxemu_instance *emulator = NULL;
   ViSession vi = VI_NULL;
@@ -93,11 +97,13 @@ int main(int argc, char **argv) {
   for (i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
       resource = argv[++i];
+    } else if (strcmp(argv[i], "--hislip") == 0) {
+      hislip = 1;
     } else if (strcmp(argv[i], "--simulate") == 0) {
       options = "Simulate=1";
       if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
     } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
+      fprintf(stderr, "usage: %s [--hislip | --resource NAME | --simulate]\n", argv[0]);
       return strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0 ? 0 : 2;
     }
   }
@@ -107,7 +113,10 @@ int main(int argc, char **argv) {
       fprintf(stderr, "demo: the emulator could not be started\n");
       return 1;
     }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
+    if (hislip)
+      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::hislip0,%d::INSTR", qxemu_hislip_port(emulator));
+    else
+      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
     resource = emulated;
   }
   printf("quenrix demo on %s\n", resource);

@@ -49,8 +49,9 @@ struct ResourceName {
   RsrcClass rsrcClass = RsrcClass::Instr;
   std::string host;        // as typed, brackets of an IPv6 literal removed
   std::string hostAsTyped;  // with the brackets
-  int port = 0;             // SOCKET only
-  std::string device;       // INSTR only ("inst0" when not given; at most vxi11::kMaxDeviceName)
+  int port = 0;             // SOCKET; HiSLIP INSTR (the ",port" of hislipN, else 4880)
+  std::string device;       // INSTR only ("inst0" when not given; at most vxi11::kMaxDeviceName;
+                            // HiSLIP: the sub-address "hislipN" without its port)
   std::string canonical;    // board and defaults filled in
 };
 
@@ -151,6 +152,8 @@ enum AttrIndex : int {
   kAttrMaxQueueLength,
   kAttrNoDelay,
   kAttrKeepAlive,
+  kAttrHislipMaxMessageKb,
+  kAttrHislipOverlapEn,
   kAttrStoredCount  // number of stored values
 };
 
@@ -181,10 +184,23 @@ struct TransportOps {
   void (*collectSrq)(Session &s, int64_t deadline);
   // Called from another thread while closing: makes a blocked call return.
   void (*interrupt)(Session &s);
+  // Optional operations; nullptr: VI_ERROR_NSUP_OPER.
+  ViStatus (*trigger)(Session &s);
+  ViStatus (*remoteLocal)(Session &s, ViUInt16 mode);
+  // lockType VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK; key: the shared lock's key
+  // (empty: the transport makes one), the key granted goes to *granted.
+  ViStatus (*lock)(Session &s, ViAccessMode lockType, ViUInt32 timeout, const std::string &key,
+                   std::string *granted);
+  ViStatus (*unlock)(Session &s);
+  // VI_ATTR_RSRC_LOCK_STATE; nullptr: VI_NO_LOCK.
+  ViAccessMode (*lockState)(const Session &s);
 };
 
 extern const TransportOps kSocketOps;
 extern const TransportOps kVxi11Ops;
+extern const TransportOps kHislipOps;
+
+struct HislipState;  // visa_hislip.h
 
 // ---------------------------------------------------------------------------
 // Interfaces beyond TCPIP, served by code outside this library (the test
@@ -245,8 +261,9 @@ struct Session {
   std::atomic<bool> closing{false};
 
   std::mutex io;  // one I/O call at a time per session
-  Conn conn;
+  Conn conn;      // HiSLIP: the synchronous channel
   Vxi11State vxi;
+  std::shared_ptr<HislipState> hislip;  // HiSLIP sessions only
 
   std::mutex eventLock;  // guards the event state below
   bool srqQueueEnabled = false;
@@ -298,6 +315,10 @@ ViStatus DisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus DiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus WaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
                      ViEvent *outContext);
+ViStatus AssertTrigger(ViSession vi, ViUInt16 protocol);
+ViStatus GpibControlREN(ViSession vi, ViUInt16 mode);
+ViStatus Lock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey, ViKeyId accessKey);
+ViStatus Unlock(ViSession vi);
 }  // namespace op
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Resource names as VPP-4.3 writes them:
 //   TCPIP[board]::host::port::SOCKET
 //   TCPIP[board]::host[::LAN device name][::INSTR]
+//   TCPIP[board]::host::hislipN[,port][::INSTR]   (HiSLIP, default port 4880)
 // plus those of interfaces registered from outside (RegisterInterface).
 // Keywords and classes compare case-insensitively; host and device name
 // stay as typed.
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "proto/hislip.h"
 #include "proto/vxi11.h"
 #include "visa/visa_internal.h"
 
@@ -100,6 +102,24 @@ bool IsDeviceName(const std::string &token) {
   if (token.empty() || token.size() > vxi11::kMaxDeviceName) return false;
   for (char c : token)
     if (!(IsNameChar(c) || c == ',' || c == '[' || c == ']')) return false;
+  return true;
+}
+
+// A LAN device name "hislipN[,port]" (any case): the sub-address with at
+// least one digit, and the port. False when it is not one, or malformed.
+bool IsHislipName(const std::string &token) { return StartsWithNoCase(token.c_str(), "HISLIP"); }
+
+bool ParseHislipName(const std::string &token, std::string *subAddress, int *port) {
+  constexpr size_t kPrefix = 6;  // "hislip"
+  const size_t comma = token.find(',');
+  const std::string name = token.substr(0, comma);
+  unsigned long index = 0;
+  if (!ParseDecimal(name.substr(kPrefix), 0xFFFFFFFFul, &index)) return false;
+  unsigned long number = hislip::kDefaultPort;
+  if (comma != std::string::npos && (!ParseDecimal(token.substr(comma + 1), 65535, &number) || number == 0))
+    return false;
+  *subAddress = name;
+  *port = static_cast<int>(number);
   return true;
 }
 
@@ -195,6 +215,7 @@ ViStatus ParseResourceName(const char *text, ResourceName *out, const char **why
     r.device = tokens.size() == 2 ? tokens[1] : "inst0";
     if (!IsDeviceName(r.device)) return refuse("the LAN device name is empty, too long or has a character it may not have");
     r.canonical = prefix + r.device + "::INSTR";
+    if (IsHislipName(r.device) && !ParseHislipName(tokens[1], &r.device, &r.port)) return VI_ERROR_INV_RSRC_NAME;
   }
   *out = std::move(r);
   return VI_SUCCESS;

@@ -15,8 +15,7 @@ namespace qxvisa {
 namespace {
 
 // Which transport serves a resource: interface keyword, class and, for
-// INSTR, the LAN device name prefix (empty: any). ops nullptr: a transport
-// this build does not have (HiSLIP), refused as not supported.
+// INSTR, the LAN device name prefix (empty: any).
 struct Route {
   const char *keyword;
   RsrcClass rsrcClass;
@@ -26,7 +25,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {"TCPIP", RsrcClass::Socket, "", &kSocketOps},
-    {"TCPIP", RsrcClass::Instr, "hislip", nullptr},
+    {"TCPIP", RsrcClass::Instr, "hislip", &kHislipOps},
     {"TCPIP", RsrcClass::Instr, "", &kVxi11Ops},
 };
 

@@ -407,6 +407,15 @@ ViStatus ClearVxi(Session &s) {
   return StatusOfDeviceError(error);
 }
 
+ViStatus TriggerVxi(Session &s) {
+  const int64_t deadline = IoDeadline(s);
+  BeginGenericCall(s, vxi11::kDeviceTrigger, deadline);
+  int32_t error = 0;
+  const ViStatus status = CallForError(s, deadline, &error);
+  if (status != VI_SUCCESS) return status;
+  return StatusOfDeviceError(error);
+}
+
 void InterruptVxi(Session &s) {
   if (s.vxi.callInProgress) SendAbort(s);
 }
@@ -426,6 +435,7 @@ const TransportOps kVxi11Ops = {
     .enableSrq = EnableSrqVxi,
     .collectSrq = CollectSrqVxi,
     .interrupt = InterruptVxi,
+    .trigger = TriggerVxi,
 };
 
 }  // namespace qxvisa

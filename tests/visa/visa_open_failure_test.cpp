@@ -52,7 +52,7 @@ const RefusedOpen kRefusedBeforeConnecting[] = {
     {"TCPIP::127.0.0.1::SOCKET", VI_ERROR_INV_RSRC_NAME, "a SOCKET resource is host::port::SOCKET"},
     {"TCPIP::[::1::5025::SOCKET", VI_ERROR_INV_RSRC_NAME, "is unmatched"},
     {"TCPIP0:127.0.0.1::INSTR", VI_ERROR_INV_RSRC_NAME, "not followed by"},
-    {"GPIB0::5::INSTR", VI_ERROR_NSUP_OPER, "this build speaks TCPIP SOCKET, TCPIP INSTR (VXI-11)"},
+    {"GPIB0::5::INSTR", VI_ERROR_NSUP_OPER, "this build speaks TCPIP SOCKET, TCPIP INSTR (HiSLIP), TCPIP INSTR (VXI-11)"},
     {"USB0::0x0AAD::0x0001::100001::INSTR", VI_ERROR_NSUP_OPER, "this build does not support that interface"},
     {"ASRL1::INSTR", VI_ERROR_NSUP_OPER, "this build speaks"},
 };
