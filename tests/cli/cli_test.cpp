@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Transport {
 // HiSLIP joins this table once the emulator serves it (its resource:
 // TCPIP::127.0.0.1::hislip0,<port>::INSTR).
 constexpr Transport kTransports[] = {{"Socket", false}, {"Vxi11", true}};
+void PrintTo(const Transport &t, std::ostream *os) { *os << t.name; }
 
 class Cli : public ::testing::TestWithParam<Transport> {
  protected:
