@@ -133,7 +133,10 @@ class Emulator:
         return False
 
     def __del__(self):
-        self.stop()
+        try:
+            self.stop()
+        except Exception:  # at interpreter exit ctypes may be gone already
+            pass
 
     def stop(self):
         """Closes every connection and stops the emulator; stopping twice does nothing."""

@@ -1,8 +1,6 @@
 """A session on an instrument: every export taking instrumentHandle as a
 method, attributes by name, and a close that always runs."""
 
-import warnings
-
 from . import _calls
 from . import _values
 
@@ -73,12 +71,7 @@ class Session:
         info = _info(attribute, type)
         getter = self._typed(info, False, type)
         if (type or info.type) == "text":
-            with warnings.catch_warnings(record=True) as caught:
-                warnings.simplefilter("always")
-                value = getter(repcap, info.id, TEXT_ATTRIBUTE_SIZE)
-            for w in caught:
-                warnings.warn_explicit(w.message, w.category, w.filename, w.lineno)
-            return value
+            return getter(repcap, info.id, TEXT_ATTRIBUTE_SIZE)
         return getter(repcap, info.id)
 
     def set(self, attribute, value=True, repcap=""):
