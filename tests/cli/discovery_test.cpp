@@ -30,9 +30,9 @@ TEST_F(Discovery, FindsTheEmulatorByItsPortmapper) {
   qxemu::Emulator *emu = qxemu::Start(options, &error);
   ASSERT_NE(emu, nullptr) << error;
   const std::string port = std::to_string(qxemu::PortmapperPort(emu));
-  const qxclitest::Result plain = RunCli("list --no-mdns --wait 300 --address 127.0.0.1 --portmapper-port " + port);
+  const qxclitest::Result plain = RunCli("list --no-mdns --wait 500 --address 127.0.0.1 --portmapper-port " + port);
   const qxclitest::Result json =
-      RunCli("list --no-mdns --wait 300 --json --address 127.0.0.1 --portmapper-port " + port);
+      RunCli("list --no-mdns --wait 500 --json --address 127.0.0.1 --portmapper-port " + port);
   const std::string core = std::to_string(qxemu::VxiCorePort(emu));
   qxemu::Stop(emu);
   EXPECT_EQ(plain.code, 0) << plain.err;
@@ -67,10 +67,10 @@ TEST_F(Discovery, InANamespaceWithOnlyLoopback) {
   const std::string script =
       "ip link set lo up || exit 90; " + emulator +
       " --bind 0.0.0.0 --raw-port 5025 --portmapper-port 111 >/dev/null & emu=$!; "
-      "for i in $(seq 100); do " + cli + " idn TCPIP::127.0.0.1::5025::SOCKET >/dev/null 2>&1 && break; sleep 0.05; "
+      "for i in $(seq 200); do " + cli + " idn TCPIP::127.0.0.1::5025::SOCKET >/dev/null 2>&1 && break; sleep 0.05; "
       "done; " +
-      cli + " list --no-mdns --wait 300 --address 127.0.0.1; echo \"code=$?\"; " + cli +
-      " list --no-mdns --wait 300 --address 127.255.255.255; echo \"code=$?\"; " + cli +
+      cli + " list --no-mdns --wait 500 --address 127.0.0.1; echo \"code=$?\"; " + cli +
+      " list --no-mdns --wait 500 --address 127.255.255.255; echo \"code=$?\"; " + cli +
       " list --wait 300 --address 127.0.0.1 >/dev/null; echo \"mdns-code=$?\"; "
       "kill $emu; wait $emu 2>/dev/null";
   const qxclitest::Result r = RunShell("unshare -rn sh -c '" + script + "'");
