@@ -1217,8 +1217,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureAnalyzerMeasureIQInScenario(ViSession 
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerCombinedSignalPathScenarioCatalog(ViSession instrumentHandle,
                                                                                 ViInt32 instance, ViInt32 arraySize,
                                                                                 ViChar catalog[]);
-/** The scenario of analyzer instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., the controlling application,
-    rxConnector QUENRIX_VAL_RX_CONNECTOR_... and rfConverter QUENRIX_VAL_RX_CONVERTER_... */
+/** The scenario of analyzer instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., the controlling application (controller
+    must hold 4096 bytes), rxConnector QUENRIX_VAL_RX_CONNECTOR_... and rfConverter QUENRIX_VAL_RX_CONVERTER_... */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryAnalyzerScenario(ViSession instrumentHandle, ViInt32 instance,
                                                        ViInt32 *scenario, ViChar controller[], ViInt32 *rxConnector,
                                                        ViInt32 *rfConverter);
@@ -1275,8 +1275,8 @@ QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorStandAloneScenario(ViSession 
     txConverter QUENRIX_VAL_TX_CONVERTER_... (0..7). */
 QUENRIX_EXPORT(ViStatus) quenrix_ConfigureGeneratorIQOutScenario(ViSession instrumentHandle, ViInt32 instance,
                                                                  ViInt32 txConnector, ViInt32 txConverter);
-/** The routing of generator instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., master (the controlling
-    application), txConnector and rfConverter as QUENRIX_VAL_TX_...; -1 for a field the instrument has not set. */
+/** The routing of generator instance 1..32: scenario QUENRIX_VAL_SCENARIO_..., master (controlling application, must
+    hold 4096 bytes), txConnector and rfConverter as QUENRIX_VAL_TX_...; -1 for a field the instrument has not set. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorSignalRouting(ViSession instrumentHandle, ViInt32 instance,
                                                              ViInt32 *scenario, ViChar master[], ViInt32 *txConnector,
                                                              ViInt32 *rfConverter);
