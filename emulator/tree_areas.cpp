@@ -16,6 +16,8 @@ const TreeArea *const kTreeAreas[] = {
     &kTreePower,
     &kTreeList,
     &kTreeArb,
+    &kTreeSequencer,
+    &kTreeSequencerList,
     &kTreeSpectrum,
     &kTreeSensor,
     &kTreeFft,
