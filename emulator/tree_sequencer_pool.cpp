@@ -49,12 +49,14 @@ long long Clamped(long long value) { return std::min(value, kInt32Max); }
 // ---------------------------------------------------------------------------
 // State, trigger, status
 // ---------------------------------------------------------------------------
-// "STAT?" answers OFF, PEND (on, waiting for the trigger) or ON (running).
+// "STAT?" answers ON while the sequencer is on, waiting for its trigger or
+// running (the signal query tells them apart), so that the state set reads
+// back as the boolean it was.
 int State(TreeCall &call) {
     const int g = Generator(call);
     const Run run = RunState(call, g);
     if (call.IsQuery()) {
-        call.AnswerWord(run == Run::Off ? "OFF" : run == Run::Waiting ? "PEND" : "ON");
+        call.AnswerWord(run == Run::Off ? "OFF" : "ON");
         return 0;
     }
     if (call.Number(0) == 0) {

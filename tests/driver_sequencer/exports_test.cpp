@@ -139,9 +139,9 @@ std::vector<CommandCase> ControlCases() {
          EXPECT_STREQ(o.more, "");
        }},
       // Attributes without an export of their own
-      {"QuerySequencerStateAttributeWaiting",
+      {"QuerySequencerStateAttributeOnWhileWaiting",
        AFTER_ON(return quenrix_GetAttributeViInt32(vi, Str("i1"), QUENRIX_ATTR_QUERY_SEQUENCER_STATE, &o.n[0])),
-       {kOn, "SOUR:MOLV:GEN1:SEQ:STAT?"}, 0, [](const Out &o) { EXPECT_EQ(o.n[0], 2); }},
+       {kOn, "SOUR:MOLV:GEN1:SEQ:STAT?"}, 0, [](const Out &o) { EXPECT_EQ(o.n[0], 1); }},
       {"SequencerUsedOptionsAttribute",
        [](ViSession vi, Out &o) {
          return quenrix_GetAttributeViString(vi, Str("i1"), QUENRIX_ATTR_SEQUENCER_USED_OPTIONS, sizeof o.text, o.text);
