@@ -5,7 +5,7 @@
 // area_sequencer_pool.cpp, the list in area_sequencer_list.cpp; the rows are
 // in attrs_sequencer.h. Most direct commands of the sequencer take the
 // instance as given; each row says which.
-#include <cstdio>
+#include <string>
 
 #include "driver/area_routing.h"
 #include "driver/area_sequencer.h"
@@ -69,12 +69,19 @@ constexpr QxQueryRow kTriggerSourceCatalog =
     TextQuery("quenrix_ConfigureSequencerTriggerSourceCatalog", "TRIG:MOLV:GEN%ld:SEQ:ISTR:CAT?");
 constexpr QxQueryRow kUsedOptions = TextQuery("quenrix_QuerySequencerUsedOptions", "SOUR:MOLV:GEN%ld:SEQ:UOPT?");
 
+// The generator's reliability parser, through a function of this unit: a
+// row may only name a function defined in its own unit, or GCC's UBSan build
+// cannot check the row while compiling.
+ViStatus ParseReliability(ViSession vi, const char *function, const char *response, void *outputs) {
+  return QxParseReliability(vi, function, response, outputs);
+}
+
 constexpr QxParseRow kReliability = {
     .query = {.function = "quenrix_QuerySequencerReliability",
               .format = "SOUR:MOLV:GEN%ld:SEQ:REL:ALL?",
               .args = {NotNull(4, "Reliability"), NotNull(5, "Reliability Message"), NotNull(6, "Additional Info")}},
     .read = QxReadKind::UnknownLength,
-    .parse = QxParseReliability};
+    .parse = ParseReliability};
 
 // ---------------------------------------------------------------------------
 // Helpers (the caller holds the session lock)
@@ -131,9 +138,11 @@ ViStatus ConfigureWaveformMarkerDelay(ViSession vi, ViInt32 instance, ViInt32 wa
     status = NameAt(vi, kWaveformMarkerDelayId, "WaveformMarker", Before(waveformMarker), kMarkerPosition,
                     kMarkerName, markerName);
   if (status == VI_SUCCESS) {
-    ViChar selector[QX_SELECTOR_SIZE];
-    std::snprintf(selector, sizeof selector, "%s,%s", instanceName, markerName);
-    status = QxSetValues<kWaveformMarkerDelay>(vi, selector, delay);
+    // Both names are the capabilities' own, a few characters each.
+    std::string selector = instanceName;
+    selector += ',';
+    selector += markerName;
+    status = QxSetValues<kWaveformMarkerDelay>(vi, selector.c_str(), delay);
   }
   return status;
 }
@@ -250,6 +259,6 @@ quenrix_QuerySequencerUsedOptions(ViSession instrumentHandle, ViInt32 instance, 
 QUENRIX_EXPORT(ViStatus)
 quenrix_QuerySequencerReliability(ViSession instrumentHandle, ViInt32 instance, ViInt32 messageBufferSize,
                                   ViInt32 *reliability, ViChar reliabilityMessage[], ViChar additionalInfo[]) {
-  return QxQueryReliability<kReliability>(instrumentHandle, instance, messageBufferSize, reliability,
-                                          reliabilityMessage, additionalInfo);
+  QxReliabilityOutputs outputs = {messageBufferSize, reliability, reliabilityMessage, additionalInfo};
+  return QxParse<kReliability>(instrumentHandle, instance, &outputs, reliability, reliabilityMessage, additionalInfo);
 }
