@@ -20,6 +20,7 @@
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
 #include "driver/attrs_sensor.h"
+#include "driver/attrs_sequencer.h"
 #include "driver/attrs_spectrum.h"
 #include "driver/attrs_system.h"
 
@@ -34,12 +35,12 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
   return {rows, N};
 }
 
-// Table order of the areas. Areas still to come take their place here:
-// sequencer after the arbitrary waveform.
+// Table order of the areas.
 constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
     QxAreaOf(qxrow::kArbRows),
+    QxAreaOf(qxrow::kSequencerRows),
     QxAreaOf(qxrow::kPowerRows),
     QxAreaOf(qxrow::kSpectrumRows),
     QxAreaOf(qxrow::kIqvsSlotRows),

@@ -107,4 +107,12 @@ constexpr QxMnemonics kQxPeakSearchResults = QxMnemonicTable(kQxPeakSearchResult
 constexpr const char *kQxIqSignalNames[] = {"I", "Q"};
 constexpr QxMnemonics kQxIqSignals = QxMnemonicTable(kQxIqSignalNames);
 
+// Sequencer list entries: what moves the sequencer on to the next entry
+// (dwell time, ARB cycles, user, measurement, trigger), and when the move
+// takes effect (at once, at the restart marker, at waveform marker 1..4).
+constexpr const char *kQxSequencerIncrementNames[] = {"DTIM", "ACYC", "USER", "MEAS", "TRIG"};
+constexpr QxMnemonics kQxSequencerIncrements = QxMnemonicTable(kQxSequencerIncrementNames);
+constexpr const char *kQxSequencerTransitionNames[] = {"IMM", "RMAR", "WMA1", "WMA2", "WMA3", "WMA4"};
+constexpr QxMnemonics kQxSequencerTransitions = QxMnemonicTable(kQxSequencerTransitionNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

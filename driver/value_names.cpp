@@ -72,6 +72,15 @@ const QxValueSet QxValueSets[] = {
     Named("ARB_SAMPLE_RANGE", "played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange)",
           kArbSampleRanges),
     Named("ARB_PATH_TYPE", "form of the ARB file path (quenrix_QueryGeneratorARBFilePath)", kArbPathTypes),
+    // Sequencer
+    Discrete("SEQUENCER_POOL_STATE",
+             "whether the sequencer's waveform pool is valid or downloaded (NAV: the pool is empty)",
+             kQxArbCrcProtection),
+    Index("SEQUENCER_INCREMENT", "what moves the sequencer on to the next entry (quenrix_ConfigureSequencerListIncrement)",
+          kQxSequencerIncrements),
+    Index("SEQUENCER_TRANSITION",
+          "when the move to the next entry takes effect (quenrix_ConfigureSequencerListIncTransition)",
+          kQxSequencerTransitions),
     Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),

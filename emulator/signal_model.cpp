@@ -7,6 +7,7 @@
 #include "emulator/tree_arb.h"
 #include "emulator/tree_list.h"
 #include "emulator/tree_routing.h"
+#include "emulator/tree_sequencer.h"
 
 namespace qxemu {
 namespace {
@@ -72,6 +73,20 @@ void AddArb(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> 
     tones->push_back(wave);
 }
 
+// Sequencer: the entry playing now, its waveform at the entry's frequency
+// and, as in ARB mode, its RMS the file's level offset below the entry's
+// level; nothing while it waits for its trigger or lacks the waveform.
+void AddSequencer(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> *tones) {
+    SequencerPlay play;
+    if (!SequencerPlaying(call, g, &play)) return;
+    Tone wave = carrier;
+    wave.frequencyHz = play.frequencyHz;
+    wave.levelDbm = play.levelDbm - play.levelOffsetDb;
+    wave.crestDb = play.peakOffsetDb + play.levelOffsetDb;
+    wave.bandwidthHz = kArbOccupiedBandwidth * play.clockRateHz;
+    tones->push_back(wave);
+}
+
 }  // namespace
 
 std::vector<Tone> GeneratorTones(const TreeCall &call, int generator, int listStep) {
@@ -82,6 +97,10 @@ std::vector<Tone> GeneratorTones(const TreeCall &call, int generator, int listSt
     carrier.frequencyHz = Number(call, kGeneratorFrequency, generator);
     carrier.levelDbm = Number(call, kGeneratorLevel, generator);
     carrier.crestDb = kCrestFactorDb;
+    if (SequencerOn(call, generator)) {
+        AddSequencer(call, generator, carrier, &tones);
+        return tones;
+    }
     bool modulated = true;
     if (ListModeOn(call, generator)) {
         const int index = listStep == kListNow ? ActiveListIndex(call, generator)

@@ -32,7 +32,9 @@ inline constexpr int kListNow = -1;
 // baseband: a continuous wave, two tones, or the loaded ARB waveform (its RMS
 // the level minus the file's level offset, its peak the level plus the peak
 // offset, its bandwidth from the clock rate; nothing without a file). A list
-// entry without modulation is a plain carrier.
+// entry without modulation is a plain carrier. A sequencer that is on plays
+// its current entry's waveform at the entry's frequency and level, by the
+// ARB's rule, whatever the other modes say.
 std::vector<Tone> GeneratorTones(const TreeCall &call, int generator, int listStep = kListNow);
 
 // Every tone arriving at `connector`: each generator routed there, after its

@@ -76,6 +76,9 @@
 //                                                the measurement control of every kind
 //   kTreeList       emulator/tree_list.cpp       generator list mode: entries, range, stepping, running
 //   kTreeArb        emulator/tree_arb.cpp        ARB playback: waveform files, markers, trigger, segments
+//   kTreeSequencer  emulator/tree_sequencer_pool.cpp  sequencer state, triggering, markers, status and
+//                                                its waveform pool (model: tree_sequencer.cpp)
+//   kTreeSequencerList emulator/tree_sequencer_list.cpp  sequencer list: entries, fields, filling
 //   kTreeSpectrum   emulator/tree_spectrum.cpp   spectrum measurement: sweep, zero span, traces, markers
 //   kTreeFft        emulator/tree_fft.cpp        FFT spectrum measurement: capture, peak search, traces
 //   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
@@ -165,6 +168,8 @@ extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
 extern const TreeArea kTreeList;
 extern const TreeArea kTreeArb;
+extern const TreeArea kTreeSequencer;
+extern const TreeArea kTreeSequencerList;
 extern const TreeArea kTreeSpectrum;
 extern const TreeArea kTreeFft;
 extern const TreeArea kTreeSensor;

@@ -14,6 +14,8 @@ const TreeArea *const kTreeAreas[] = {
     &kTreePower,
     &kTreeList,
     &kTreeArb,
+    &kTreeSequencer,
+    &kTreeSequencerList,
     &kTreeSpectrum,
     &kTreeSensor,
     &kTreeFft,

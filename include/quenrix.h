@@ -199,6 +199,51 @@ extern "C" {
 #define QUENRIX_ATTR_ARB_SEGMENT_NEXT 1150048UL                 /* ViInt32, read-only */
 #define QUENRIX_ATTR_ARB_MULTISEGMENT_CLOCK_RATE 1150049UL      /* ViInt32, read-only */
 #define QUENRIX_ATTR_ARB_MULTISEGMENT_DURATION 1150050UL        /* ViReal64, read-only */
+/* Sequencer: its control and waveform pool, then its list. The
+   repeatedCapabilityName selects the instance ("i1".."i32") and, for the
+   waveform marker delay, the marker ("WM1".."WM4"), comma-separated, e.g.
+   "i1,WM2". */
+#define QUENRIX_ATTR_SEQUENCER_ZIZI_CONNECTOR 1150240UL                        /* ViInt32, read-write */
+#define QUENRIX_ATTR_SEQUENCE_REPETITION 1150241UL                             /* ViInt32, read-write */
+#define QUENRIX_ATTR_SEQUENCER_STATE 1150242UL                                 /* ViBoolean, read-write */
+#define QUENRIX_ATTR_QUERY_SEQUENCER_STATE 1150243UL                           /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_SIGNAL 1150244UL                                /* ViBoolean, read-only */
+#define QUENRIX_ATTR_SEQUENCER_INDEX 1150245UL                                 /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_USED_OPTIONS 1150246UL                          /* text, read-only */
+#define QUENRIX_ATTR_SEQUENCER_ADD_ARB_FILE 1150248UL                          /* text, write-only */
+#define QUENRIX_ATTR_SEQUENCER_CLEAR_ARB_POOL 1150249UL                        /* event, write-only */
+#define QUENRIX_ATTR_SEQUENCER_DOWNLOAD_TO_ARB_RAM 1150250UL                   /* event, write-only */
+#define QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_VALID 1150251UL                   /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_DOWNLOADED 1150252UL              /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_ARB_RAM_REQUIRED 1150253UL                      /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_RAM_TOTAL 1150254UL                             /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_MAXIMUM_INDEX 1150255UL                         /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_TRIGGER_MANUALLY 1150275UL                      /* event, write-only */
+#define QUENRIX_ATTR_SEQUENCER_MEASUREMENT_FOR_TRIGGERING 1150276UL            /* text, read-write */
+#define QUENRIX_ATTR_SEQUENCER_SOURCE_FOR_TRIGGERING 1150277UL                 /* text, read-write */
+#define QUENRIX_ATTR_SEQUENCER_TRIGGER_TIMEOUT 1150278UL                       /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_RESTART_MARKER_DELAY 1150285UL                  /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_WAVEFORM_MARKER_DELAY 1150286UL                 /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_CURRENT_INDEX 1150256UL                    /* ViInt32, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_INSERT 1150257UL                     /* ViInt32, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_DELETE 1150258UL                     /* ViInt32, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_MOVE_UP 1150259UL                    /* ViInt32, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_MOVE_DOWN 1150260UL                  /* ViInt32, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_CLEAR 1150261UL                      /* event, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_MAX_INDEX 1150262UL                  /* ViInt32, read-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_CREATE_NEW_ENTRIES 1150284UL               /* ViInt32, write-only */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_START_INDEX 1150263UL              /* ViInt32, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_RANGE 1150264UL                    /* ViInt32, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_KEEP 1150265UL           /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_START_VALUE 1150266UL    /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_INCREMENT 1150267UL      /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_START_VALUE 1150268UL /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_INCREMENT 1150269UL   /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_KEEP 1150270UL        /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_KEEP 1150271UL               /* ViBoolean, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_START_VALUE 1150272UL        /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_INCREMENT 1150273UL          /* ViReal64, read-write */
+#define QUENRIX_ATTR_SEQUENCER_LIST_FILLING_APPLY 1150274UL                    /* event, write-only */
 /* Power measurement. The repeatedCapabilityName selects the instance
    ("i1".."i32") and, for the list-step attributes, the step ("x0".."x1999"),
    comma-separated, e.g. "i1,x5". */
@@ -895,6 +940,23 @@ extern "C" {
 /* ARB_PATH_TYPE: form of the ARB file path (quenrix_QueryGeneratorARBFilePath) */
 #define QUENRIX_VAL_ARB_PATH_TYPE_FILE 0
 #define QUENRIX_VAL_ARB_PATH_TYPE_ABSOLUTE 1
+/* SEQUENCER_POOL_STATE: whether the sequencer's waveform pool is valid or downloaded (NAV: the pool is empty) */
+#define QUENRIX_VAL_SEQUENCER_POOL_STATE_NO 0
+#define QUENRIX_VAL_SEQUENCER_POOL_STATE_YES 1
+#define QUENRIX_VAL_SEQUENCER_POOL_STATE_NAV (-1)
+/* SEQUENCER_INCREMENT: what moves the sequencer on to the next entry (quenrix_ConfigureSequencerListIncrement) */
+#define QUENRIX_VAL_SEQUENCER_INCREMENT_DTIM 0
+#define QUENRIX_VAL_SEQUENCER_INCREMENT_ACYC 1
+#define QUENRIX_VAL_SEQUENCER_INCREMENT_USER 2
+#define QUENRIX_VAL_SEQUENCER_INCREMENT_MEAS 3
+#define QUENRIX_VAL_SEQUENCER_INCREMENT_TRIG 4
+/* SEQUENCER_TRANSITION: when the move to the next entry takes effect (quenrix_ConfigureSequencerListIncTransition) */
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_IMM 0
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_RMAR 1
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_WMA1 2
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_WMA2 3
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_WMA3 4
+#define QUENRIX_VAL_SEQUENCER_TRANSITION_WMA4 5
 /* MAGNITUDE_UNIT: magnitude unit of IQ data (power measurement list, IQ recorder) */
 #define QUENRIX_VAL_MAGNITUDE_UNIT_VOLT 0
 #define QUENRIX_VAL_MAGNITUDE_UNIT_RAW 1
@@ -1512,6 +1574,322 @@ QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBProgressFileProcessing(ViSessi
 /** The ARB trigger sources, as text of at most arraySize - 1 characters. */
 QUENRIX_EXPORT(ViStatus) quenrix_QueryGeneratorARBTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
                                                                        ViInt32 arraySize, ViChar catalog[]);
+
+/* Sequencer: the generator plays a list of entries, each a waveform of the
+   sequencer's pool at its own frequency and level, for its dwell time or a
+   number of ARB cycles. The pool holds ARB files of the instrument's mass
+   memory (quenrix_WriteFromFileToInstrument puts them there) and is
+   downloaded into the ARB RAM before the sequencer is switched on. Most
+   direct commands here send `instance` (the generator, 1..32) as given, and
+   pool and entry indices (0-based) as given; the instrument refuses what it
+   does not have. */
+/** Switches the sequencer of generator instance 1..32 on or off. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerState(ViSession instrumentHandle, ViInt32 instance,
+                                                         ViBoolean sequencerState);
+/** repetition QUENRIX_VAL_REPETITION_SING (the list once) or _CONT (over and over). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigurSequenceRepetition(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 repetition);
+/** ziziConnector QUENRIX_VAL_GLOBAL_OR_LIST_GLOB (one connector set for all entries) or _LIST (per entry). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerZIZIConnector(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 ziziConnector);
+/** The measurement that advances entries of increment QUENRIX_VAL_SEQUENCER_INCREMENT_MEAS: a name of
+    quenrix_ConfigureSequencerMeasurementSourceCatalog. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerMeasurementForTriggering(ViSession instrumentHandle,
+                                                                            ViInt32 instance,
+                                                                            ViString measurementForTriggering);
+/** The trigger that starts the sequencer once it is on: a name of
+    quenrix_ConfigureSequencerTriggerSourceCatalog ("Manual": quenrix_SequencerTriggerManually). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerSourceForTriggering(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViString sourceForTriggering);
+/** How long the sequencer waits for its trigger before its reliability says so, s, 0.01..300. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerTriggerTimeout(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViReal64 triggerTimeout);
+/** Fires the sequencer's manual trigger: starts a sequencer that waits for it, or moves on from an entry
+    of increment QUENRIX_VAL_SEQUENCER_INCREMENT_USER or _TRIG. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerTriggerManually(ViSession instrumentHandle, ViInt32 instance);
+/** The names quenrix_ConfigureSequencerMeasurementForTriggering takes, as text of at most arraySize - 1
+    characters; instance as given. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerMeasurementSourceCatalog(ViSession instrumentHandle,
+                                                                            ViInt32 instance, ViInt32 arraySize,
+                                                                            ViChar catalog[]);
+/** The names quenrix_ConfigureSequencerSourceForTriggering takes, as text of at most arraySize - 1
+    characters; instance as given. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerTriggerSourceCatalog(ViSession instrumentHandle, ViInt32 instance,
+                                                                        ViInt32 arraySize, ViChar catalog[]);
+/** Delay of the restart marker, s, 0..0.1. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerRestartMarkerDelay(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViReal64 restartMarkerDelay);
+/** Delay of waveform marker 1..4, s, 0..0.1. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerWaveformMarkerDelay(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViInt32 waveformMarker, ViReal64 delay);
+/** The delays of the restart marker and of waveform markers 2, 3 and 4 in one command, s, each 0..0.1;
+    instance as given. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerMarkerDelays(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViReal64 restartMarker, ViReal64 marker2,
+                                                                ViReal64 marker3, ViReal64 marker4);
+/** VI_TRUE while the sequencer runs and its current entry's waveform is in the downloaded pool. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerSignal(ViSession instrumentHandle, ViInt32 instance,
+                                                      ViBoolean *sequencerSignal);
+/** The index of the entry the sequencer plays now (the start entry while it is off or waits). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                     ViInt32 *sequencerIndex);
+/** The options the list's waveforms need, as text of at most arraySize - 1 characters; instance as given. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerUsedOptions(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 arraySize, ViChar usedOptions[]);
+/** The reliability of the sequencer of generator instance 1..32: the indicator (0: valid), its message and
+    additional information, each text of at most messageBufferSize - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerReliability(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 messageBufferSize, ViInt32 *reliability,
+                                                           ViChar reliabilityMessage[], ViChar additionalInfo[]);
+/* The waveform pool */
+/** Adds the ARB file fileName of the instrument's mass memory to the pool (it is checked as it is added). */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerAddARBFile(ViSession instrumentHandle, ViInt32 instance,
+                                                     ViString fileName);
+/** Removes the files at the arraySize pool indices from the pool; the files after them move up. */
+QUENRIX_EXPORT(ViStatus) quenrix_RemoveSequencerARBFiles(ViSession instrumentHandle, ViInt32 instance,
+                                                         ViUInt32 arraySize, const ViInt32 indices[]);
+/** Empties the pool. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerClearARBPool(ViSession instrumentHandle, ViInt32 instance);
+/** Downloads the pool's files into the ARB RAM; a pool that is empty or does not fit is refused. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerDownloadToARBRAM(ViSession instrumentHandle, ViInt32 instance);
+/** Whether the pool fits the ARB RAM: QUENRIX_VAL_SEQUENCER_POOL_STATE_YES, _NO, or _NAV for an empty pool. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFilePoolValid(ViSession instrumentHandle, ViInt32 instance,
+                                                                ViInt32 *valid);
+/** Whether the pool as it is now is downloaded: QUENRIX_VAL_SEQUENCER_POOL_STATE_YES, _NO, or _NAV for an
+    empty pool. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFilePoolDownloaded(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 *downloaded);
+/** The ARB RAM the pool needs, in samples (the sum of its files' samples). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBRAMRequired(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 *ramRequired);
+/** The size of the ARB RAM, in samples. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerRAMTotal(ViSession instrumentHandle, ViInt32 instance,
+                                                        ViInt32 *ramTotal);
+/** The highest index of the pool (-1 while it is empty). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerMaximumIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 *maximumIndex);
+/* One file of the pool by its index; an index the pool does not have is the instrument's error. Texts
+   are of at most arraySize - 1 characters; instance, index and pointers are not checked. */
+/** The name of the file at index, in double quotes. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileName(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 index, ViUInt32 arraySize, ViChar fileName[]);
+/** The absolute path of the file at index, in double quotes. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFilePath(ViSession instrumentHandle, ViInt32 instance,
+                                                           ViInt32 index, ViUInt32 arraySize, ViChar filePath[]);
+/** The options the file at index needs (its options text), in double quotes. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileReqOptions(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViUInt32 arraySize,
+                                                                 ViChar requiredOptions[]);
+/** The reliability message of the file at index, in double quotes. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileReliabilityMessage(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViInt32 index,
+                                                                         ViUInt32 arraySize,
+                                                                         ViChar reliabilityMessage[]);
+/** The sample rate of the file at index, Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileSampleRate(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViInt32 *sampleRate);
+/** The number of samples of the file at index. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileNumberOfSamples(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 index, ViInt32 *numberOfSamples);
+/** Whether the file at index carries a checksum: 1 yes, 0 no. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileCRCProtection(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 index, ViInt32 *crcProtection);
+/** The reliability indicator of the file at index (0: fine; 45: it does not fit the ARB RAM). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileReliabilityIndicator(ViSession instrumentHandle,
+                                                                           ViInt32 instance, ViInt32 index,
+                                                                           ViInt32 *reliabilityIndicator);
+/** The duration of the file at index, s (samples over sample rate). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileDuration(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 index, ViReal64 *duration);
+/** The peak offset of the file at index, dB (peak relative to full scale). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFilePeakOffset(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViReal64 *peakOffset);
+/** The peak-to-average ratio of the file at index, dB. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFilePeakToAvgRatio(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 index, ViReal64 *peakToAvgRatio);
+/* Every file of the pool, in pool order. A text is cut to arraySize - 1 characters; an array receives at
+   most arraySize values, and returnedValues (may be VI_NULL) the number the instrument sent, which may
+   be more. An empty pool answers "" or one NAV value. Instance and pointers are not checked. */
+/** The files' names, in double quotes, comma-separated. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllNames(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViUInt32 arraySize, ViChar fileNames[]);
+/** The files' absolute paths, in double quotes, comma-separated. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllPaths(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViUInt32 arraySize, ViChar filePaths[]);
+/** The options each file needs, in double quotes, comma-separated. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllReqOptions(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViUInt32 arraySize, ViChar requiredOptions[]);
+/** The files' reliability messages, in double quotes, comma-separated. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllReliabilityMessages(ViSession instrumentHandle,
+                                                                             ViInt32 instance, ViUInt32 arraySize,
+                                                                             ViChar reliabilityMessages[]);
+/** The files' sample rates, Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllSampleRates(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViUInt32 arraySize, ViInt32 sampleRates[],
+                                                                     ViInt32 *returnedValues);
+/** The files' numbers of samples. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllNumbersOfSamples(ViSession instrumentHandle,
+                                                                          ViInt32 instance, ViUInt32 arraySize,
+                                                                          ViInt32 numberOfSamples[],
+                                                                          ViInt32 *returnedValues);
+/** Whether each file carries a checksum: 1 yes, 0 no. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileCRCAllProtections(ViSession instrumentHandle, ViInt32 instance,
+                                                                        ViUInt32 arraySize, ViInt32 crcProtection[],
+                                                                        ViInt32 *returnedValues);
+/** The files' reliability indicators. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllReliabilityIndicators(ViSession instrumentHandle,
+                                                                               ViInt32 instance, ViUInt32 arraySize,
+                                                                               ViInt32 reliabilityIndicators[],
+                                                                               ViInt32 *returnedValues);
+/** The files' durations, s. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllDurations(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViUInt32 arraySize, ViReal64 duration[],
+                                                                   ViInt32 *returnedValues);
+/** The files' peak offsets, dB. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllPeakOffsets(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViUInt32 arraySize, ViReal64 peakOffset[],
+                                                                     ViInt32 *returnedValues);
+/** The files' peak-to-average ratios, dB. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerARBFileAllPeakToAvgRatios(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViUInt32 arraySize,
+                                                                         ViReal64 peakToAvgRatio[],
+                                                                         ViInt32 *returnedValues);
+
+/* Sequencer list: up to 2000 entries (indices 0..1999), each a signal (a
+   file of the pool), an RF frequency, an RMS level, a digital gain, a dwell
+   time, a number of ARB cycles, what moves the sequencer on to the next
+   entry and when that takes effect, and the TX connectors in use. The
+   direct commands send `instance` and `index` as given. */
+/** Appends numberOfNewEntries (1..2147483647) entries of default values to the list of generator instance
+    1..32. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListCreateNewEntries(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 numberOfNewEntries);
+/** Inserts an entry of default values at index; the entries from there on move down by one. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListEntryInsert(ViSession instrumentHandle, ViInt32 instance,
+                                                          ViInt32 index);
+/** Deletes the entry at index; the entries after it move up by one. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListEntryDelete(ViSession instrumentHandle, ViInt32 instance,
+                                                          ViInt32 index);
+/** Swaps the entry at index with the one before it. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListEntryMoveUp(ViSession instrumentHandle, ViInt32 instance,
+                                                          ViInt32 index);
+/** Swaps the entry at index with the one after it. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListEntryMoveDown(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 index);
+/** Deletes every entry of the list. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListEntryClear(ViSession instrumentHandle, ViInt32 instance);
+/** The entry the sequencer starts from (0 .. the highest index); set while it runs, it starts there again. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListCurrentIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViInt32 currentIndex);
+/** Reads the sequencer's maximum index, as quenrix_QuerySequencerMaximumIndex does. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListEntryMaxIndex(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 *maxIndex);
+/** The signal of the entry at index: the name of a file of the pool, sent in single quotes as given
+    (VI_NULL is refused). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListSignal(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 index, ViString signal);
+/** The RF frequency of the entry at index, Hz, 70e6..6e9. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListFrequency(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViReal64 frequency);
+/** The RMS level of the entry at index, dBm; sent unchecked. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListLevel(ViSession instrumentHandle, ViInt32 instance,
+                                                             ViInt32 index, ViReal64 level);
+/** The digital gain of the entry at index, dB, -30..0. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListDigitalGain(ViSession instrumentHandle, ViInt32 instance,
+                                                                   ViInt32 index, ViReal64 digitalGain);
+/** The dwell time of the entry at index, s, 0.0002..20. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListDwellTime(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViReal64 dwellTime);
+/** The number of times the entry at index plays its waveform, 1..10000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListARBCycles(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViInt32 arbCycles);
+/** What moves the sequencer on from the entry at index: QUENRIX_VAL_SEQUENCER_INCREMENT_DTIM (its dwell
+    time), _ACYC (its ARB cycles), _USER, _MEAS or _TRIG (0..4). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListIncrement(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViInt32 index, ViInt32 listIncrement);
+/** When the move from the entry at index takes effect: QUENRIX_VAL_SEQUENCER_TRANSITION_IMM, _RMAR or
+    _WMA1.._WMA4 (0..5). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListIncTransition(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViInt32 index, ViInt32 incTransition);
+/** The TX connectors the entry at index uses: arraySize flags, 1 for a connector in use. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListZIZI(ViSession instrumentHandle, ViInt32 instance,
+                                                            ViInt32 index, ViUInt32 arraySize,
+                                                            const ViBoolean usage[]);
+/* All entries at once: the first arraySize entries get the values, in one command; a list shorter than
+   that grows to arraySize entries. */
+/** The frequencies, Hz, 70e6..6e9. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllFrequencies(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViUInt32 arraySize,
+                                                                      const ViReal64 frequencies[]);
+/** The RMS levels, dBm. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllLevels(ViSession instrumentHandle, ViInt32 instance,
+                                                                 ViUInt32 arraySize, const ViReal64 levels[]);
+/** The digital gains, dB, -30..0. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllDigitalGains(ViSession instrumentHandle, ViInt32 instance,
+                                                                       ViUInt32 arraySize,
+                                                                       const ViReal64 digitalGains[]);
+/** The dwell times, s, 0.0002..20. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllDwellTimes(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViUInt32 arraySize, const ViReal64 dwellTimes[]);
+/** The numbers of ARB cycles, 1..10000. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllARBCycles(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViUInt32 arraySize, const ViInt32 arbCycles[]);
+/** The increments, QUENRIX_VAL_SEQUENCER_INCREMENT_... (sent as numbers, unchecked). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllIncrements(ViSession instrumentHandle, ViInt32 instance,
+                                                                     ViUInt32 arraySize,
+                                                                     const ViInt32 listIncrements[]);
+/** The transitions, QUENRIX_VAL_SEQUENCER_TRANSITION_... (0..5); one outside the table is refused and
+    nothing is sent. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllIncTransitions(ViSession instrumentHandle,
+                                                                         ViInt32 instance, ViUInt32 arraySize,
+                                                                         const ViInt32 incTransitions[]);
+/** The signals: file names of the pool, each in single quotes, comma-separated ("'a.wv','b.wv'"), sent as
+    given (VI_NULL is refused). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListAllSignals(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViString signals);
+/* Filling: the instrument computes range entries from startIndex, each field that is not kept as its
+   start value plus the entry's position times its increment, when the fill is applied. */
+/** startIndex 0..1999, range 1..2000; the fields whose keep flag is VI_TRUE stay as they are. */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListFilling(ViSession instrumentHandle, ViInt32 instance,
+                                                               ViInt32 startIndex, ViInt32 range,
+                                                               ViBoolean frequencyKeep, ViBoolean digitalGainKeep,
+                                                               ViBoolean levelKeep);
+/** The fill's start frequency (Hz, 70e6..6e9) and its increment per entry (Hz). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListFillingFrequency(ViSession instrumentHandle,
+                                                                        ViInt32 instance, ViReal64 startValue,
+                                                                        ViReal64 increment);
+/** The fill's start level (dBm) and its increment per entry (dB). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListFillingLevel(ViSession instrumentHandle, ViInt32 instance,
+                                                                    ViReal64 startValue, ViReal64 increment);
+/** The fill's start digital gain (dB, -30..0) and its increment per entry (dB). */
+QUENRIX_EXPORT(ViStatus) quenrix_ConfigureSequencerListFillingDigitalGain(ViSession instrumentHandle,
+                                                                          ViInt32 instance, ViReal64 startValue,
+                                                                          ViReal64 increment);
+/** Fills the list as set; the list grows to hold the range. */
+QUENRIX_EXPORT(ViStatus) quenrix_SequencerListFillingApply(ViSession instrumentHandle, ViInt32 instance);
+/* What the list reads back */
+/** The sample rate of the signal of the entry at index, Hz. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListSampleRate(ViSession instrumentHandle, ViInt32 instance,
+                                                              ViInt32 index, ViInt32 *sampleRate);
+/** The sample rate of every entry's signal, Hz: at most arraySize values; returnedValues (may be VI_NULL)
+    receives the number the instrument sent. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListAllSampleRates(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViUInt32 arraySize, ViInt32 sampleRates[],
+                                                                  ViInt32 *returnedValues);
+/** How long the entry at index plays before the sequencer moves on, s (its dwell time, or its ARB cycles
+    times its waveform's duration). */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListTransitionTime(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 index, ViReal64 *transitionTime);
+/** The transition times of the entries from index to the last, s: at most arraySize values;
+    returnedValues (may be VI_NULL) receives the number the instrument sent. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListAllTransitionTimes(ViSession instrumentHandle, ViInt32 instance,
+                                                                      ViInt32 index, ViInt32 arraySize,
+                                                                      ViReal64 transitionTimes[],
+                                                                      ViInt32 *returnedValues);
+/** The signals an entry can take (the pool's files), in double quotes, comma-separated, as text of at most
+    arraySize - 1 characters. */
+QUENRIX_EXPORT(ViStatus) quenrix_QuerySequencerListSignalsCatalog(ViSession instrumentHandle, ViInt32 instance,
+                                                                  ViInt32 arraySize, ViChar catalog[]);
 
 /* ------------------------------------------------------------------------
  * Measurements
