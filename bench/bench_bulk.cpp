@@ -1,0 +1,570 @@
+// Bulk data at the wire's speed: our sessions beside the limits, in one run.
+//   SOCKET: IQ blocks of 1, 16 and 256 MiB into the caller's array
+//     (quenrix_FetchPwrMeasIQDataBin), a 15 MB text (quenrix_QueryViString)
+//     and 1,000,000 comma-separated reals (quenrix_FetchPwrMeasIQData), each
+//     beside a raw C client on the same emulator port;
+//   VXI-11: IQ blocks of 1 and 16 MiB and *IDN? beside liblxi on the same
+//     emulator (when liblxi was found at build time and port 111 is ours);
+//   the emulator's raw port beside the raw reference server (*IDN?);
+//   the peak memory of a 256 MiB fetch, in a process of its own.
+// The servers run in a separate process. Every benchmark is repeated in
+// interleaved rounds (random order per round) and the table at the end is
+// built from the medians. `bench/run_bulk.sh` runs it in a network namespace
+// of its own, where the portmapper port 111 is free.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/bulk_server.h"
+#include "bench/raw_socket.h"
+#include "quenrix.h"
+#include "visa/visa.h"
+#include "visa/visa_ext.h"
+
+#ifdef QUENRIX_HAVE_LIBLXI
+#include <lxi.h>
+#endif
+
+namespace {
+
+using bulk::kMiB;
+constexpr int kRoundTrips = 2000;
+bulk::Ports ports;
+
+[[noreturn]] void Fail(const char *what, long status) {
+  std::fprintf(stderr, "bench_bulk: %s failed (%ld)\n", what, status);
+  std::exit(1);
+}
+
+std::string SocketResource(int port) { return "TCPIP::127.0.0.1::" + std::to_string(port) + "::SOCKET"; }
+
+// ---------------------------------------------------------------------------
+// The raw C client: a blocking socket with no-delay; small reads through a
+// 64 KiB buffer, bulk data straight into the destination.
+// ---------------------------------------------------------------------------
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd_(RawConnectLoopback(port)) {
+    if (fd_ < 0) Fail("raw connect", errno);
+  }
+  ~RawClient() { close(fd_); }
+  void Send(const std::string &text) {
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) Fail("raw send", errno);
+      done += static_cast<size_t>(n);
+    }
+  }
+  void Exact(void *dst, size_t size) {
+    char *out = static_cast<char *>(dst);
+    const size_t buffered = std::min(size, tail_ - head_);
+    std::memcpy(out, buf_ + head_, buffered);
+    head_ += buffered;
+    for (size_t done = buffered; done < size;) {
+      const ssize_t n = recv(fd_, out + done, size - done, 0);
+      if (n <= 0) Fail("raw recv", n == 0 ? 0 : errno);
+      done += static_cast<size_t>(n);
+    }
+  }
+  char Byte() {
+    if (head_ == tail_) Fill();
+    return buf_[head_++];
+  }
+  // Appends up to and including the line feed to `line` (its memory reused).
+  void Line(std::string *line) {
+    line->clear();
+    for (;;) {
+      if (head_ == tail_) Fill();
+      const char *lf = static_cast<const char *>(std::memchr(buf_ + head_, '\n', tail_ - head_));
+      const size_t take = lf ? static_cast<size_t>(lf - (buf_ + head_)) + 1 : tail_ - head_;
+      line->append(buf_ + head_, take);
+      head_ += take;
+      if (lf) return;
+    }
+  }
+  // A whole response of unknown length into `text`, receiving straight into
+  // its free capacity, which doubles as needed; the line feed is dropped.
+  void Response(std::vector<char> *text, size_t *length) {
+    size_t n = std::min(tail_ - head_, text->size());
+    std::memcpy(text->data(), buf_ + head_, n);
+    head_ += n;
+    while (n == 0 || (*text)[n - 1] != '\n') {
+      if (n == text->size()) text->resize(text->size() * 2);
+      const ssize_t got = recv(fd_, text->data() + n, text->size() - n, 0);
+      if (got <= 0) Fail("raw recv", got == 0 ? 0 : errno);
+      n += static_cast<size_t>(got);
+    }
+    *length = n - 1;
+  }
+  // "<reliability>,#<n><digits>" and the block into `values`, then its line feed.
+  size_t IqBlock(int32_t *values, size_t capacity) {
+    while (Byte() != ',') {
+    }
+    if (Byte() != '#') Fail("raw block header", 0);
+    const int digits = Byte() - '0';
+    size_t length = 0;
+    for (int i = 0; i < digits; ++i) length = length * 10 + static_cast<size_t>(Byte() - '0');
+    if (length > capacity * 4) Fail("raw block size", static_cast<long>(length));
+    Exact(values, length);
+    if (Byte() != '\n') Fail("raw block end", 0);
+    return length / 4;
+  }
+
+ private:
+  void Fill() {
+    const ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
+    if (n <= 0) Fail("raw recv", n == 0 ? 0 : errno);
+    head_ = 0;
+    tail_ = static_cast<size_t>(n);
+  }
+  int fd_;
+  char buf_[1 << 16];
+  size_t head_ = 0, tail_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Our sessions: the VISA layer alone, and the driver (status checking off,
+// so that a figure is the transfer and not the status query after it).
+// ---------------------------------------------------------------------------
+class VisaSession {
+ public:
+  explicit VisaSession(bool socket) {
+    viOpenDefaultRM(&rm_);
+    const std::string name = socket ? SocketResource(ports.raw) : "TCPIP::127.0.0.1::INSTR";
+    const ViStatus status = viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi_);
+    if (status != VI_SUCCESS) Fail("viOpen", status);
+    viSetAttribute(vi_, VI_ATTR_TMO_VALUE, 20000);
+    viSetAttribute(vi_, VI_ATTR_TERMCHAR_EN, socket ? VI_TRUE : VI_FALSE);
+  }
+  ~VisaSession() { viClose(rm_); }
+  void Send(const char *text) {
+    ViUInt32 n = 0;
+    const ViStatus status = viWrite(vi_, reinterpret_cast<ViConstBuf>(text), std::strlen(text), &n);
+    if (status != VI_SUCCESS) Fail("viWrite", status);
+  }
+  ViUInt32 Read() {
+    ViUInt32 n = 0;
+    const ViStatus status = viRead(vi_, buf_, sizeof buf_, &n);
+    if (status < VI_SUCCESS) Fail("viRead", status);
+    return n;
+  }
+
+ private:
+  ViSession rm_ = 0;
+  ViSession vi_ = 0;
+  ViByte buf_[4096];
+};
+
+ViSession DriverSession(bool socket) {
+  ViSession vi = 0;
+  const std::string name = socket ? SocketResource(ports.raw) : "TCPIP::127.0.0.1::INSTR";
+  const ViStatus status = quenrix_InitWithOptions(const_cast<ViRsrc>(name.c_str()), VI_FALSE, VI_FALSE,
+                                                  const_cast<ViString>("QueryInstrStatus=0"), &vi);
+  if (status < VI_SUCCESS) Fail("quenrix_InitWithOptions", status);
+  quenrix_SetTimeout(vi, 30000);
+  return vi;
+}
+
+ViSession SocketDriver() {
+  static const ViSession vi = DriverSession(true);
+  return vi;
+}
+ViSession Vxi11Driver() {
+  static const ViSession vi = DriverSession(false);
+  return vi;
+}
+
+// ---------------------------------------------------------------------------
+// liblxi, the VXI-11 peer
+// ---------------------------------------------------------------------------
+#ifdef QUENRIX_HAVE_LIBLXI
+constexpr bool kHaveLiblxi = true;
+int LxiDevice() {
+  static const int device = [] {
+    lxi_init();
+    return lxi_connect("127.0.0.1", 0, "inst0", 5000, VXI11);
+  }();
+  return device;
+}
+void LxiSend(const std::string &text) {
+  if (lxi_send(LxiDevice(), text.data(), static_cast<int>(text.size()), 20000) < 0) Fail("lxi_send", 0);
+}
+// One response into `buffer`; liblxi reads until the message's END.
+int LxiReceive(char *buffer, size_t size) {
+  const int n = lxi_receive(LxiDevice(), buffer, static_cast<int>(size), 20000);
+  if (n < 0) Fail("lxi_receive", n);
+  return n;
+}
+bool LxiUsable() { return ports.portmapper == 111 && LxiDevice() >= 0; }
+#else
+constexpr bool kHaveLiblxi = false;
+bool LxiUsable() { return false; }
+#endif
+
+// ---------------------------------------------------------------------------
+// Benchmarks
+// ---------------------------------------------------------------------------
+void ReportLatency(benchmark::State &state, std::vector<double> &us) {
+  std::sort(us.begin(), us.end());
+  if (!us.empty()) state.counters["p50_us"] = us[us.size() / 2];
+}
+
+template <class RoundTrip>
+void Latency(benchmark::State &state, RoundTrip roundTrip) {
+  std::vector<double> us;
+  us.reserve(kRoundTrips);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    roundTrip();
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportLatency(state, us);
+}
+
+void BM_Idn_RawToEmulator(benchmark::State &state) {
+  static RawClient c(ports.raw);
+  std::string line;
+  Latency(state, [&] {
+    c.Send("*IDN?\n");
+    c.Line(&line);
+  });
+}
+void BM_Idn_RawToReference(benchmark::State &state) {
+  static RawClient c(ports.reference);
+  std::string line;
+  Latency(state, [&] {
+    c.Send("*IDN?\n");
+    c.Line(&line);
+  });
+}
+void BM_Idn_VisaSocket(benchmark::State &state) {
+  static VisaSession s(true);
+  Latency(state, [&] {
+    s.Send("*IDN?\n");
+    s.Read();
+  });
+}
+void BM_Idn_VisaVxi11(benchmark::State &state) {
+  static VisaSession s(false);
+  Latency(state, [&] {
+    s.Send("*IDN?\n");
+    s.Read();
+  });
+}
+void BM_Idn_LiblxiVxi11(benchmark::State &state) {
+  if (!LxiUsable()) return state.SkipWithError("liblxi is not available");
+#ifdef QUENRIX_HAVE_LIBLXI
+  char buffer[4096];
+  Latency(state, [&] {
+    LxiSend("*IDN?\n");
+    LxiReceive(buffer, sizeof buffer);
+  });
+#endif
+}
+
+size_t BlockBytes(const benchmark::State &state) { return static_cast<size_t>(state.range(0)) * kMiB; }
+
+std::vector<ViInt32> &CallerArray() {
+  static std::vector<ViInt32> values(bulk::kIqSizes[2] / 4);
+  return values;
+}
+
+void CheckValues(benchmark::State &state, size_t got, size_t wanted) {
+  if (got != wanted) state.SkipWithError("wrong number of values");
+}
+
+void BM_IqBlock_Raw(benchmark::State &state) {
+  static RawClient c(ports.raw);
+  const size_t bytes = BlockBytes(state);
+  const std::string query = bulk::IqQuery(bulk::IqInstance(bytes)) + "\n";
+  for (auto _ : state) {
+    c.Send(query);
+    CheckValues(state, c.IqBlock(CallerArray().data(), CallerArray().size()), bytes / 4);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void FetchIq(benchmark::State &state, ViSession vi) {
+  const size_t bytes = BlockBytes(state);
+  for (auto _ : state) {
+    ViInt32 reliability = -1, count = 0;
+    const ViStatus status = quenrix_FetchPwrMeasIQDataBin(vi, bulk::IqInstance(bytes), 0,
+                                                          static_cast<ViInt32>(CallerArray().size()), &reliability,
+                                                          CallerArray().data(), &count);
+    if (status < VI_SUCCESS) Fail("quenrix_FetchPwrMeasIQDataBin", status);
+    CheckValues(state, static_cast<size_t>(count), bytes / 4);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+void BM_IqBlock_Socket(benchmark::State &state) { FetchIq(state, SocketDriver()); }
+void BM_IqBlock_Vxi11(benchmark::State &state) { FetchIq(state, Vxi11Driver()); }
+
+void BM_IqBlock_LiblxiVxi11(benchmark::State &state) {
+  if (!LxiUsable()) return state.SkipWithError("liblxi is not available");
+#ifdef QUENRIX_HAVE_LIBLXI
+  const size_t bytes = BlockBytes(state);
+  const std::string query = bulk::IqQuery(bulk::IqInstance(bytes)) + "\n";
+  static std::vector<char> buffer(17 * kMiB);
+  for (auto _ : state) {
+    LxiSend(query);
+    const int n = LxiReceive(buffer.data(), buffer.size());
+    if (static_cast<size_t>(n) < bytes) state.SkipWithError("short liblxi block");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+#endif
+}
+
+void BM_Text15M_Raw(benchmark::State &state) {
+  static RawClient c(ports.raw);
+  static std::vector<char> text(16 * kMiB);
+  const std::string query = std::string(bulk::kTextQuery) + "\n";
+  for (auto _ : state) {
+    c.Send(query);
+    size_t length = 0;
+    c.Response(&text, &length);
+    if (length != bulk::kTextBytes) state.SkipWithError("short text");
+  }
+}
+
+void BM_Text15M_Socket(benchmark::State &state) {
+  static std::vector<ViChar> text(16 * kMiB);
+  for (auto _ : state) {
+    const ViStatus status = quenrix_QueryViString(SocketDriver(), const_cast<ViString>(bulk::kTextQuery),
+                                                  static_cast<ViInt32>(text.size()), text.data());
+    if (status != VI_SUCCESS) Fail("quenrix_QueryViString", status);
+    if (text[bulk::kTextBytes] != '\0' || text[bulk::kTextBytes - 1] == '\0') state.SkipWithError("short text");
+  }
+}
+
+std::vector<ViReal64> &CsvArray() {
+  static std::vector<ViReal64> values(bulk::kCsvValues);
+  return values;
+}
+
+void BM_Csv1M_RawFromChars(benchmark::State &state) {
+  static RawClient c(ports.raw);
+  static std::vector<char> text(16 * kMiB);
+  const std::string query = bulk::CsvQuery() + "\n";
+  for (auto _ : state) {
+    c.Send(query);
+    size_t length = 0;
+    c.Response(&text, &length);
+    const char *p = text.data();
+    const char *end = p + length;
+    int reliability = -1;
+    p = std::from_chars(p, end, reliability).ptr + 1;
+    size_t n = 0;
+    while (p < end && n < CsvArray().size()) {
+      const std::from_chars_result r = std::from_chars(p, end, CsvArray()[n++]);
+      if (r.ec != std::errc()) break;
+      p = r.ptr + 1;
+    }
+    CheckValues(state, n, bulk::kCsvValues);
+  }
+}
+
+void BM_Csv1M_Socket(benchmark::State &state) {
+  for (auto _ : state) {
+    ViInt32 reliability = -1, count = 0;
+    const ViStatus status = quenrix_FetchPwrMeasIQData(SocketDriver(), bulk::kCsvInstance, 0,
+                                                       static_cast<ViInt32>(CsvArray().size()), &reliability,
+                                                       CsvArray().data(), &count);
+    if (status < VI_SUCCESS) Fail("quenrix_FetchPwrMeasIQData", status);
+    CheckValues(state, static_cast<size_t>(count), bulk::kCsvValues);
+  }
+}
+
+BENCHMARK(BM_Idn_RawToEmulator)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_RawToReference)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_VisaSocket)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_VisaVxi11)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_LiblxiVxi11)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_IqBlock_Raw)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IqBlock_Socket)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IqBlock_Vxi11)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IqBlock_LiblxiVxi11)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Text15M_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Text15M_Socket)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Csv1M_RawFromChars)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Csv1M_Socket)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------
+// Peak memory of a 256 MiB fetch: in a fresh child process, the resident set
+// high-water mark during the fetch beyond what the caller's array takes.
+// ---------------------------------------------------------------------------
+long StatusKiB(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n);
+  return -1;
+}
+
+double PeakMemoryRatio() {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFd[0]);
+    const ViSession vi = SocketDriver();
+    const size_t bytes = bulk::kIqSizes[2];
+    const long before = StatusKiB("VmRSS:");
+    std::vector<ViInt32> values(bytes / 4, 1);  // touched: the caller's array is resident
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts again here
+    ViInt32 reliability = -1, count = 0;
+    const ViStatus status =
+        quenrix_FetchPwrMeasIQDataBin(vi, 3, 0, static_cast<ViInt32>(values.size()), &reliability, values.data(), &count);
+    const long peak = StatusKiB("VmHWM:");
+    double ratio = status < VI_SUCCESS || static_cast<size_t>(count) != values.size()
+                       ? -1
+                       : static_cast<double>(peak - before) * 1024.0 / static_cast<double>(bytes);
+    if (write(pipeFd[1], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) _exit(1);
+    _exit(0);
+  }
+  close(pipeFd[1]);
+  double ratio = -1;
+  if (read(pipeFd[0], &ratio, sizeof ratio) != static_cast<ssize_t>(sizeof ratio)) ratio = -1;
+  close(pipeFd[0]);
+  waitpid(pid, nullptr, 0);
+  return ratio;
+}
+
+// ---------------------------------------------------------------------------
+// The table: medians of the interleaved rounds, as ratios to the limits.
+// ---------------------------------------------------------------------------
+struct Median {
+  double ns = 0;  // real time per iteration
+  std::map<std::string, double> counters;
+};
+
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.error_occurred || run.aggregate_name != "median") continue;
+      Median &m = medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)];
+      m.ns = run.GetAdjustedRealTime() * TimeUnitFactor(run.time_unit);
+      for (const auto &[name, counter] : run.counters) m.counters[name] = counter.value;
+    }
+  }
+  std::map<std::string, Median> medians;
+
+ private:
+  static double TimeUnitFactor(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1;
+    }
+  }
+};
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
+}
+
+struct Row {
+  const char *figure;
+  const char *ours;
+  const char *limit;
+  const char *measure;  // "time", "p50" or "throughput"
+  double target;        // ratio ours/limit (time, p50: at most; throughput: at least)
+};
+
+constexpr Row kRows[] = {
+    {"SOCKET block into the caller's array, 1 MiB", "BM_IqBlock_Socket/1", "BM_IqBlock_Raw/1", "throughput", 0.9},
+    {"SOCKET block into the caller's array, 16 MiB", "BM_IqBlock_Socket/16", "BM_IqBlock_Raw/16", "throughput", 0.9},
+    {"SOCKET block into the caller's array, 256 MiB", "BM_IqBlock_Socket/256", "BM_IqBlock_Raw/256", "throughput", 0.9},
+    {"SOCKET 15 MB text response received", "BM_Text15M_Socket", "BM_Text15M_Raw", "time", 1.3},
+    {"SOCKET 1M CSV reals, query and parse", "BM_Csv1M_Socket", "BM_Csv1M_RawFromChars", "time", 1.2},
+    {"VXI-11 block, 1 MiB (limit: liblxi)", "BM_IqBlock_Vxi11/1", "BM_IqBlock_LiblxiVxi11/1", "throughput", 1.2},
+    {"VXI-11 block, 16 MiB (limit: liblxi)", "BM_IqBlock_Vxi11/16", "BM_IqBlock_LiblxiVxi11/16", "throughput", 1.2},
+    {"VXI-11 *IDN? p50 (limit: liblxi)", "BM_Idn_VisaVxi11", "BM_Idn_LiblxiVxi11", "p50", 1.0},
+    {"Emulator raw-port *IDN? p50 (limit: reference server)", "BM_Idn_RawToEmulator", "BM_Idn_RawToReference", "p50",
+     1.5},
+    {"SOCKET *IDN? p50, our VISA (limit: raw client), no target", "BM_Idn_VisaSocket", "BM_Idn_RawToEmulator", "p50",
+     0},
+};
+
+std::string Shown(const Median &m, const char *measure) {
+  char text[64];
+  if (std::strcmp(measure, "p50") == 0) std::snprintf(text, sizeof text, "%.1f us", m.counters.at("p50_us"));
+  else if (std::strcmp(measure, "time") == 0) std::snprintf(text, sizeof text, "%.2f ms", m.ns / 1e6);
+  else std::snprintf(text, sizeof text, "%.0f MB/s", m.counters.at("bytes_per_second") / 1e6);
+  return text;
+}
+
+double Value(const Median &m, const char *measure) {
+  if (std::strcmp(measure, "p50") == 0) return m.counters.at("p50_us");
+  if (std::strcmp(measure, "time") == 0) return m.ns;
+  return m.counters.at("bytes_per_second");
+}
+
+void PrintTable(const TableReporter &reporter, double peakRatio, const std::string &loadBefore) {
+  std::printf("\nFigures (medians of interleaved rounds; load average before %s, after %s)\n", loadBefore.c_str(),
+              LoadAverage().c_str());
+  std::printf("| Figure | Ours | Limit | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
+  for (const Row &row : kRows) {
+    const auto ours = reporter.medians.find(row.ours);
+    const auto limit = reporter.medians.find(row.limit);
+    if (ours == reporter.medians.end() || limit == reporter.medians.end()) {
+      std::printf("| %s | - | - | - | - | not measured |\n", row.figure);
+      continue;
+    }
+    const double ratio = Value(ours->second, row.measure) / Value(limit->second, row.measure);
+    const bool atLeast = std::strcmp(row.measure, "throughput") == 0;
+    const char *met = row.target == 0 ? "-" : (atLeast ? ratio >= row.target : ratio <= row.target) ? "yes" : "NO";
+    std::printf("| %s | %s | %s | %.2fx | %s %.1fx | %s |\n", row.figure, Shown(ours->second, row.measure).c_str(),
+                Shown(limit->second, row.measure).c_str(), ratio, atLeast ? ">=" : "<=", row.target, met);
+  }
+  std::printf("| Peak memory of a 256 MiB block fetch / the caller's array | %.3fx | - | %.3fx | <= 1.1x | %s |\n",
+              peakRatio, peakRatio, peakRatio > 0 && peakRatio <= 1.1 ? "yes" : "NO");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  ports = bulk::StartServerProcess();
+  qxvisa_SetPortmapperPort(ports.portmapper);
+  if (!kHaveLiblxi) std::fprintf(stderr, "bench_bulk: built without liblxi (liblxi-dev): the VXI-11 peer is skipped\n");
+  else if (ports.portmapper != 111) std::fprintf(stderr, "bench_bulk: no portmapper on port 111: liblxi is skipped\n");
+  const std::string loadBefore = LoadAverage();
+  const double peakRatio = PeakMemoryRatio();
+  // Interleaved rounds unless asked otherwise.
+  std::vector<char *> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=7";
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  if (!given) {
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+    args.push_back(aggregates.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintTable(reporter, peakRatio, loadBefore);
+  benchmark::Shutdown();
+  return 0;
+}
