@@ -216,62 +216,72 @@ bool LxiUsable() { return false; }
 // ---------------------------------------------------------------------------
 // Benchmarks
 // ---------------------------------------------------------------------------
-void ReportLatency(benchmark::State &state, std::vector<double> &us) {
-  std::sort(us.begin(), us.end());
-  if (!us.empty()) state.counters["p50_us"] = us[us.size() / 2];
-}
+// *IDN? round trips of every contender, taken in turns within one
+// benchmark (the first of each turn rotates), so that all of them meet the
+// same load on the machine; each contender's median is a counter.
+struct Contender {
+  const char *name;
+  bool (*usable)();
+  void (*roundTrip)();
+};
 
-template <class RoundTrip>
-void Latency(benchmark::State &state, RoundTrip roundTrip) {
-  std::vector<double> us;
-  us.reserve(kRoundTrips);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    roundTrip();
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  ReportLatency(state, us);
-}
+bool Always() { return true; }
 
-void BM_Idn_RawToEmulator(benchmark::State &state) {
+void IdnRawToEmulator() {
   static RawClient c(ports.raw);
-  std::string line;
-  Latency(state, [&] {
-    c.Send("*IDN?\n");
-    c.Line(&line);
-  });
+  static std::string line;
+  c.Send("*IDN?\n");
+  c.Line(&line);
 }
-void BM_Idn_RawToReference(benchmark::State &state) {
+void IdnRawToReference() {
   static RawClient c(ports.reference);
-  std::string line;
-  Latency(state, [&] {
-    c.Send("*IDN?\n");
-    c.Line(&line);
-  });
+  static std::string line;
+  c.Send("*IDN?\n");
+  c.Line(&line);
 }
-void BM_Idn_VisaSocket(benchmark::State &state) {
+void IdnVisaSocket() {
   static VisaSession s(true);
-  Latency(state, [&] {
-    s.Send("*IDN?\n");
-    s.Read();
-  });
+  s.Send("*IDN?\n");
+  s.Read();
 }
-void BM_Idn_VisaVxi11(benchmark::State &state) {
+void IdnVisaVxi11() {
   static VisaSession s(false);
-  Latency(state, [&] {
-    s.Send("*IDN?\n");
-    s.Read();
-  });
+  s.Send("*IDN?\n");
+  s.Read();
 }
-void BM_Idn_LiblxiVxi11(benchmark::State &state) {
-  if (!LxiUsable()) return state.SkipWithError("liblxi is not available");
+void IdnLiblxi() {
 #ifdef QUENRIX_HAVE_LIBLXI
   char buffer[4096];
-  Latency(state, [&] {
-    LxiSend("*IDN?\n");
-    LxiReceive(buffer, sizeof buffer);
-  });
+  LxiSend("*IDN?\n");
+  LxiReceive(buffer, sizeof buffer);
 #endif
+}
+
+constexpr Contender kIdnContenders[] = {
+    {"raw_emulator", Always, IdnRawToEmulator}, {"raw_reference", Always, IdnRawToReference},
+    {"visa_socket", Always, IdnVisaSocket},     {"visa_vxi11", Always, IdnVisaVxi11},
+    {"liblxi_vxi11", LxiUsable, IdnLiblxi},
+};
+constexpr size_t kIdnContenderCount = std::size(kIdnContenders);
+
+void BM_Idn_Interleaved(benchmark::State &state) {
+  std::vector<double> us[kIdnContenderCount];
+  size_t turn = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < kIdnContenderCount; ++k) {
+      const size_t i = (turn + k) % kIdnContenderCount;
+      if (!kIdnContenders[i].usable()) continue;
+      const auto start = std::chrono::steady_clock::now();
+      kIdnContenders[i].roundTrip();
+      us[i].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    ++turn;
+  }
+  for (size_t i = 0; i < kIdnContenderCount; ++i) {
+    if (us[i].empty()) continue;
+    std::nth_element(us[i].begin(), us[i].begin() + us[i].size() / 2, us[i].end());
+    state.counters[std::string(kIdnContenders[i].name) + "_p50_us"] = us[i][us[i].size() / 2];
+  }
 }
 
 size_t BlockBytes(const benchmark::State &state) { return static_cast<size_t>(state.range(0)) * kMiB; }
@@ -386,11 +396,7 @@ void BM_Csv1M_Socket(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_Idn_RawToEmulator)->Iterations(kRoundTrips)->UseRealTime();
-BENCHMARK(BM_Idn_RawToReference)->Iterations(kRoundTrips)->UseRealTime();
-BENCHMARK(BM_Idn_VisaSocket)->Iterations(kRoundTrips)->UseRealTime();
-BENCHMARK(BM_Idn_VisaVxi11)->Iterations(kRoundTrips)->UseRealTime();
-BENCHMARK(BM_Idn_LiblxiVxi11)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_Interleaved)->Iterations(kRoundTrips)->UseRealTime();
 BENCHMARK(BM_IqBlock_Raw)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IqBlock_Socket)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IqBlock_Vxi11)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -497,12 +503,27 @@ constexpr Row kRows[] = {
     {"SOCKET 1M CSV reals, query and parse", "BM_Csv1M_Socket", "BM_Csv1M_RawFromChars", "time", 1.2},
     {"VXI-11 block, 1 MiB (limit: liblxi)", "BM_IqBlock_Vxi11/1", "BM_IqBlock_LiblxiVxi11/1", "throughput", 1.2},
     {"VXI-11 block, 16 MiB (limit: liblxi)", "BM_IqBlock_Vxi11/16", "BM_IqBlock_LiblxiVxi11/16", "throughput", 1.2},
-    {"VXI-11 *IDN? p50 (limit: liblxi)", "BM_Idn_VisaVxi11", "BM_Idn_LiblxiVxi11", "p50", 1.0},
-    {"Emulator raw-port *IDN? p50 (limit: reference server)", "BM_Idn_RawToEmulator", "BM_Idn_RawToReference", "p50",
-     1.5},
-    {"SOCKET *IDN? p50, our VISA (limit: raw client), no target", "BM_Idn_VisaSocket", "BM_Idn_RawToEmulator", "p50",
-     0},
+    {"VXI-11 *IDN? p50 (limit: liblxi)", "visa_vxi11", "liblxi_vxi11", "p50", 1.0},
+    {"Emulator raw-port *IDN? p50 (limit: reference server)", "raw_emulator", "raw_reference", "p50", 1.5},
+    {"SOCKET *IDN? p50, our VISA (limit: raw client; no target)", "visa_socket", "raw_emulator", "p50", 0},
 };
+
+// A p50 figure is a counter of the interleaved *IDN? benchmark, any other
+// the median of the benchmark named.
+bool Find(const TableReporter &reporter, const char *name, const char *measure, Median *out) {
+  if (std::strcmp(measure, "p50") != 0) {
+    const auto it = reporter.medians.find(name);
+    if (it == reporter.medians.end()) return false;
+    *out = it->second;
+    return true;
+  }
+  const auto it = reporter.medians.find("BM_Idn_Interleaved");
+  if (it == reporter.medians.end()) return false;
+  const auto counter = it->second.counters.find(std::string(name) + "_p50_us");
+  if (counter == it->second.counters.end()) return false;
+  out->counters["p50_us"] = counter->second;
+  return true;
+}
 
 std::string Shown(const Median &m, const char *measure) {
   char text[64];
@@ -523,17 +544,18 @@ void PrintTable(const TableReporter &reporter, double peakRatio, const std::stri
               LoadAverage().c_str());
   std::printf("| Figure | Ours | Limit | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
   for (const Row &row : kRows) {
-    const auto ours = reporter.medians.find(row.ours);
-    const auto limit = reporter.medians.find(row.limit);
-    if (ours == reporter.medians.end() || limit == reporter.medians.end()) {
+    Median ours, limit;
+    if (!Find(reporter, row.ours, row.measure, &ours) || !Find(reporter, row.limit, row.measure, &limit)) {
       std::printf("| %s | - | - | - | - | not measured |\n", row.figure);
       continue;
     }
-    const double ratio = Value(ours->second, row.measure) / Value(limit->second, row.measure);
+    const double ratio = Value(ours, row.measure) / Value(limit, row.measure);
     const bool atLeast = std::strcmp(row.measure, "throughput") == 0;
+    char target[32] = "-";
+    if (row.target > 0) std::snprintf(target, sizeof target, "%s %.1fx", atLeast ? ">=" : "<=", row.target);
     const char *met = row.target == 0 ? "-" : (atLeast ? ratio >= row.target : ratio <= row.target) ? "yes" : "NO";
-    std::printf("| %s | %s | %s | %.2fx | %s %.1fx | %s |\n", row.figure, Shown(ours->second, row.measure).c_str(),
-                Shown(limit->second, row.measure).c_str(), ratio, atLeast ? ">=" : "<=", row.target, met);
+    std::printf("| %s | %s | %s | %.2fx | %s | %s |\n", row.figure, Shown(ours, row.measure).c_str(),
+                Shown(limit, row.measure).c_str(), ratio, target, met);
   }
   std::printf("| Peak memory of a 256 MiB block fetch / the caller's array | %.3fx | - | %.3fx | <= 1.1x | %s |\n",
               peakRatio, peakRatio, peakRatio > 0 && peakRatio <= 1.1 ? "yes" : "NO");

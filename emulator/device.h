@@ -43,11 +43,25 @@ struct DeviceConfig {
     std::vector<const TreeArea *> extraAreas;  // searched before the built-in tree
 };
 
+// A response on its way out. Its bytes are shared with the log and with
+// the transport sending them, so that neither copies them.
+using SharedBytes = std::shared_ptr<const std::string>;
+
 struct ResponseMessage {
-    std::string bytes;
+    SharedBytes bytes;
     size_t sent = 0;          // bytes already taken by the transport
     bool end = true;          // the last byte carries END
     bool dropAfter = false;   // close the connection once it is sent
+};
+
+// Bytes of a response taken for sending: they stay valid as long as the
+// slice holds `owner`, whatever happens to the output queue meanwhile.
+struct OutputSlice {
+    SharedBytes owner;
+    const char *data = nullptr;
+    size_t size = 0;
+    bool end = false;    // the slice completes the response (its last byte carries END)
+    bool drop = false;   // the connection is to be closed once it is sent
 };
 
 struct PendingMessage {
@@ -63,9 +77,13 @@ struct PendingMessage {
 
 enum class WaitKind : uint8_t { None, AllOperations, Operation, Until };
 
+// Faults are shared, not copied, with the units they fire on: a scripted
+// answer may be hundreds of megabytes.
+using SharedFault = std::shared_ptr<const Fault>;
+
 struct UnitFaults {
     bool evaluated = false;
-    std::vector<Fault> actions;
+    std::vector<SharedFault> actions;
 };
 
 struct Client {
@@ -89,13 +107,17 @@ struct Client {
     bool srqPending = false;          // an SRQ edge the transport has not delivered yet
     bool dropRequested = false;
     bool closed = false;
+    // The transport's reader is running this client's input and sends what
+    // it produces itself: nobody else need be woken for that output.
+    bool feeding = false;
+    std::condition_variable outputChanged;  // output queued, a drop requested, Wake()
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
 
 struct ActiveFault {
     int id;
-    Fault fault;
+    SharedFault fault;
     uint64_t exchangeBase;
     int remaining;
 };
@@ -121,13 +143,13 @@ public:
     // Waits until output is ready, the client is idle without output (when
     // `untilIdle`), or `stop` says so; true when output is ready.
     bool WaitOutput(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
-    // Takes up to `max` bytes of the first ready response; *end is set when
-    // they complete it (the last byte carries END), *drop when the connection
-    // is to be closed afterwards.
-    // With `stopAfter` >= 0 the take ends after the first byte of that value.
-    size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    // Takes up to `max` bytes of the first ready response, without copying
+    // them; the slice says whether they complete it and whether the
+    // connection is to be closed afterwards. With `stopAfter` >= 0 the take
+    // ends after the first byte of that value. Returns the slice's size.
+    size_t TakeOutput(Client *client, size_t max, OutputSlice *out, int stopAfter = -1);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
-    void Wake();                                     // wakes every waiter
+    void Wake();                                     // wakes every waiter, output waiters too
     bool Idle(Client *client);        // no input waiting and none running
     bool WaitIdle(Client *client, Clock::time_point deadline);
     bool HasOutput(Client *client);
@@ -151,7 +173,6 @@ public:
     std::vector<std::string> MassMemoryNames();
 
     std::mutex &Mutex() { return mu_; }
-    std::condition_variable &Changed() { return changed_; }
     const DeviceConfig &Config() const { return config_; }
 
     // --- used by CallContext and the system area (device lock held) ---
@@ -210,7 +231,8 @@ private:
     void UpdateServiceRequests();
     bool WaitSatisfied(Client *client, Clock::time_point now) const;
     void SchedulerLoop();
-    void LogMessage(LogDirection direction, int client, std::string_view bytes);
+    void LogMessage(LogDirection direction, int client, SharedBytes bytes);
+    void NotifyOutput(Client *client);
     void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
     uint8_t StuckBits() const;
     void AfterChange();
@@ -238,7 +260,12 @@ private:
     std::mt19937 noise_;
     Clock::time_point started_ = Clock::now();
 
-    std::deque<LogEntry> log_;
+    struct LogRecord {
+        LogDirection direction;
+        int client;
+        SharedBytes bytes;
+    };
+    std::deque<LogRecord> log_;
     size_t logBytes_ = 0;
     std::vector<ActiveFault> faults_;
     int nextFaultId_ = 1;

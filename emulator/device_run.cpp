@@ -130,8 +130,8 @@ void FollowPath(Client *client, const std::string &resolved) {
 
 const Fault *AnswerTextFault(const UnitFaults &faults) {
     const Fault *answer = nullptr;
-    for (const Fault &f : faults.actions)
-        if (f.kind == FaultKind::AnswerText) answer = &f;  // the last one wins
+    for (const SharedFault &f : faults.actions)
+        if (f->kind == FaultKind::AnswerText) answer = f.get();  // the last one wins
     return answer;
 }
 
@@ -159,10 +159,12 @@ void LieAboutBlockLength(std::string &piece, long extra) {
     piece.replace(0, dataStart, header);
 }
 
-// The answers of the queries of one message form one response, joined by ';'.
-void AppendResponse(PendingMessage &message, const std::string &piece) {
-    if (message.hasResponse) message.response.push_back(';');
-    message.response += piece;
+// The answers of the queries of one message form one response, joined by
+// ';'. The first answer becomes the response itself, so that a large one is
+// not copied.
+void AppendResponse(PendingMessage &message, std::string &piece) {
+    if (!message.hasResponse) message.response = std::move(piece);
+    else message.response.append(1, ';').append(piece);
     message.hasResponse = true;
 }
 
@@ -227,23 +229,27 @@ Device::UnitEnd Device::RunUnits(Client *client, PendingMessage &message) {
 
 void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (!message.hasResponse) {
-        if (message.dropAfter) client->dropRequested = true;
+        if (message.dropAfter) {
+            client->dropRequested = true;
+            NotifyOutput(client);
+        }
         return;
     }
     ResponseMessage response;
-    response.bytes = std::move(message.response);
     if (message.truncated) response.end = false;  // a cut answer has no terminator
-    else response.bytes.push_back('\n');          // IEEE 488.2 8.5: NL with END
+    else message.response.push_back('\n');        // IEEE 488.2 8.5: NL with END
+    response.bytes = std::make_shared<const std::string>(std::move(message.response));
     response.dropAfter = message.dropAfter;
     QueueResponse(client, std::move(response));
 }
 
 void Device::QueueResponse(Client *client, ResponseMessage response) {
-    if (response.bytes.size() > config_.maxOutputBytes) {
+    const size_t size = response.bytes->size();
+    if (size > config_.maxOutputBytes) {
         PushError(kScpiTooMuchData, "response larger than the output limit");
         return;
     }
-    if (client->outputBytes + response.bytes.size() > config_.maxOutputBytes) {
+    if (client->outputBytes + size > config_.maxOutputBytes) {
         // IEEE 488.2 6.3.1.7: output full and input waiting: deadlock, clear the queue.
         client->output.clear();
         client->outputBytes = 0;
@@ -251,8 +257,9 @@ void Device::QueueResponse(Client *client, ResponseMessage response) {
         return;
     }
     LogMessage(LogDirection::Sent, client->id, response.bytes);
-    client->outputBytes += response.bytes.size();
+    client->outputBytes += size;
     client->output.push_back(std::move(response));
+    NotifyOutput(client);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,7 +273,8 @@ Device::UnitEnd Device::RunUnit(Client *client, PendingMessage &message, const P
     UnitRun run;
     run.respond = unit.query;
     if (const Fault *answer = AnswerTextFault(client->unitFaults)) {
-        run.piece = answer->text;  // the unit is not executed
+        run.piece.reserve(answer->text.size() + 1);  // room for the terminator: no copy to add it
+        run.piece.assign(answer->text);              // the unit is not executed
         run.respond = true;
     } else if (found != 0) {
         run.Fail(found, true);
@@ -304,7 +312,8 @@ bool Device::DelayedByFault(Client *client, const ProgramUnit &unit, int found, 
     std::string key = found == 0 ? match.key : UpperCopy(unit.header);
     if (unit.query) key.push_back('?');
     EvaluateFaults(key, unit.query, &faults);
-    for (const Fault &f : faults.actions) {
+    for (const SharedFault &shared : faults.actions) {
+        const Fault &f = *shared;
         if (f.kind == FaultKind::Delay && f.delayMs > 0) {
             client->wait = WaitKind::Until;
             client->wakeAt = Clock::now() + std::chrono::milliseconds(f.delayMs);
@@ -374,7 +383,8 @@ std::string Device::StoredAnswer(const HeaderMatch &match) const {
 
 // Scripted faults on the answer and after the command.
 void Device::ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message, UnitRun *run) {
-    for (const Fault &f : faults.actions) {
+    for (const SharedFault &shared : faults.actions) {
+        const Fault &f = *shared;
         switch (f.kind) {
         case FaultKind::NeverAnswer: run->respond = false; break;
         case FaultKind::AnswerThenDrop: message.dropAfter = true; break;

@@ -12,9 +12,16 @@ std::string RawServer::Start(const std::string &address, int port) {
     });
 }
 
-// A reader (this thread) feeds the device and sends what is ready at once; a
-// writer sends responses that become ready later (*OPC?, READ, delays). One
-// mutex keeps their sends in order.
+namespace {
+// A response goes out in slices of at most this much, so that the device
+// sees the rest of a long one as still unread while it is on its way.
+constexpr size_t kSliceBytes = 1u << 20;
+}  // namespace
+
+// A reader (this thread) feeds the device and sends what is ready at once,
+// straight from the response's own bytes; a writer sends responses that
+// become ready later (*OPC?, READ, delays) and is not woken for the others.
+// One mutex keeps their sends in order.
 void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     Client *client = device_.Connect("raw", false, false);
     std::atomic<bool> ended{false};
@@ -23,12 +30,10 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
     // Sends every ready response; false when the connection is to end.
     auto flush = [&] {
         std::lock_guard<std::mutex> lock(sendMu);
-        std::string chunk;
-        bool end = false;
-        bool drop = false;
-        while (device_.TakeOutput(client, 1 << 20, &chunk, &end, &drop) > 0) {
-            if (!SendAllBytes(socket, chunk)) return false;
-            if (drop) return false;
+        OutputSlice slice;
+        while (device_.TakeOutput(client, kSliceBytes, &slice) > 0) {
+            if (!SendAllBytes(socket, {slice.data, slice.size})) return false;
+            if (slice.drop) return false;
         }
         return !device_.DropRequested(client);
     };
