@@ -227,6 +227,12 @@ struct Vxi11State {
   std::vector<oncrpc::RecordAssembler> intrRecords;  // per connection
   bool intrChannel = false;
   std::string srqHandle;
+  // Read-ahead: what a device_read brought beyond the viRead that asked,
+  // ahead[aheadHead, aheadTail); aheadEnd: its last byte carried END.
+  std::vector<uint8_t> ahead;
+  size_t aheadHead = 0;
+  size_t aheadTail = 0;
+  bool aheadEnd = false;
 };
 
 enum class SessionKind { ResourceManager, Instrument };

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include <cstring>
+
 #include "platform/platform.h"
+#include "proto/ieee488.h"
 #include "visa/visa_rpc.h"
 #include "visa/visa_vxi11.h"
 
@@ -21,6 +24,11 @@ constexpr uint32_t kMaxRecvSizeCap = 1u << 30;
 constexpr uint32_t kMinRecvSize = 1024;
 constexpr uint32_t kMaxReadRequest = 0x7FFFFFFFu;
 constexpr size_t kSmallReplyLimit = 1024;  // padding a device may add to a reply
+// A device_read asks for at least this much (the device's maxRecvSize when
+// larger, up to the cap), so that the small reads of a block header or of a
+// reply's first field are served from what one call brought.
+constexpr uint32_t kMinReadAhead = 64u << 10;
+constexpr uint32_t kMaxReadAhead = 16u << 20;
 
 struct ErrorMapping {
   int32_t vxi;
@@ -243,11 +251,93 @@ void CloseVxi(Session &s) {
   ConnClose(s.conn);
 }
 
+// ---------------------------------------------------------------------------
+// Read-ahead
+// ---------------------------------------------------------------------------
+size_t Buffered(const Vxi11State &v) { return v.aheadTail - v.aheadHead; }
+
+void DropReadAhead(Vxi11State &v) {
+  v.aheadHead = v.aheadTail = 0;
+  v.aheadEnd = false;
+}
+
+uint32_t ReadAheadSize(const Session &s) { return std::clamp(s.vxi.maxRecvSize, kMinReadAhead, kMaxReadAhead); }
+
+// Takes buffered bytes, up to and including the termination character
+// (term >= 0); *end: they were the last of the message.
+size_t TakeAhead(Vxi11State &v, ViByte *dst, size_t size, int term, bool *hitTerm, bool *end) {
+  size_t take = std::min(size, Buffered(v));
+  const uint8_t *from = v.ahead.data() + v.aheadHead;
+  const void *at = term >= 0 && take > 0 ? std::memchr(from, term, take) : nullptr;
+  *hitTerm = at != nullptr;
+  if (*hitTerm) take = static_cast<size_t>(static_cast<const uint8_t *>(at) - from) + 1;
+  std::memcpy(dst, from, take);
+  v.aheadHead += take;
+  *end = v.aheadHead == v.aheadTail && v.aheadEnd;
+  if (v.aheadHead == v.aheadTail) DropReadAhead(v);
+  return take;
+}
+
+// How a read ends after its last byte: END (unless suppressed) comes before
+// the termination character, and both before a full count. *more: none of
+// them, the device must be asked for more.
+ViStatus Completion(bool end, bool term, bool full, bool *more) {
+  *more = false;
+  if (end) return VI_SUCCESS;
+  if (term) return VI_SUCCESS_TERM_CHAR;
+  if (full) return VI_SUCCESS_MAX_CNT;
+  *more = true;
+  return VI_SUCCESS;
+}
+
+struct ReadReply {
+  int32_t error = 0;
+  uint32_t reason = 0;
+  size_t direct = 0;  // data bytes that went to the caller
+  size_t rest = 0;    // data bytes that went to the read-ahead buffer
+};
+
+// One device_read of at most `request` bytes. The first `room` data bytes
+// land in dst straight from the link, the rest of the reply in the
+// read-ahead buffer.
+ViStatus DeviceRead(Session &s, uint32_t request, ViByte *dst, size_t room, int term, int64_t deadline,
+                    ReadReply *out) {
+  oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceRead);
+  w.I32(s.vxi.lid);
+  w.U32(request);
+  w.U32(DeviceTimeout(deadline));
+  w.U32(0);  // lock_timeout
+  w.U32(term >= 0 ? vxi11::kFlagTermCharSet : 0);
+  w.U32(term >= 0 ? static_cast<uint32_t>(term) : 0);
+  return Call(s, nullptr, 0, deadline, [&](ReplyReader &results) {
+    out->error = results.I32();
+    out->reason = results.U32();
+    const uint32_t length = results.U32();
+    if (results.Ok() && length > request) return VI_ERROR_IO;  // more than we asked for
+    out->direct = std::min<size_t>(length, room);
+    out->rest = length - out->direct;
+    results.Bytes(dst, out->direct);
+    if (out->rest > s.vxi.ahead.size()) s.vxi.ahead.resize(out->rest);
+    results.Bytes(s.vxi.ahead.data(), out->rest);
+    results.Skip(oncrpc::XdrPadding(length));
+    const ViStatus status = results.Status();
+    if (status == VI_SUCCESS && out->rest > 0) {
+      s.vxi.aheadTail = out->rest;
+      s.vxi.aheadEnd = (out->reason & vxi11::kReasonEnd) != 0;
+    }
+    return status;
+  });
+}
+
 // device_write in pieces of the device's maxRecvSize; END only on the last
-// piece, and only when VI_ATTR_SEND_END_EN asks for it.
+// piece, and only when VI_ATTR_SEND_END_EN asks for it. A new message makes
+// the device drop a response that was not read to its end (IEEE 488.2
+// 6.3.2.3); what we read ahead of it goes the same way, so that it is never
+// taken for the new message's answer.
 ViStatus WriteVxi(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done) {
   const int64_t deadline = IoDeadline(s);
   const bool sendEnd = Value(s, kAttrSendEndEn) != 0;
+  DropReadAhead(s.vxi);
   ViUInt32 n = 0;
   ViStatus status = VI_SUCCESS;
   do {
@@ -285,48 +375,41 @@ ViStatus WriteVxi(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done)
   return status;
 }
 
-// device_read until END, the termination character, a full buffer or the
-// time-out. The data land in the caller's buffer straight from the link.
+// Until END, the termination character, a full buffer or the time-out:
+// first what was read ahead, then device_read calls. A read of less than the
+// read-ahead size asks for that much and keeps what its caller did not
+// take; a larger one asks for what it needs, straight into the caller's
+// buffer.
 ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   const int64_t deadline = IoDeadline(s);
-  const bool termEn = Value(s, kAttrTermCharEn) != 0;
+  const int term = Value(s, kAttrTermCharEn) != 0 ? static_cast<uint8_t>(Value(s, kAttrTermChar)) : -1;
   const bool suppressEnd = Value(s, kAttrSuppressEndEn) != 0;
   ViUInt32 n = 0;
   ViStatus status = VI_SUCCESS_MAX_CNT;
-  while (n < count) {
-    const uint32_t request = std::min(count - n, kMaxReadRequest);
-    oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceRead);
-    w.I32(s.vxi.lid);
-    w.U32(request);
-    w.U32(DeviceTimeout(deadline));
-    w.U32(0);  // lock_timeout
-    w.U32(termEn ? vxi11::kFlagTermCharSet : 0);
-    w.U32(static_cast<uint32_t>(Value(s, kAttrTermChar)));
-    int32_t error = 0;
-    uint32_t reason = 0;
-    size_t length = 0;
-    status = Call(s, nullptr, 0, deadline, [&](ReplyReader &results) {
-      error = results.I32();
-      reason = results.U32();
-      results.OpaqueInto(buf + n, request, &length);  // more than we asked for fails
-      return results.Status();
-    });
+  bool more = count > 0;
+  if (more && Buffered(s.vxi) > 0) {
+    bool hitTerm = false, end = false;
+    n = static_cast<ViUInt32>(TakeAhead(s.vxi, buf, count, term, &hitTerm, &end));
+    status = Completion(end && !suppressEnd, hitTerm, n == count, &more);
+  }
+  while (more) {
+    const size_t want = count - n;
+    const uint32_t request = want >= ReadAheadSize(s) ? static_cast<uint32_t>(std::min<size_t>(want, kMaxReadRequest))
+                                                      : ReadAheadSize(s);
+    ReadReply reply;
+    status = DeviceRead(s, request, buf + n, want, term, deadline, &reply);
     if (status != VI_SUCCESS) break;
-    n += static_cast<ViUInt32>(length);
-    if (error != vxi11::kNoError) {
-      status = StatusOfDeviceError(error);
+    n += static_cast<ViUInt32>(reply.direct);
+    if (reply.error != vxi11::kNoError) {
+      status = StatusOfDeviceError(reply.error);
       break;
     }
-    if ((reason & vxi11::kReasonEnd) != 0 && !suppressEnd) {
-      status = VI_SUCCESS;
-      break;
-    }
-    if ((reason & vxi11::kReasonChr) != 0 && termEn) {
-      status = VI_SUCCESS_TERM_CHAR;
-      break;
-    }
-    status = VI_SUCCESS_MAX_CNT;
-    if (n < count && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
+    // A reply that went on beyond the caller's count ends in the buffer.
+    const bool whole = reply.rest == 0;
+    const bool end = whole && (reply.reason & vxi11::kReasonEnd) != 0 && !suppressEnd;
+    const bool hitTerm = whole && term >= 0 && (reply.reason & vxi11::kReasonChr) != 0;
+    status = Completion(end, hitTerm, n == count, &more);
+    if (more && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
       status = VI_ERROR_TMO;
       break;
     }
@@ -357,12 +440,16 @@ ViStatus ReadStbVxi(Session &s, ViUInt16 *stb) {
   });
   if (status != VI_SUCCESS) return status;
   if (error != vxi11::kNoError) return StatusOfDeviceError(error);
+  // Bytes read ahead are a message still available to the reader, as they
+  // were in the device's output queue before we took them.
+  if (Buffered(s.vxi) > 0) value |= ieee488::kStbMessageAvailable;
   *stb = static_cast<ViUInt16>(value & 0xFF);
   return VI_SUCCESS;
 }
 
 ViStatus ClearVxi(Session &s) {
   const int64_t deadline = IoDeadline(s);
+  DropReadAhead(s.vxi);
   BeginGenericCall(s, vxi11::kDeviceClear, deadline);
   int32_t error = 0;
   const ViStatus status = CallForError(s, deadline, &error);
