@@ -448,6 +448,18 @@ ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength
                            ViInt32 **array, ViInt32 *count);
 ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
                                        ViInt32 *count, ViBoolean swapped);
+// QueryFloatArray / QueryIntegerArray for the caller's array of arraySize
+// elements (none when it is null); *count is the number of values the
+// response holds. A definite block of the element type (Single reals widen
+// in place) goes straight into the array, min(*count, arraySize) values of
+// it, and *values is null. Any other response comes back in *values as
+// those queries hand it out, for the caller to copy and free.
+ViStatus VkCore_QueryViReal64ArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                          ViChar *prefix, ViInt32 arraySize, ViReal64 *array, ViReal64 **values,
+                                          ViInt32 *count);
+ViStatus VkCore_QueryViInt32ArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                         ViChar *prefix, ViInt32 arraySize, ViInt32 *array, ViInt32 **values,
+                                         ViInt32 *count);
 ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,
                                    ViInt32 *actualCount);
 ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 arraySize, ViInt32 *array,
