@@ -81,8 +81,10 @@ namespace {
 ViUInt32 FirstChunk(ViInt32 segment) { return segment <= 0 ? 4096u : std::min<ViUInt32>(segment, 1024u); }
 ViUInt32 ChunkLimit(ViInt32 segment) { return segment <= 0 ? (1u << 24) : static_cast<ViUInt32>(segment); }
 
-// Makes room for `needed` more bytes plus a terminator, zero-filled. The
-// capacity at least doubles so that long responses are not copied over and over.
+// Makes room for `needed` more bytes plus a terminator. The capacity at
+// least doubles, so that a long response is moved a few times at most (large
+// blocks grow by remapping), and it is not zero-filled: only what arrives is
+// written, and the terminator after it.
 bool Reserve(Response *r, size_t *capacity, size_t needed) {
   const size_t used = static_cast<size_t>(r->length);
   bool ok = true;
@@ -93,7 +95,6 @@ bool Reserve(Response *r, size_t *capacity, size_t needed) {
     if (ok) {
       r->text.release();
       r->text.reset(p);
-      std::memset(static_cast<char *>(p) + *capacity, 0, grown - *capacity);
       *capacity = grown;
     }
   }
@@ -115,7 +116,7 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   ViUInt32 chunk = FirstChunk(s->ioSegmentSize);
   size_t capacity = prefixLength + chunk + 1;
   response->length = 0;
-  response->text.reset(std::calloc(capacity, 1));
+  response->text.reset(std::malloc(capacity));
   ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   if (status == VI_SUCCESS && prefixLength > 0) {
     std::memcpy(response->text.get(), prefix, prefixLength);
@@ -142,6 +143,8 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   if (status < VI_SUCCESS) {
     response->text.reset(nullptr);
     response->length = 0;
+  } else {
+    response->text.get()[response->length] = '\0';
   }
   return CountTermCharAsSuccess(status);
 }
@@ -397,27 +400,42 @@ ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, cha
   return ReadTextUnknownLength(vi, waitForLf, "VkCore_ReadViStringUnknownLength", false, text, length);
 }
 
-ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
+ViStatus VkCore_QueryViStringWithLength(ViSession vi, const char *command, char **text, ViInt64 *length) {
   ViStatus status = VkCore_Write(vi, command);
   if (text) *text = nullptr;
+  if (length) *length = 0;
   if (status >= VI_SUCCESS) {
-    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, nullptr);
+    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, length);
     if (status == VI_ERROR_TMO)
       status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
   }
   return status;
 }
 
+ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
+  return VkCore_QueryViStringWithLength(vi, command, text, nullptr);
+}
+
+ViStatus VkCore_CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
+  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
+  if (buffer && size > 0) {
+    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
+    if (n > 0) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+  }
+  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
+}
+
+// The length is the one the reader counted: a long text is not measured again.
 ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, ViChar *buffer, ViInt32 *length) {
   char *text = nullptr;
-  ViStatus status = VkCore_QueryViStringUnknownLength(vi, command, &text);
+  ViInt64 full = 0;
+  ViStatus status = VkCore_QueryViStringWithLength(vi, command, &text, &full);
   MallocPtr owned(text);
   if (length) *length = 0;
   if (status >= VI_SUCCESS) {
-    const size_t full = std::strlen(text);
-    VkCore_CopyStringOut(buffer, size, text);
     if (length) *length = static_cast<ViInt32>(full);
-    if (full >= static_cast<size_t>(std::max<ViInt32>(size, 0))) status = static_cast<ViStatus>(full + 1);
+    status = VkCore_CopyTextOut(buffer, size, text, full);
   }
   return status;
 }

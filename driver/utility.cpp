@@ -341,13 +341,10 @@ quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 buff
     ViStatus status = CheckCommandAndValue(instrumentHandle, command, value);
     if (status != VI_SUCCESS) return status;
     char *response = nullptr;
-    status = VkCore_QueryViStringUnknownLength(instrumentHandle, command, &response);
+    ViInt64 length = 0;
+    status = VkCore_QueryViStringWithLength(instrumentHandle, command, &response, &length);
     if (status >= VI_SUCCESS) status = VkCore_CheckStatus(instrumentHandle);
-    if (status >= VI_SUCCESS) {
-      const char *text = response ? response : "";
-      bool cut = VkCore_CopyString(value, bufferSize, text);
-      status = cut ? static_cast<ViStatus>(std::strlen(text) + 1) : VI_SUCCESS;
-    }
+    if (status >= VI_SUCCESS) status = VkCore_CopyTextOut(value, bufferSize, response, length);
     std::free(response);
     return status;
   });
