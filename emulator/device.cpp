@@ -520,7 +520,9 @@ int Device::AddFault(const Fault &fault) {
         header = UpperCopy(header);
     if (query) header.push_back('?');
     normalised->header = header;
-    faults_.push_back({nextFaultId_++, std::move(normalised), exchanges_, fault.count});
+    SharedBytes answer;
+    if (fault.kind == FaultKind::AnswerText) answer = std::make_shared<const std::string>(fault.text + "\n");
+    faults_.push_back({nextFaultId_++, std::move(normalised), std::move(answer), exchanges_, fault.count});
     AfterChange();
     return faults_.back().id;
 }
@@ -541,6 +543,7 @@ void Device::ClearFaults() {
 void Device::EvaluateFaults(const std::string &key, bool query, UnitFaults *faults) {
     faults->evaluated = true;
     faults->actions.clear();
+    faults->answer.reset();
     if (query) ++exchanges_;
     for (auto it = faults_.begin(); it != faults_.end();) {
         const Fault &f = *it->fault;
@@ -548,6 +551,7 @@ void Device::EvaluateFaults(const std::string &key, bool query, UnitFaults *faul
                      (f.exchange <= 0 || (query && exchanges_ - it->exchangeBase == static_cast<uint64_t>(f.exchange)));
         if (fires) {
             faults->actions.push_back(it->fault);
+            if (it->answer) faults->answer = it->answer;  // the last one wins, as for the fault itself
             if (it->remaining > 0 && --it->remaining == 0) {
                 it = faults_.erase(it);
                 continue;

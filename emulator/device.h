@@ -70,6 +70,7 @@ struct PendingMessage {
     size_t position = 0;      // next unit to read
     bool started = false;
     std::string response;     // query responses so far, joined by ';'
+    SharedBytes shared;       // or, while it is the only one, a scripted answer with its terminator
     bool hasResponse = false;
     bool truncated = false;   // a fault cut the response: no terminator
     bool dropAfter = false;
@@ -84,6 +85,7 @@ using SharedFault = std::shared_ptr<const Fault>;
 struct UnitFaults {
     bool evaluated = false;
     std::vector<SharedFault> actions;
+    SharedBytes answer;  // the scripted answer (AnswerText) as a response, terminator included
 };
 
 struct Client {
@@ -118,6 +120,7 @@ struct Client {
 struct ActiveFault {
     int id;
     SharedFault fault;
+    SharedBytes answer;  // AnswerText: the text and its terminator, made once
     uint64_t exchangeBase;
     int remaining;
 };

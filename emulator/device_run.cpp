@@ -15,6 +15,7 @@ namespace qxemu {
 // What running one unit produced.
 struct Device::UnitRun {
     std::string piece;         // this unit's part of the response
+    SharedBytes shared;        // or a scripted answer, terminator included, not copied
     bool respond = false;      // the piece goes into the response message
     int error = 0;             // SCPI error to queue, 0 for none
     bool endsMessage = false;  // the error discards the rest of the message
@@ -159,10 +160,25 @@ void LieAboutBlockLength(std::string &piece, long extra) {
     piece.replace(0, dataStart, header);
 }
 
+// A shared scripted answer as text of its own (without its terminator), for
+// something that changes it or joins it to another.
+void Unshare(SharedBytes &shared, std::string *text) {
+    if (!shared) return;
+    text->assign(*shared, 0, shared->size() - 1);
+    shared.reset();
+}
+
 // The answers of the queries of one message form one response, joined by
 // ';'. The first answer becomes the response itself, so that a large one is
-// not copied.
-void AppendResponse(PendingMessage &message, std::string &piece) {
+// not copied; a scripted answer alone is sent as it is kept.
+void AppendResponse(PendingMessage &message, std::string &piece, SharedBytes &shared) {
+    if (!message.hasResponse && shared) {
+        message.shared = std::move(shared);
+        message.hasResponse = true;
+        return;
+    }
+    Unshare(message.shared, &message.response);
+    Unshare(shared, &piece);
     if (!message.hasResponse) message.response = std::move(piece);
     else message.response.append(1, ';').append(piece);
     message.hasResponse = true;
@@ -236,9 +252,14 @@ void Device::FinishMessage(Client *client, PendingMessage &message) {
         return;
     }
     ResponseMessage response;
-    if (message.truncated) response.end = false;  // a cut answer has no terminator
-    else message.response.push_back('\n');        // IEEE 488.2 8.5: NL with END
-    response.bytes = std::make_shared<const std::string>(std::move(message.response));
+    if (message.shared && !message.truncated) {
+        response.bytes = std::move(message.shared);  // a scripted answer with its terminator
+    } else {
+        Unshare(message.shared, &message.response);
+        if (message.truncated) response.end = false;  // a cut answer has no terminator
+        else message.response.push_back('\n');        // IEEE 488.2 8.5: NL with END
+        response.bytes = std::make_shared<const std::string>(std::move(message.response));
+    }
     response.dropAfter = message.dropAfter;
     QueueResponse(client, std::move(response));
 }
@@ -272,9 +293,8 @@ Device::UnitEnd Device::RunUnit(Client *client, PendingMessage &message, const P
     if (DelayedByFault(client, unit, found, match)) return UnitEnd::Wait;
     UnitRun run;
     run.respond = unit.query;
-    if (const Fault *answer = AnswerTextFault(client->unitFaults)) {
-        run.piece.reserve(answer->text.size() + 1);  // room for the terminator: no copy to add it
-        run.piece.assign(answer->text);              // the unit is not executed
+    if (AnswerTextFault(client->unitFaults) != nullptr) {
+        run.shared = client->unitFaults.answer;  // the unit is not executed
         run.respond = true;
     } else if (found != 0) {
         run.Fail(found, true);
@@ -284,7 +304,7 @@ Device::UnitEnd Device::RunUnit(Client *client, PendingMessage &message, const P
     }
     if (run.error) PushError(run.error);
     ApplyAnswerFaults(client->unitFaults, message, &run);
-    if (run.respond) AppendResponse(message, run.piece);
+    if (run.respond) AppendResponse(message, run.piece, run.shared);
     return run.endsMessage ? UnitEnd::AbortMessage : UnitEnd::Done;
 }
 
@@ -389,12 +409,19 @@ void Device::ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message
         case FaultKind::NeverAnswer: run->respond = false; break;
         case FaultKind::AnswerThenDrop: message.dropAfter = true; break;
         case FaultKind::TruncateBlock:
+            Unshare(run->shared, &run->piece);
             if (f.amount >= 0 && static_cast<size_t>(f.amount) < run->piece.size())
                 run->piece.resize(static_cast<size_t>(f.amount));
             message.truncated = true;
             break;
-        case FaultKind::LyingBlockLength: LieAboutBlockLength(run->piece, f.amount); break;
-        case FaultKind::PrependJunk: run->piece.insert(0, f.text); break;
+        case FaultKind::LyingBlockLength:
+            Unshare(run->shared, &run->piece);
+            LieAboutBlockLength(run->piece, f.amount);
+            break;
+        case FaultKind::PrependJunk:
+            Unshare(run->shared, &run->piece);
+            run->piece.insert(0, f.text);
+            break;
         case FaultKind::QueueError:
             if (f.text.empty()) PushError(f.errorCode);
             else PushErrorText(f.errorCode, f.text);  // a scripted error keeps its own text
