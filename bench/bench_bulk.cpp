@@ -572,15 +572,13 @@ int main(int argc, char **argv) {
   const double peakRatio = PeakMemoryRatio();
   // Interleaved rounds unless asked otherwise.
   std::vector<char *> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=7";
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string aggregates = "--benchmark_report_aggregates_only=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-  if (!given) {
-    args.push_back(repetitions.data());
-    args.push_back(interleave.data());
-    args.push_back(aggregates.data());
+  std::string defaults[] = {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
+                            "--benchmark_report_aggregates_only=true"};
+  for (std::string &flag : defaults) {
+    const size_t name = flag.find('=');
+    bool given = false;
+    for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], flag.c_str(), name) == 0;
+    if (!given) args.push_back(flag.data());
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

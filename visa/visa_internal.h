@@ -106,6 +106,7 @@ struct Conn {
 };
 
 constexpr size_t kStageSize = 64 * 1024;
+constexpr size_t kBulkStageSize = 1u << 20;
 
 // Opens a kTcpLink to host:port.
 ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline);
@@ -113,8 +114,12 @@ void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
 size_t ConnBuffered(const Conn &c);
 // Receives at least one byte into dst (buffered bytes first; reads of less
-// than the stage go through it, larger ones straight into dst).
+// than half the stage go through it, larger ones straight into dst).
 ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
+// The same for a long stretch read in pieces (binary data): reads of less
+// than kBulkStageSize go through a stage that large, so that the stretch
+// arrives in few receives, each taking what the link holds.
+ViStatus ConnRecvBulk(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
 // Takes buffered bytes up to and including `stop` (no peer I/O).
 size_t ConnTakeUntil(Conn &c, uint8_t *dst, size_t size, uint8_t stop, bool *hit);
 // Receives exactly `size` bytes.
