@@ -238,6 +238,11 @@ struct Vxi11State {
   size_t aheadHead = 0;
   size_t aheadTail = 0;
   bool aheadEnd = false;
+  // A device_read sent ahead while a long message is read (0: none): its
+  // reply is the next part of the message.
+  uint32_t prefetchXid = 0;
+  uint32_t prefetchRequest = 0;
+  int prefetchTerm = -1;
 };
 
 enum class SessionKind { ResourceManager, Instrument };

@@ -123,21 +123,29 @@ class CallInFlight {
   bool done_ = false;
 };
 
-// Sends the call begun with BeginCoreCall and reads its results; `body`
-// reads the procedure's own fields.
-template <class Body>
-ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline, Body body) {
+// Sends the call begun with BeginCoreCall.
+ViStatus SendCall(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline) {
   if (s.vxi.broken) return VI_ERROR_CONN_LOST;
   ViStatus status = SealRpcCall(s.vxi.call, bulkSize);
   if (status != VI_SUCCESS) return status;  // nothing went out
+  CallInFlight flight(s);
+  status = RpcSend(s.conn, s.vxi.call, bulk, bulkSize, deadline);
+  // Part of a call may have gone out: the device cannot find the next one.
+  if (status == VI_SUCCESS) flight.Done();
+  return status;
+}
+
+// Reads the results of the call `xid` that went out; `body` reads the
+// procedure's own fields.
+template <class Body>
+ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
+  if (s.vxi.broken) return VI_ERROR_CONN_LOST;
+  ViStatus status = VI_SUCCESS;
   bool abort = false;
   {
     CallInFlight flight(s);
-    status = RpcSend(s.conn, s.vxi.call, bulk, bulkSize, deadline);
-    // Part of a call may have gone out: the device cannot find the next one.
-    if (status != VI_SUCCESS) return status;
     RecordReader r{s.conn, ReplyDeadline(deadline)};
-    status = RpcReadReplyHeader(r, s.vxi.xid);
+    status = RpcReadReplyHeader(r, xid);
     if (status == VI_SUCCESS) {
       ReplyReader results(r);
       status = body(results);
@@ -159,9 +167,18 @@ ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline
   return status;
 }
 
+template <class Body>
+ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline, Body body) {
+  const ViStatus status = SendCall(s, bulk, bulkSize, deadline);
+  return status == VI_SUCCESS ? AwaitReply(s, s.vxi.xid, deadline, body) : status;
+}
+
+void SettlePrefetch(Session &s, uint32_t proc);
+
 }  // namespace
 
 oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc) {
+  if (s.vxi.prefetchXid != 0) SettlePrefetch(s, proc);
   BeginRpcCall(s.vxi.call, ++s.vxi.xid, vxi11::kDeviceCore, vxi11::kVersion, proc);
   return s.vxi.call;
 }
@@ -297,11 +314,8 @@ struct ReadReply {
   size_t rest = 0;    // data bytes that went to the read-ahead buffer
 };
 
-// One device_read of at most `request` bytes. The first `room` data bytes
-// land in dst straight from the link, the rest of the reply in the
-// read-ahead buffer.
-ViStatus DeviceRead(Session &s, uint32_t request, ViByte *dst, size_t room, int term, int64_t deadline,
-                    ReadReply *out) {
+// Sends a device_read of at most `request` bytes; *xid names its reply.
+ViStatus SendDeviceRead(Session &s, uint32_t request, int term, int64_t deadline, uint32_t *xid) {
   oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceRead);
   w.I32(s.vxi.lid);
   w.U32(request);
@@ -309,7 +323,56 @@ ViStatus DeviceRead(Session &s, uint32_t request, ViByte *dst, size_t room, int 
   w.U32(0);  // lock_timeout
   w.U32(term >= 0 ? vxi11::kFlagTermCharSet : 0);
   w.U32(term >= 0 ? static_cast<uint32_t>(term) : 0);
-  return Call(s, nullptr, 0, deadline, [&](ReplyReader &results) {
+  *xid = s.vxi.xid;
+  return SendCall(s, nullptr, 0, deadline);
+}
+
+// Room at the end of the read-ahead buffer for `n` more bytes.
+uint8_t *AheadRoom(Vxi11State &v, size_t n) {
+  if (v.aheadHead > 0) {
+    std::memmove(v.ahead.data(), v.ahead.data() + v.aheadHead, Buffered(v));
+    v.aheadTail -= v.aheadHead;
+    v.aheadHead = 0;
+  }
+  if (v.aheadTail + n > v.ahead.size()) v.ahead.resize(v.aheadTail + n);
+  return v.ahead.data() + v.aheadTail;
+}
+
+// Puts bytes back in front of the read-ahead buffer.
+void AheadUnread(Vxi11State &v, const uint8_t *bytes, size_t n) {
+  if (v.aheadHead < n) {
+    const size_t held = Buffered(v);
+    if (n + held > v.ahead.size()) v.ahead.resize(n + held);
+    std::memmove(v.ahead.data() + n, v.ahead.data() + v.aheadHead, held);
+    v.aheadHead = n;
+    v.aheadTail = n + held;
+  }
+  v.aheadHead -= n;
+  std::memcpy(v.ahead.data() + v.aheadHead, bytes, n);
+}
+
+// A device that sends on past the termination character although it was
+// asked to stop there: the read ends at it all the same, and what came
+// after it waits in the buffer (with the reply's END, when it had one).
+bool EndAtTermChar(Vxi11State &v, ViByte *data, int term, ReadReply *reply) {
+  const void *at = term >= 0 && reply->direct > 0 ? std::memchr(data, term, reply->direct) : nullptr;
+  if (at == nullptr) return false;
+  const size_t used = static_cast<size_t>(static_cast<const ViByte *>(at) - data) + 1;
+  const size_t over = reply->direct - used;
+  if (over > 0) {
+    if (reply->rest == 0) v.aheadEnd = (reply->reason & vxi11::kReasonEnd) != 0;
+    AheadUnread(v, data + used, over);
+    reply->direct = used;
+    reply->rest += over;
+  }
+  return true;
+}
+
+// The reply of device_read `xid`: its first `room` data bytes land in dst
+// straight from the link, the rest at the end of the read-ahead buffer.
+ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst, size_t room, int64_t deadline,
+                         ReadReply *out) {
+  return AwaitReply(s, xid, deadline, [&](ReplyReader &results) {
     out->error = results.I32();
     out->reason = results.U32();
     const uint32_t length = results.U32();
@@ -317,16 +380,49 @@ ViStatus DeviceRead(Session &s, uint32_t request, ViByte *dst, size_t room, int 
     out->direct = std::min<size_t>(length, room);
     out->rest = length - out->direct;
     results.Bytes(dst, out->direct);
-    if (out->rest > s.vxi.ahead.size()) s.vxi.ahead.resize(out->rest);
-    results.Bytes(s.vxi.ahead.data(), out->rest);
+    results.Bytes(AheadRoom(s.vxi, out->rest), out->rest);
     results.Skip(oncrpc::XdrPadding(length));
     const ViStatus status = results.Status();
     if (status == VI_SUCCESS && out->rest > 0) {
-      s.vxi.aheadTail = out->rest;
+      s.vxi.aheadTail += out->rest;
       s.vxi.aheadEnd = (out->reason & vxi11::kReasonEnd) != 0;
     }
     return status;
   });
+}
+
+// A reply that filled the buffer and did not end the message: more of it
+// is ready, and worth asking for before the caller wants it.
+bool MessageGoesOn(const Session &s, const ReadReply &reply, uint32_t request, int term) {
+  const bool ended = (reply.reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reply.reason & vxi11::kReasonChr) != 0);
+  return reply.error == vxi11::kNoError && reply.rest > 0 && !ended &&
+         reply.direct + reply.rest >= std::min(request, s.vxi.maxRecvSize);
+}
+
+// The next part of a long message is asked for while the caller takes what
+// was read ahead, so that the device sends it meanwhile.
+void Prefetch(Session &s, int term) {
+  uint32_t xid = 0;
+  const uint32_t request = ReadAheadSize(s);
+  if (SendDeviceRead(s, request, term, IoDeadline(s), &xid) != VI_SUCCESS) return;  // the next call says why
+  s.vxi.prefetchXid = xid;
+  s.vxi.prefetchRequest = request;
+  s.vxi.prefetchTerm = term;
+}
+
+// Calls after which what was read ahead is of no use: the device itself
+// drops an unread response when a new message comes.
+constexpr uint32_t kDropsReadAhead[] = {vxi11::kDeviceWrite, vxi11::kDeviceClear, vxi11::kDestroyIntrChan,
+                                        vxi11::kDestroyLink};
+
+// Another call finds a prefetched part on its way. After a call that drops
+// it, its reply is skipped by xid; before any other, it joins the buffer.
+void SettlePrefetch(Session &s, uint32_t proc) {
+  const uint32_t xid = s.vxi.prefetchXid;
+  s.vxi.prefetchXid = 0;
+  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead)) return;
+  ReadReply reply;
+  AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), &reply);
 }
 
 // device_write in pieces of the device's maxRecvSize; END only on the last
@@ -394,21 +490,33 @@ ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   }
   while (more) {
     const size_t want = count - n;
-    const uint32_t request = want >= ReadAheadSize(s) ? static_cast<uint32_t>(std::min<size_t>(want, kMaxReadRequest))
-                                                      : ReadAheadSize(s);
+    uint32_t xid = s.vxi.prefetchXid;
+    uint32_t request = s.vxi.prefetchRequest;
+    int asked = s.vxi.prefetchTerm;
+    if (xid != 0) {
+      s.vxi.prefetchXid = 0;  // the next part is on its way already
+    } else {
+      request = want >= ReadAheadSize(s) ? static_cast<uint32_t>(std::min<size_t>(want, kMaxReadRequest))
+                                         : ReadAheadSize(s);
+      asked = term;
+      status = SendDeviceRead(s, request, term, deadline, &xid);
+      if (status != VI_SUCCESS) break;
+    }
     ReadReply reply;
-    status = DeviceRead(s, request, buf + n, want, term, deadline, &reply);
+    status = AwaitDeviceRead(s, xid, request, buf + n, want, deadline, &reply);
     if (status != VI_SUCCESS) break;
+    const bool termInData = EndAtTermChar(s.vxi, buf + n, term, &reply);
     n += static_cast<ViUInt32>(reply.direct);
     if (reply.error != vxi11::kNoError) {
       status = StatusOfDeviceError(reply.error);
       break;
     }
-    // A reply that went on beyond the caller's count ends in the buffer.
+    // A reply that went on beyond what the caller takes ends in the buffer.
     const bool whole = reply.rest == 0;
     const bool end = whole && (reply.reason & vxi11::kReasonEnd) != 0 && !suppressEnd;
-    const bool hitTerm = whole && term >= 0 && (reply.reason & vxi11::kReasonChr) != 0;
+    const bool hitTerm = termInData || (whole && term >= 0 && asked == term && (reply.reason & vxi11::kReasonChr) != 0);
     status = Completion(end, hitTerm, n == count, &more);
+    if (!more && MessageGoesOn(s, reply, request, asked)) Prefetch(s, term);
     if (more && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
       status = VI_ERROR_TMO;
       break;
