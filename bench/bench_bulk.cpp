@@ -40,7 +40,6 @@
 namespace {
 
 using bulk::kMiB;
-constexpr int kRoundTrips = 2000;
 bulk::Ports ports;
 
 [[noreturn]] void Fail(const char *what, long status) {
@@ -217,46 +216,66 @@ bool LxiUsable() { return false; }
 // ---------------------------------------------------------------------------
 // Benchmarks
 // ---------------------------------------------------------------------------
-// *IDN? round trips of every contender, taken in turns within one
-// benchmark (the first of each turn rotates), so that all of them meet the
-// same load on the machine; each contender's median is a counter.
+// *IDN? round trips of every contender in bursts, the contenders in turns
+// within one benchmark, so that all of them meet the same load. Every burst
+// runs on a connection of its own: on this kind of machine a connection's
+// latency depends much on where the scheduler puts its threads, which a
+// fresh connection draws anew. Each contender's median is a counter.
+constexpr int kBurstRoundTrips = 100;
+constexpr int kBurstsPerTurn = 4;
+
+template <class RoundTrip>
+void TimeRoundTrips(std::vector<double> *us, RoundTrip roundTrip) {
+  for (int i = 0; i < kBurstRoundTrips; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    roundTrip();
+    us->push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void RawBurst(int port, std::vector<double> *us) {
+  RawClient c(port);
+  std::string line;
+  TimeRoundTrips(us, [&] {
+    c.Send("*IDN?\n");
+    c.Line(&line);
+  });
+}
+void IdnRawToEmulator(std::vector<double> *us) { RawBurst(ports.raw, us); }
+void IdnRawToReference(std::vector<double> *us) { RawBurst(ports.reference, us); }
+
+void VisaBurst(bool socket, std::vector<double> *us) {
+  VisaSession s(socket);
+  TimeRoundTrips(us, [&] {
+    s.Send("*IDN?\n");
+    s.Read();
+  });
+}
+void IdnVisaSocket(std::vector<double> *us) { VisaBurst(true, us); }
+void IdnVisaVxi11(std::vector<double> *us) { VisaBurst(false, us); }
+
+void IdnLiblxi(std::vector<double> *us) {
+#ifdef QUENRIX_HAVE_LIBLXI
+  const int device = lxi_connect("127.0.0.1", 0, "inst0", 5000, VXI11);
+  if (device < 0) Fail("lxi_connect", device);
+  char buffer[4096];
+  TimeRoundTrips(us, [&] {
+    if (lxi_send(device, "*IDN?\n", 6, 20000) < 0 || lxi_receive(device, buffer, sizeof buffer, 20000) < 0)
+      Fail("liblxi *IDN?", 0);
+  });
+  lxi_disconnect(device);
+#else
+  (void)us;
+#endif
+}
+
 struct Contender {
   const char *name;
   bool (*usable)();
-  void (*roundTrip)();
+  void (*burst)(std::vector<double> *us);
 };
 
 bool Always() { return true; }
-
-void IdnRawToEmulator() {
-  static RawClient c(ports.raw);
-  static std::string line;
-  c.Send("*IDN?\n");
-  c.Line(&line);
-}
-void IdnRawToReference() {
-  static RawClient c(ports.reference);
-  static std::string line;
-  c.Send("*IDN?\n");
-  c.Line(&line);
-}
-void IdnVisaSocket() {
-  static VisaSession s(true);
-  s.Send("*IDN?\n");
-  s.Read();
-}
-void IdnVisaVxi11() {
-  static VisaSession s(false);
-  s.Send("*IDN?\n");
-  s.Read();
-}
-void IdnLiblxi() {
-#ifdef QUENRIX_HAVE_LIBLXI
-  char buffer[4096];
-  LxiSend("*IDN?\n");
-  LxiReceive(buffer, sizeof buffer);
-#endif
-}
 
 constexpr Contender kIdnContenders[] = {
     {"raw_emulator", Always, IdnRawToEmulator}, {"raw_reference", Always, IdnRawToReference},
@@ -265,16 +284,14 @@ constexpr Contender kIdnContenders[] = {
 };
 constexpr size_t kIdnContenderCount = std::size(kIdnContenders);
 
+// One iteration is a turn: a burst of every contender, the first rotating.
 void BM_Idn_Interleaved(benchmark::State &state) {
   std::vector<double> us[kIdnContenderCount];
   size_t turn = 0;
   for (auto _ : state) {
     for (size_t k = 0; k < kIdnContenderCount; ++k) {
       const size_t i = (turn + k) % kIdnContenderCount;
-      if (!kIdnContenders[i].usable()) continue;
-      const auto start = std::chrono::steady_clock::now();
-      kIdnContenders[i].roundTrip();
-      us[i].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      if (kIdnContenders[i].usable()) kIdnContenders[i].burst(&us[i]);
     }
     ++turn;
   }
@@ -397,7 +414,7 @@ void BM_Csv1M_Socket(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_Idn_Interleaved)->Iterations(kRoundTrips)->UseRealTime();
+BENCHMARK(BM_Idn_Interleaved)->Iterations(kBurstsPerTurn)->UseRealTime();
 BENCHMARK(BM_IqBlock_Raw)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IqBlock_Socket)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IqBlock_Vxi11)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -452,27 +469,40 @@ double PeakMemoryRatio() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  ports = bulk::StartServerProcess();
+  // --no_pin: leave the threads where the scheduler puts them.
+  bool pin = true;
+  std::vector<char *> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no_pin") == 0) pin = false;
+    else args.push_back(argv[i]);
+  }
+  const bulk::Placement placement = pin ? bulk::ChoosePlacement() : bulk::Placement{};
+  ports = bulk::StartServerProcess(placement.server);
+  bulk::PinTo(placement.client);
+  if (placement.client >= 0)
+    std::fprintf(stderr, "bench_bulk: servers on CPU %d, clients on CPU %d\n", placement.server, placement.client);
   qxvisa_SetPortmapperPort(ports.portmapper);
   if (!kHaveLiblxi) std::fprintf(stderr, "bench_bulk: built without liblxi (liblxi-dev): the VXI-11 peer is skipped\n");
   else if (ports.portmapper != 111) std::fprintf(stderr, "bench_bulk: no portmapper on port 111: liblxi is skipped\n");
   const std::string loadBefore = bulk::LoadAverage();
   const double peakRatio = PeakMemoryRatio();
   // Interleaved rounds unless asked otherwise.
-  std::vector<char *> args(argv, argv + argc);
   std::string defaults[] = {"--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
                             "--benchmark_report_aggregates_only=true"};
   for (std::string &flag : defaults) {
     const size_t name = flag.find('=');
     bool given = false;
-    for (int i = 1; i < argc; ++i) given = given || std::strncmp(argv[i], flag.c_str(), name) == 0;
+    for (size_t i = 1; i < args.size(); ++i) given = given || std::strncmp(args[i], flag.c_str(), name) == 0;
     if (!given) args.push_back(flag.data());
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   bulk::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  bulk::PrintTable(reporter, peakRatio, loadBefore);
+  const std::string where = placement.client < 0 ? std::string("threads not pinned")
+                                                 : "servers on CPU " + std::to_string(placement.server) +
+                                                       ", clients on CPU " + std::to_string(placement.client);
+  bulk::PrintTable(reporter, peakRatio, loadBefore, where);
   benchmark::Shutdown();
   return 0;
 }

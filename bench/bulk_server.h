@@ -6,6 +6,7 @@
 #ifndef QUENRIX_BENCH_BULK_SERVER_H
 #define QUENRIX_BENCH_BULK_SERVER_H
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,9 +75,38 @@ struct Ports {
   int reference = -1;   // the raw reference server
 };
 
-// Forks the server process; returns in the parent once both servers listen.
-// The server ends when the parent does (its end of the pipe closes).
-inline Ports StartServerProcess() {
+// CPUs for the server process and for the clients: the last two this
+// process may use, or -1 (no pinning) when there are fewer. On a shared
+// (virtual) machine a thread's latency depends much on where the scheduler
+// puts it; pinned, every contender meets the same placement.
+struct Placement {
+  int server = -1;
+  int client = -1;
+};
+
+inline Placement ChoosePlacement() {
+  cpu_set_t set;
+  Placement p;
+  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) < 2) return p;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && p.client < 0; --cpu) {
+    if (!CPU_ISSET(cpu, &set)) continue;
+    (p.server < 0 ? p.server : p.client) = cpu;
+  }
+  return p;
+}
+
+inline void PinTo(int cpu) {
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+// Forks the server process (on CPU `serverCpu` unless it is -1); returns in
+// the parent once both servers listen. The server ends when the parent does
+// (its end of the pipe closes).
+inline Ports StartServerProcess(int serverCpu = -1) {
   int up[2], down[2];
   if (pipe(up) != 0 || pipe(down) != 0) std::abort();
   const pid_t pid = fork();
@@ -95,6 +125,7 @@ inline Ports StartServerProcess() {
   }
   close(up[0]);
   close(down[1]);
+  PinTo(serverCpu);  // every thread of the servers inherits it
   qxemu::Options options;
   options.maxMessageBytes = 300 * kMiB;
   options.maxOutputBytes = 300 * kMiB;

@@ -103,9 +103,10 @@ inline double Value(const Median &m, const char *measure) {
   return m.counters.at("bytes_per_second");
 }
 
-inline void PrintTable(const TableReporter &reporter, double peakRatio, const std::string &loadBefore) {
-  std::printf("\nFigures (medians of interleaved rounds; load average before %s, after %s)\n", loadBefore.c_str(),
-              LoadAverage().c_str());
+inline void PrintTable(const TableReporter &reporter, double peakRatio, const std::string &loadBefore,
+                       const std::string &placement) {
+  std::printf("\nFigures (medians of interleaved rounds; load average before %s, after %s; %s)\n", loadBefore.c_str(),
+              LoadAverage().c_str(), placement.c_str());
   std::printf("| Figure | Ours | Limit | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
   for (const Row &row : kRows) {
     Median ours, limit;

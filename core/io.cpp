@@ -116,7 +116,8 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   ViUInt32 chunk = FirstChunk(s->ioSegmentSize);
   size_t capacity = prefixLength + chunk + 1;
   response->length = 0;
-  response->text.reset(std::malloc(capacity));
+  if (response->text.get() && response->capacity >= capacity) capacity = response->capacity;
+  else response->text.reset(std::malloc(capacity));
   ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   if (status == VI_SUCCESS && prefixLength > 0) {
     std::memcpy(response->text.get(), prefix, prefixLength);
@@ -143,9 +144,11 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   if (status < VI_SUCCESS) {
     response->text.reset(nullptr);
     response->length = 0;
+    capacity = 0;
   } else {
     response->text.get()[response->length] = '\0';
   }
+  response->capacity = capacity;
   return CountTermCharAsSuccess(status);
 }
 
@@ -290,19 +293,13 @@ ViStatus QueryIntoBuffer(ViSession vi, const VkCoreSession *s, const char *comma
   return status;
 }
 
-// Hands a response out as a new text, one trailing line feed removed.
-void HandOut(Response *r, char **text, ViInt64 *length, bool dropLf) {
-  if (dropLf && r->length > 0 && r->text.get()[r->length - 1] == '\n') r->text.get()[--r->length] = '\0';
-  if (length) *length = r->length;
-  *text = static_cast<char *>(r->text.release());
-}
-
-ViStatus SimulatedUnknownLength(ViSession vi, char **text, ViInt64 *length) {
+ViStatus SimulatedUnknownLength(ViSession vi, Response *r) {
   ViStatus status = VI_SUCCESS;
-  *text = static_cast<char *>(std::malloc(6));
-  if (*text) {
-    std::memcpy(*text, "0,0,0", 6);
-    if (length) *length = 5;
+  r->text.reset(std::malloc(6));
+  if (r->text.get()) {
+    std::memcpy(r->text.get(), "0,0,0", 6);
+    r->length = 5;
+    r->capacity = 6;
   } else {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength simulation buffer allocation");
   }
@@ -313,28 +310,95 @@ ViStatus NullOutput(ViSession vi, const char *operation) {
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s: NULL output pointer", operation);
 }
 
-// The read of unknown length behind the public operations. It reports its own
-// time-out under its own name and without a command, so that this is the
-// report a caller sees: the callers' reports then find a time-out already told
-// and keep it. `caller` names a missing output.
+// The read of unknown length behind the public operations, one trailing line
+// feed removed with `dropLf`. It reports its own time-out under its own name
+// and without a command, so that this is the report a caller sees: the
+// callers' reports then find a time-out already told and keep it.
+ViStatus ReadText(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, bool dropLf, Response *r) {
+  ViStatus status = VI_SUCCESS;
+  if (VkCore_Simulating(vi)) {
+    status = SimulatedUnknownLength(vi, r);
+  } else {
+    vkio::ReadDelay(s);
+    status = vkio::ReportUnknownLengthTimeout(vi, vkio::ReadUnknownLength(vi, s, waitForLf, nullptr, 0, r));
+  }
+  if (status >= VI_SUCCESS && dropLf && r->length > 0 && r->text.get()[r->length - 1] == '\n')
+    r->text.get()[--r->length] = '\0';
+  return status;
+}
+
+// ReadText handing the text out; `caller` names a missing output.
 ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *caller, bool dropLf, char **text,
                                ViInt64 *length) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
   if (length) *length = 0;
   if (text) *text = nullptr;
+  Response r;
   if (status < VI_SUCCESS) {
   } else if (!text) {
     status = NullOutput(vi, caller);
-  } else if (VkCore_Simulating(vi)) {
-    status = SimulatedUnknownLength(vi, text, length);
-  } else {
-    Response r;
-    vkio::ReadDelay(s);
-    status = vkio::ReadUnknownLength(vi, s, waitForLf, nullptr, 0, &r);
-    if (status >= VI_SUCCESS) HandOut(&r, text, length, dropLf);
-    status = vkio::ReportUnknownLengthTimeout(vi, status);
+  } else if ((status = ReadText(vi, s, waitForLf, dropLf, &r)) >= VI_SUCCESS) {
+    if (length) *length = r.length;
+    *text = static_cast<char *>(r.text.release());
   }
+  return status;
+}
+
+// The query with a read of unknown length into `r`; a time-out is reported
+// with the command.
+ViStatus QueryText(ViSession vi, const char *command, Response *r) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_Write(vi, command);
+  if (status >= VI_SUCCESS) status = VkCore_GetSession(vi, &s);
+  if (status >= VI_SUCCESS) status = ReadText(vi, s, VI_TRUE, true, r);
+  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  return status;
+}
+
+// The text of the last long response that was copied out and not handed
+// out, kept for the next one on this thread: a long response then lands in
+// memory that is mapped already, and is not grown again. Larger ones go.
+constexpr size_t kMaxSpareText = 64u << 20;
+thread_local Response spareText;
+
+void TakeSpareText(Response *r) {
+  r->capacity = spareText.capacity;
+  r->text.reset(spareText.text.release());
+  spareText.capacity = 0;
+}
+
+void KeepSpareText(Response *r) {
+  if (r->capacity > kMaxSpareText || !r->text.get()) return;
+  spareText.text.reset(r->text.release());
+  spareText.capacity = r->capacity;
+}
+
+// Copies a text of `length` bytes into a caller buffer of `size`, cut to
+// size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
+ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
+  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
+  if (buffer && size > 0) {
+    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
+    if (n > 0) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+  }
+  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
+}
+
+// The query into a caller buffer, after the status check when asked for.
+// The length is the one the reader counted: a long text is not measured again.
+ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 size, ViChar *buffer, ViInt32 *length) {
+  Response r;
+  TakeSpareText(&r);
+  ViStatus status = QueryText(vi, command, &r);
+  if (length) *length = 0;
+  if (status >= VI_SUCCESS && check) status = VkCore_CheckStatus(vi);
+  if (status >= VI_SUCCESS) {
+    if (length) *length = static_cast<ViInt32>(r.length);
+    status = CopyTextOut(buffer, size, r.text.get(), r.length);
+  }
+  KeepSpareText(&r);
   return status;
 }
 
@@ -400,44 +464,23 @@ ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, cha
   return ReadTextUnknownLength(vi, waitForLf, "VkCore_ReadViStringUnknownLength", false, text, length);
 }
 
-ViStatus VkCore_QueryViStringWithLength(ViSession vi, const char *command, char **text, ViInt64 *length) {
+ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
   ViStatus status = VkCore_Write(vi, command);
   if (text) *text = nullptr;
-  if (length) *length = 0;
   if (status >= VI_SUCCESS) {
-    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, length);
+    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, nullptr);
     if (status == VI_ERROR_TMO)
       status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
   }
   return status;
 }
 
-ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
-  return VkCore_QueryViStringWithLength(vi, command, text, nullptr);
-}
-
-ViStatus VkCore_CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
-  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
-  if (buffer && size > 0) {
-    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
-  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
-}
-
-// The length is the one the reader counted: a long text is not measured again.
 ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, ViChar *buffer, ViInt32 *length) {
-  char *text = nullptr;
-  ViInt64 full = 0;
-  ViStatus status = VkCore_QueryViStringWithLength(vi, command, &text, &full);
-  MallocPtr owned(text);
-  if (length) *length = 0;
-  if (status >= VI_SUCCESS) {
-    if (length) *length = static_cast<ViInt32>(full);
-    status = VkCore_CopyTextOut(buffer, size, text, full);
-  }
-  return status;
+  return QueryTextCopy(vi, command, false, size, buffer, length);
+}
+
+ViStatus VkCore_QueryViStringChecked(ViSession vi, const char *command, ViInt32 size, ViChar *buffer) {
+  return QueryTextCopy(vi, command, true, size, buffer, nullptr);
 }
 
 ViStatus VkCore_ReadViString(ViSession vi, char **text) {

@@ -403,13 +403,10 @@ ViStatus VkCore_Query(ViSession vi, const char *command, ViBoolean trim, ViInt32
 // *text is malloc'ed; the caller frees it.
 ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, char **text, ViInt64 *length);
 ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text);
-// VkCore_QueryViStringUnknownLength with the text's length (without the line
-// feed it lost); *length may be null.
-ViStatus VkCore_QueryViStringWithLength(ViSession vi, const char *command, char **text, ViInt64 *length);
 ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, ViChar *buffer, ViInt32 *length);
-// Copies a text of `length` bytes into a caller buffer of `size`, cut to
-// size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
-ViStatus VkCore_CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length);
+// VkCore_QueryViString with the status check (VkCore_CheckStatus) between
+// the read and the copy: the buffer is written only when both succeed.
+ViStatus VkCore_QueryViStringChecked(ViSession vi, const char *command, ViInt32 size, ViChar *buffer);
 ViStatus VkCore_ReadViString(ViSession vi, char **text);
 ViStatus VkCore_ReadUpToCharacter(ViSession vi, ViChar stop, ViInt32 maxCount, ViChar *buffer, ViInt32 *count);
 ViStatus FlushJunkData(ViSession vi, ViBoolean unlimited);

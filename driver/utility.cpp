@@ -340,13 +340,7 @@ quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 buff
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = CheckCommandAndValue(instrumentHandle, command, value);
     if (status != VI_SUCCESS) return status;
-    char *response = nullptr;
-    ViInt64 length = 0;
-    status = VkCore_QueryViStringWithLength(instrumentHandle, command, &response, &length);
-    if (status >= VI_SUCCESS) status = VkCore_CheckStatus(instrumentHandle);
-    if (status >= VI_SUCCESS) status = VkCore_CopyTextOut(value, bufferSize, response, length);
-    std::free(response);
-    return status;
+    return VkCore_QueryViStringChecked(instrumentHandle, command, bufferSize, value);
   });
 }
 

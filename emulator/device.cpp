@@ -108,7 +108,7 @@ void Device::Disconnect(Client *client) {
     changed_.notify_all();
 }
 
-void Device::Input(Client *client, const char *data, size_t size, bool end) {
+bool Device::Input(Client *client, const char *data, size_t size, bool end) {
     std::lock_guard<std::mutex> lock(mu_);
     client->splitter.Feed(data, size, end, [&](std::string &message, bool overrun) {
         LogMessage(LogDirection::Received, client->id, std::make_shared<const std::string>(message));
@@ -122,6 +122,7 @@ void Device::Input(Client *client, const char *data, size_t size, bool end) {
     RunClient(client);
     client->feeding = false;
     AfterChange();
+    return client->inputBytes <= config_.maxMessageBytes;
 }
 
 bool Device::WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
@@ -162,6 +163,7 @@ void Device::WaitForChange(Clock::time_point deadline) {
 size_t Device::TakeOutput(Client *client, size_t max, OutputSlice *out, int stopAfter) {
     std::lock_guard<std::mutex> lock(mu_);
     *out = OutputSlice{};
+    out->drop = client->dropRequested;
     if (client->output.empty()) return 0;
     ResponseMessage &front = client->output.front();
     const std::string &bytes = *front.bytes;
@@ -176,12 +178,13 @@ size_t Device::TakeOutput(Client *client, size_t max, OutputSlice *out, int stop
     front.sent += n;
     if (front.sent == bytes.size()) {
         out->end = front.end;
-        out->drop = front.dropAfter;
+        if (front.dropAfter) client->dropRequested = true;
         client->outputBytes -= bytes.size();
         client->output.pop_front();
-        if (out->drop) client->dropRequested = true;
         AfterChange();
     }
+    out->drop = client->dropRequested;
+    out->more = !client->output.empty();
     return n;
 }
 

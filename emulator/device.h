@@ -62,6 +62,7 @@ struct OutputSlice {
     size_t size = 0;
     bool end = false;    // the slice completes the response (its last byte carries END)
     bool drop = false;   // the connection is to be closed once it is sent
+    bool more = false;   // output is ready beyond the slice
 };
 
 struct PendingMessage {
@@ -139,17 +140,19 @@ public:
     Client *Connect(const std::string &transport, bool hasEnd, bool interruptsQueries);
     void Disconnect(Client *client);
 
-    // Input: queues complete messages and runs what can run now.
-    void Input(Client *client, const char *data, size_t size, bool end);
+    // Input: queues complete messages and runs what can run now. False when
+    // the queued input is beyond the limit (see WaitInputRoom).
+    bool Input(Client *client, const char *data, size_t size, bool end);
     // Waits until the client's queued input fits the limit again; false on timeout.
     bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Waits until output is ready, the client is idle without output (when
     // `untilIdle`), or `stop` says so; true when output is ready.
     bool WaitOutput(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Takes up to `max` bytes of the first ready response, without copying
-    // them; the slice says whether they complete it and whether the
-    // connection is to be closed afterwards. With `stopAfter` >= 0 the take
-    // ends after the first byte of that value. Returns the slice's size.
+    // them; the slice says whether they complete it, whether more is ready
+    // and whether the connection is to be closed afterwards (also when there
+    // is nothing to take). With `stopAfter` >= 0 the take ends after the
+    // first byte of that value. Returns the slice's size.
     size_t TakeOutput(Client *client, size_t max, OutputSlice *out, int stopAfter = -1);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
     void Wake();                                     // wakes every waiter, output waiters too

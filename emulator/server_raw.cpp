@@ -27,15 +27,18 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
     std::atomic<bool> ended{false};
     std::mutex sendMu;
     auto stop = [&] { return ended.load() || stopping.load(); };
-    // Sends every ready response; false when the connection is to end.
+    // Sends every ready response; false when the connection is to end. What
+    // to do next is known with each slice, so that nothing holds the device
+    // after the last one went out.
     auto flush = [&] {
         std::lock_guard<std::mutex> lock(sendMu);
         OutputSlice slice;
-        while (device_.TakeOutput(client, kSliceBytes, &slice) > 0) {
-            if (!SendAllBytes(socket, {slice.data, slice.size})) return false;
+        for (;;) {
+            const size_t n = device_.TakeOutput(client, kSliceBytes, &slice);
+            if (n > 0 && !SendAllBytes(socket, {slice.data, slice.size})) return false;
             if (slice.drop) return false;
+            if (n == 0 || !slice.more) return true;
         }
-        return !device_.DropRequested(client);
     };
     std::thread writer([&] {
         while (!stop()) {
@@ -52,10 +55,10 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
             qxplat::RecvSome(socket, buffer, sizeof buffer, qxplat::DeadlineAfter(200), &n, true);
         if (r == qxplat::NetResult::Timeout) continue;
         if (r != qxplat::NetResult::Ok) break;
-        device_.Input(client, buffer, n, false);
+        const bool room = device_.Input(client, buffer, n, false);
         if (!flush()) break;
         // Back-pressure: a client that floods input waits until it drains.
-        while (!stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
+        while (!room && !stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
         }
     }
     ended = true;
