@@ -3,7 +3,6 @@
 // interrupt channel on which the device calls us with device_intr_srq.
 #include <algorithm>
 #include <atomic>
-
 #include <cstring>
 
 #include "platform/platform.h"
