@@ -41,6 +41,7 @@ namespace {
 
 using bulk::kMiB;
 bulk::Ports ports;
+bulk::Placement placement;  // of the latency benchmark
 
 [[noreturn]] void Fail(const char *what, long status) {
   std::fprintf(stderr, "bench_bulk: %s failed (%ld)\n", what, status);
@@ -286,6 +287,7 @@ constexpr size_t kIdnContenderCount = std::size(kIdnContenders);
 
 // One iteration is a turn: a burst of every contender, the first rotating.
 void BM_Idn_Interleaved(benchmark::State &state) {
+  const bulk::Pinned pinned(placement, ports.server);
   std::vector<double> us[kIdnContenderCount];
   size_t turn = 0;
   for (auto _ : state) {
@@ -476,11 +478,8 @@ int main(int argc, char **argv) {
     if (std::strcmp(argv[i], "--no_pin") == 0) pin = false;
     else args.push_back(argv[i]);
   }
-  const bulk::Placement placement = pin ? bulk::ChoosePlacement() : bulk::Placement{};
-  ports = bulk::StartServerProcess(placement.server);
-  bulk::PinTo(placement.client);
-  if (placement.client >= 0)
-    std::fprintf(stderr, "bench_bulk: servers on CPU %d, clients on CPU %d\n", placement.server, placement.client);
+  if (pin) placement = bulk::ChoosePlacement();
+  ports = bulk::StartServerProcess();
   qxvisa_SetPortmapperPort(ports.portmapper);
   if (!kHaveLiblxi) std::fprintf(stderr, "bench_bulk: built without liblxi (liblxi-dev): the VXI-11 peer is skipped\n");
   else if (ports.portmapper != 111) std::fprintf(stderr, "bench_bulk: no portmapper on port 111: liblxi is skipped\n");
@@ -500,8 +499,9 @@ int main(int argc, char **argv) {
   bulk::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string where = placement.client < 0 ? std::string("threads not pinned")
-                                                 : "servers on CPU " + std::to_string(placement.server) +
-                                                       ", clients on CPU " + std::to_string(placement.client);
+                                                 : "*IDN? with the servers on CPU " + std::to_string(placement.server) +
+                                                       " and the clients on CPU " + std::to_string(placement.client) +
+                                                       ", bulk unpinned";
   bulk::PrintTable(reporter, peakRatio, loadBefore, where);
   benchmark::Shutdown();
   return 0;

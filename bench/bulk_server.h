@@ -6,6 +6,7 @@
 #ifndef QUENRIX_BENCH_BULK_SERVER_H
 #define QUENRIX_BENCH_BULK_SERVER_H
 
+#include <dirent.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,40 +74,72 @@ struct Ports {
   int raw = -1;         // the emulator's raw SCPI port
   int portmapper = -1;  // the emulator's portmapper (111 when liblxi can find it)
   int reference = -1;   // the raw reference server
+  pid_t server = -1;    // the server process
 };
 
-// CPUs for the server process and for the clients: the last two this
-// process may use, or -1 (no pinning) when there are fewer. On a shared
-// (virtual) machine a thread's latency depends much on where the scheduler
-// puts it; pinned, every contender meets the same placement.
+// Latency on a shared (virtual) machine depends much on where the scheduler
+// puts the threads that wake each other; pinned to two CPUs, every
+// contender meets the same placement. Bulk transfers run unpinned: there
+// the scheduler's choice of idle CPUs is worth more.
 struct Placement {
-  int server = -1;
+  int server = -1;  // -1: not pinned
   int client = -1;
+  cpu_set_t all;    // what the threads may use otherwise
 };
 
+// The last two CPUs this process may use, or none when there are fewer.
 inline Placement ChoosePlacement() {
-  cpu_set_t set;
   Placement p;
-  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) < 2) return p;
+  if (sched_getaffinity(0, sizeof p.all, &p.all) != 0 || CPU_COUNT(&p.all) < 2) return p;
   for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && p.client < 0; --cpu) {
-    if (!CPU_ISSET(cpu, &set)) continue;
+    if (!CPU_ISSET(cpu, &p.all)) continue;
     (p.server < 0 ? p.server : p.client) = cpu;
   }
   return p;
 }
 
-inline void PinTo(int cpu) {
-  if (cpu < 0) return;
+inline cpu_set_t OneCpu(int cpu) {
   cpu_set_t set;
   CPU_ZERO(&set);
   CPU_SET(cpu, &set);
-  sched_setaffinity(0, sizeof set, &set);
+  return set;
 }
 
-// Forks the server process (on CPU `serverCpu` unless it is -1); returns in
-// the parent once both servers listen. The server ends when the parent does
-// (its end of the pipe closes).
-inline Ports StartServerProcess(int serverCpu = -1) {
+// Every thread of process `pid` (threads it starts later inherit it).
+inline void PinProcess(pid_t pid, const cpu_set_t &set) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR *dir = opendir(tasks.c_str());
+  if (dir == nullptr) return;
+  while (const dirent *entry = readdir(dir))
+    if (entry->d_name[0] != '.') sched_setaffinity(std::atoi(entry->d_name), sizeof set, &set);
+  closedir(dir);
+}
+
+// For a scope: the servers on p.server, this thread on p.client.
+class Pinned {
+ public:
+  Pinned(const Placement &p, pid_t server) : p_(p), server_(server) {
+    if (p_.client < 0) return;
+    PinProcess(server_, OneCpu(p_.server));
+    const cpu_set_t mine = OneCpu(p_.client);
+    sched_setaffinity(0, sizeof mine, &mine);
+  }
+  ~Pinned() {
+    if (p_.client < 0) return;
+    PinProcess(server_, p_.all);
+    sched_setaffinity(0, sizeof p_.all, &p_.all);
+  }
+  Pinned(const Pinned &) = delete;
+  Pinned &operator=(const Pinned &) = delete;
+
+ private:
+  Placement p_;
+  pid_t server_;
+};
+
+// Forks the server process; returns in the parent once both servers listen.
+// The server ends when the parent does (its end of the pipe closes).
+inline Ports StartServerProcess() {
   int up[2], down[2];
   if (pipe(up) != 0 || pipe(down) != 0) std::abort();
   const pid_t pid = fork();
@@ -120,12 +153,12 @@ inline Ports StartServerProcess(int serverCpu = -1) {
       std::exit(1);
     }
     close(up[0]);
+    ports.server = pid;
     // down[1] stays open for the parent's life: its close ends the server.
     return ports;
   }
   close(up[0]);
   close(down[1]);
-  PinTo(serverCpu);  // every thread of the servers inherits it
   qxemu::Options options;
   options.maxMessageBytes = 300 * kMiB;
   options.maxOutputBytes = 300 * kMiB;
