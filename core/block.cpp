@@ -404,9 +404,12 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
   return status;
 }
 
-// A text response: the header bytes followed by the rest of the message.
-ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length) {
-  vkio::Response r;
+// A text response: the header bytes followed by the rest of the message,
+// read into `room` when it is given (its memory then goes to *data).
+ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length,
+                      vkio::Response *room) {
+  vkio::Response fresh;
+  vkio::Response &r = room && !h.ended ? *room : fresh;
   ViStatus status = VI_SUCCESS;
   if (h.ended) {
     r.text.reset(std::malloc(static_cast<size_t>(h.count) + 1));
@@ -442,12 +445,12 @@ ViStatus SimulatedBlock(ViSession vi, ViInt32 *kind, char **data, ViInt64 *lengt
 }  // namespace
 
 ViStatus vkblock::ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data,
-                                          ViInt64 *length) {
+                                          ViInt64 *length, vkio::Response *textRoom) {
   ViStatus status = VI_SUCCESS;
   if (h.length > kMaxBlockLength) {
     status = RefuseLength(vi, h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
-    status = ReadTextRest(vi, s, h, data, length);
+    status = ReadTextRest(vi, s, h, data, length, textRoom);
   } else if (h.kind == VK_BLOCK_EMPTY) {
     data->reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
     if (data->get()) std::memcpy(data->get(), h.bytes, static_cast<size_t>(h.count));

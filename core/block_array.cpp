@@ -133,19 +133,24 @@ ViStatus SimulatedArray(ViSession vi, T **array, ViInt32 *count) {
 }
 
 // The response after its header, as ReadBinaryDataBlock reads it, turned
-// into a new array.
+// into a new array. A text is parsed and not handed out: it is read into
+// the thread's reused text memory.
 template <typename T, typename FromBlock, typename FromText>
 ViStatus ArrayOfResponse(ViSession vi, const VkCoreSession *s, const Header &h, T **out, ViInt32 *n,
                          FromBlock fromBlock, FromText fromText) {
   MallocPtr data;
   ViInt64 length = 0;
-  ViStatus status = ReadResponseAfterHeader(vi, s, h, &data, &length);
+  vkio::Response room;
+  if (h.kind == VK_BLOCK_TEXT) vkio::TakeSpareText(&room);
+  ViStatus status = ReadResponseAfterHeader(vi, s, h, &data, &length, &room);
   if (status < VI_SUCCESS) {
   } else if (h.kind == VK_BLOCK_DEFINITE || h.kind == VK_BLOCK_INDEFINITE) {
     status = fromBlock(vi, s, &data, length, out, n);
   } else {
     status = fromText(vi, h.kind == VK_BLOCK_TEXT ? data.get() : nullptr, length, out, n);
   }
+  if (h.kind == VK_BLOCK_TEXT && !room.text.get() && room.capacity > 0) room.text.reset(data.release());
+  vkio::KeepSpareText(&room);
   return status;
 }
 

@@ -32,9 +32,11 @@ struct Header {
 ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, ViBoolean binaryRequired, Header *h);
 
 // The rest of a response whose header `h` was read, as ReadBinaryDataBlock
-// hands it out: *data (length + 1 bytes, terminated) and *length.
+// hands it out: *data (length + 1 bytes, terminated) and *length. A text
+// is read into the memory of `textRoom` when it is given and has room; that
+// memory then is *data's, of textRoom->capacity bytes.
 ViStatus ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, const Header &h, vkio::MallocPtr *data,
-                                 ViInt64 *length);
+                                 ViInt64 *length, vkio::Response *textRoom = nullptr);
 
 // Discards what follows the block in the message; a time-out means nothing did.
 ViStatus DiscardRest(ViSession vi, const VkCoreSession *s, ViBoolean unlimited, bool checkAvailable);

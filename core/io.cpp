@@ -108,6 +108,22 @@ bool ReadComplete(ViStatus status, ViUInt32 got, ViUInt32 asked, const Response 
 
 }  // namespace
 
+// The spare text: larger ones are not kept.
+constexpr size_t kMaxSpareText = 64u << 20;
+thread_local Response spareText;
+
+void TakeSpareText(Response *r) {
+  r->capacity = spareText.capacity;
+  r->text.reset(spareText.text.release());
+  spareText.capacity = 0;
+}
+
+void KeepSpareText(Response *r) {
+  if (r->capacity > kMaxSpareText || !r->text.get()) return;
+  spareText.text.reset(r->text.release());
+  spareText.capacity = r->capacity;
+}
+
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response) {
   const char *failure = "VkCore_ReadViStringUnknownLength buffer allocation";
@@ -356,24 +372,6 @@ ViStatus QueryText(ViSession vi, const char *command, Response *r) {
   return status;
 }
 
-// The text of the last long response that was copied out and not handed
-// out, kept for the next one on this thread: a long response then lands in
-// memory that is mapped already, and is not grown again. Larger ones go.
-constexpr size_t kMaxSpareText = 64u << 20;
-thread_local Response spareText;
-
-void TakeSpareText(Response *r) {
-  r->capacity = spareText.capacity;
-  r->text.reset(spareText.text.release());
-  spareText.capacity = 0;
-}
-
-void KeepSpareText(Response *r) {
-  if (r->capacity > kMaxSpareText || !r->text.get()) return;
-  spareText.text.reset(r->text.release());
-  spareText.capacity = r->capacity;
-}
-
 // Copies a text of `length` bytes into a caller buffer of `size`, cut to
 // size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
 ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
@@ -390,7 +388,7 @@ ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 len
 // The length is the one the reader counted: a long text is not measured again.
 ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 size, ViChar *buffer, ViInt32 *length) {
   Response r;
-  TakeSpareText(&r);
+  vkio::TakeSpareText(&r);
   ViStatus status = QueryText(vi, command, &r);
   if (length) *length = 0;
   if (status >= VI_SUCCESS && check) status = VkCore_CheckStatus(vi);
@@ -398,7 +396,7 @@ ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 si
     if (length) *length = static_cast<ViInt32>(r.length);
     status = CopyTextOut(buffer, size, r.text.get(), r.length);
   }
-  KeepSpareText(&r);
+  vkio::KeepSpareText(&r);
   return status;
 }
 

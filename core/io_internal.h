@@ -107,6 +107,14 @@ inline ViStatus CountTermCharAsSuccess(ViStatus status) {
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response);
 
+// A text buffer kept on this thread for the next long response that is read
+// and consumed within the core (copied out or parsed, not handed out): such
+// a response then lands in memory that is mapped already and does not grow
+// again. Take leaves `r` with the buffer (or none); Keep takes it back
+// unless it is very large.
+void TakeSpareText(Response *r);
+void KeepSpareText(Response *r);
+
 // A time-out of the read of unknown length, reported as that read reports it
 // (its own name, no command). Callers that add their own report afterwards
 // find it already told and keep it. Other statuses pass unchanged.
