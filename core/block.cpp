@@ -1,7 +1,8 @@
 // IEEE 488.2 arbitrary blocks (7.7.6 / 8.7.9) as the driver reads and writes
 // them, the bracketed length form "#(<len>)", file transfer through blocks and
-// the array queries built on them. Blocks are read straight into their final
-// buffer, in pieces no larger than the session's I/O segment size.
+// scalars from binary data. Blocks are read straight into their final buffer,
+// in pieces no larger than the session's I/O segment size; the array queries
+// built on them are block_array.cpp.
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -9,37 +10,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/io_internal.h"
-#include "core/numfmt.h"
+#include "core/block_internal.h"
 #include "platform/platform.h"
-
-static_assert(std::endian::native == std::endian::little,
-              "Double-format blocks are handed out as arrays without conversion");
 
 using vkio::MallocPtr;
 
+namespace vkblock {
 namespace {
 
-constexpr ViInt64 kMaxBlockLength = 2147483646;
-constexpr ViInt32 kMaxBytesFirst = 64;
-constexpr ViInt32 kBracketMoreBytes = 100;
-constexpr size_t kHeaderBytes = kMaxBytesFirst + kBracketMoreBytes + 16;
 constexpr size_t kQuoteBytes = 24;
-
-struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// The start of a response as the header reader saw it.
-struct Header {
-  ViInt32 kind = 0;
-  ViInt64 length = 0;
-  char bytes[kHeaderBytes] = {};
-  ViInt32 count = 0;   // bytes read in all
-  ViInt32 start = 0;   // where the data begins within `bytes`
-  bool ended = false;  // the message ended within what was read
-};
 
 // One read appended to the header bytes.
 ViStatus ReadMore(ViSession vi, Header *h, ViInt32 wanted) {
@@ -155,6 +134,8 @@ ViStatus RefuseText(ViSession vi, Header *h) {
                                 "Expected Binary data header starting with #(hash), received data '%s'", quote);
 }
 
+}  // namespace
+
 ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, ViBoolean binaryRequired, Header *h) {
   vkio::ReadDelay(s);
   ViStatus status = ReadMore(vi, h, std::clamp<ViInt32>(bytesFirst, 1, kMaxBytesFirst));
@@ -176,24 +157,71 @@ ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, Vi
 }
 
 // ---------------------------------------------------------------------------
-// Known-length readers. The memory sink hands out the final buffer itself; the
-// file sink reads into one chunk and writes it out.
+// Known-length readers
 // ---------------------------------------------------------------------------
-class MemorySink {
- public:
-  explicit MemorySink(char *base) : base_(base) {}
-  char *space(ViUInt32) { return base_ + pos_; }
-  bool commit(ViUInt32 n, ViInt64 *taken) {
-    pos_ += n;
-    *taken = n;
-    return true;
+// Discards what follows the block in the message; a time-out means nothing did.
+ViStatus DiscardRest(ViSession vi, const VkCoreSession *s, ViBoolean unlimited, bool checkAvailable) {
+  ViStatus status = VI_SUCCESS;
+  bool pending = true;
+  if (!s->hardwareMessageEnd) {
+    status = viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
+  } else if (checkAvailable) {
+    ViUInt16 stb = 0;
+    status = VkCoreInt_ReadStatusByte(vi, &stb, VI_FALSE);
+    pending = (stb & vkio::kStbMessageAvailable) != 0;
   }
-  static constexpr bool kToFile = false;
+  if (status >= VI_SUCCESS && pending) {
+    status = FlushJunkData(vi, unlimited);
+    if (status == VI_ERROR_TMO) status = VI_SUCCESS;
+  }
+  return status;
+}
 
- private:
-  char *base_;
-  ViInt64 pos_ = 0;
+ViStatus ShortRead(ViSession vi, bool piecewise, ViInt64 expected, ViInt64 read) {
+  return piecewise ? VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                            "Unexpected number of bytes read. Expected %lld bytes, read %lld bytes",
+                                            (long long)expected, (long long)read)
+                   : VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                            "Unexpected number of bytes read. Expected %lld bytes, read %lu bytes",
+                                            (long long)expected, (unsigned long)read);
+}
+
+ViStatus ShortFileWrite(ViSession vi, ViInt64 expected, ViInt64 written) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                "Unexpected number of bytes written to file. Expected %lld bytes, written %lld bytes",
+                                (long long)expected, (long long)written);
+}
+
+ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer, const char *operation) {
+  ViStatus status = VI_SUCCESS;
+  bool ended = false;
+  if (buffer) {
+    ViUInt32 got = 0;
+    status = vkio::CountTermCharAsSuccess(viRead(vi, reinterpret_cast<ViBuf>(buffer), 1, &got));
+    ended = status != VI_SUCCESS_MAX_CNT || (got == 1 && buffer[0] == '\n');
+  }
+  if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
+  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
+  return status >= VI_SUCCESS ? VI_SUCCESS : status;
+}
+
+ViStatus RefuseLength(ViSession vi, ViInt64 length) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
+                                "ReadBinaryDataBlock: parsed length %lld is bigger than maximum supported length of "
+                                "Int32 Max 2147483646 bytes",
+                                (long long)length);
+}
+
+}  // namespace vkblock
+
+using namespace vkblock;
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE *f) const { std::fclose(f); }
 };
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // The block's own buffer, length + 1 bytes in the end. A header may claim far
 // more than is sent, so past the first stretch the buffer grows with the data
@@ -260,106 +288,6 @@ class FileSink {
   char *chunk_;
   ViInt64 written_ = 0;
 };
-
-// Discards what follows the block in the message; a time-out means nothing did.
-ViStatus DiscardRest(ViSession vi, const VkCoreSession *s, ViBoolean unlimited, bool checkAvailable) {
-  ViStatus status = VI_SUCCESS;
-  bool pending = true;
-  if (!s->hardwareMessageEnd) {
-    status = viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
-  } else if (checkAvailable) {
-    ViUInt16 stb = 0;
-    status = VkCoreInt_ReadStatusByte(vi, &stb, VI_FALSE);
-    pending = (stb & vkio::kStbMessageAvailable) != 0;
-  }
-  if (status >= VI_SUCCESS && pending) {
-    status = FlushJunkData(vi, unlimited);
-    if (status == VI_ERROR_TMO) status = VI_SUCCESS;
-  }
-  return status;
-}
-
-ViStatus ShortRead(ViSession vi, bool piecewise, ViInt64 expected, ViInt64 read) {
-  return piecewise ? VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                            "Unexpected number of bytes read. Expected %lld bytes, read %lld bytes",
-                                            (long long)expected, (long long)read)
-                   : VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                            "Unexpected number of bytes read. Expected %lld bytes, read %lu bytes",
-                                            (long long)expected, (unsigned long)read);
-}
-
-ViStatus ShortFileWrite(ViSession vi, ViInt64 expected, ViInt64 written) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                "Unexpected number of bytes written to file. Expected %lld bytes, written %lld bytes",
-                                (long long)expected, (long long)written);
-}
-
-// One piece: read up to `size` bytes into the sink. `ended`: the message ended.
-template <typename Sink>
-ViStatus ReadPiece(ViSession vi, Sink *sink, ViUInt32 size, ViUInt32 *got, ViInt64 *taken, bool *ended) {
-  *got = 0;
-  *taken = 0;
-  char *space = sink->space(size);
-  ViStatus status = space ? viRead(vi, reinterpret_cast<ViBuf>(space), size, got)
-                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                                   "ReadBinaryDataBlock: Allocation of buffer for binary data of "
-                                                   "known size.");
-  *got = std::min(*got, size);
-  if (!sink->commit(*got, taken)) status = ShortFileWrite(vi, *got, *taken);
-  *ended = status != VI_SUCCESS_MAX_CNT;
-  return status;
-}
-
-template <typename Sink>
-ViStatus ReadKnownLength(ViSession vi, const VkCoreSession *s, ViInt64 length, Sink *sink, const char *operation) {
-  const ViInt64 segment = s->ioSegmentSize > 0 ? s->ioSegmentSize : kMaxBlockLength;
-  ViStatus status = VI_SUCCESS;
-  ViUInt32 got = 0;
-  ViInt64 taken = 0;
-  bool ended = false;
-  if (length < segment) {
-    status = ReadPiece(vi, sink, static_cast<ViUInt32>(length), &got, &taken, &ended);
-    if (status >= VI_SUCCESS && got != length) status = ShortRead(vi, false, length, got);
-  } else {
-    ViInt64 remaining = length;
-    ViInt64 total = 0;
-    while (status >= VI_SUCCESS && remaining > segment && !(ended && got < segment)) {
-      status = ReadPiece(vi, sink, static_cast<ViUInt32>(segment), &got, &taken, &ended);
-      total += got;
-      remaining -= Sink::kToFile ? taken : got;
-    }
-    if (status >= VI_SUCCESS && !(ended && got < segment)) {
-      status = ReadPiece(vi, sink, static_cast<ViUInt32>(remaining), &got, &taken, &ended);
-      total += got;
-    }
-    if (status >= VI_SUCCESS && total != length) status = ShortRead(vi, true, length, total);
-  }
-  if (status == VI_SUCCESS_MAX_CNT) status = DiscardRest(vi, s, Sink::kToFile ? VI_FALSE : VI_TRUE, false);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
-  return vkio::CountTermCharAsSuccess(status);
-}
-
-// An empty block: its one following byte (the line feed) goes into the buffer
-// when there is one; whatever else the message holds is discarded.
-ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer, const char *operation) {
-  ViStatus status = VI_SUCCESS;
-  bool ended = false;
-  if (buffer) {
-    ViUInt32 got = 0;
-    status = vkio::CountTermCharAsSuccess(viRead(vi, reinterpret_cast<ViBuf>(buffer), 1, &got));
-    ended = status != VI_SUCCESS_MAX_CNT || (got == 1 && buffer[0] == '\n');
-  }
-  if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
-  return status >= VI_SUCCESS ? VI_SUCCESS : status;
-}
-
-ViStatus RefuseLength(ViSession vi, ViInt64 length) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
-                                "ReadBinaryDataBlock: parsed length %lld is bigger than maximum supported length of "
-                                "Int32 Max 2147483646 bytes",
-                                (long long)length);
-}
 
 }  // namespace
 
@@ -476,9 +404,12 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
   return status;
 }
 
-// A text response: the header bytes followed by the rest of the message.
-ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length) {
-  vkio::Response r;
+// A text response: the header bytes followed by the rest of the message,
+// read into `room` when it is given (its memory then goes to *data).
+ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length,
+                      vkio::Response *room) {
+  vkio::Response fresh;
+  vkio::Response &r = room && !h.ended ? *room : fresh;
   ViStatus status = VI_SUCCESS;
   if (h.ended) {
     r.text.reset(std::malloc(static_cast<size_t>(h.count) + 1));
@@ -513,6 +444,26 @@ ViStatus SimulatedBlock(ViSession vi, ViInt32 *kind, char **data, ViInt64 *lengt
 
 }  // namespace
 
+ViStatus vkblock::ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data,
+                                          ViInt64 *length, vkio::Response *textRoom) {
+  ViStatus status = VI_SUCCESS;
+  if (h.length > kMaxBlockLength) {
+    status = RefuseLength(vi, h.length);
+  } else if (h.kind == VK_BLOCK_TEXT) {
+    status = ReadTextRest(vi, s, h, data, length, textRoom);
+  } else if (h.kind == VK_BLOCK_EMPTY) {
+    data->reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
+    if (data->get()) std::memcpy(data->get(), h.bytes, static_cast<size_t>(h.count));
+    else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "ReadBinaryDataBlock: Allocation of buffer for "
+                                                                 "empty binary data.");
+    *length = h.count;
+  } else {
+    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+    status = binary.status() >= VI_SUCCESS ? ReadBlockData(vi, s, h, data, length) : binary.status();
+  }
+  return status;
+}
+
 ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *kind, char **data, ViInt64 *length) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
@@ -530,21 +481,7 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
   } else {
     status = ReadHeader(vi, s, 1, binaryRequired, &h);
     kindOut = h.kind;
-    if (status < VI_SUCCESS) {
-    } else if (h.length > kMaxBlockLength) {
-      status = RefuseLength(vi, h.length);
-    } else if (h.kind == VK_BLOCK_TEXT) {
-      status = ReadTextRest(vi, s, h, &out, &lengthOut);
-    } else if (h.kind == VK_BLOCK_EMPTY) {
-      out.reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
-      if (out.get()) std::memcpy(out.get(), h.bytes, static_cast<size_t>(h.count));
-      else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "ReadBinaryDataBlock: Allocation of buffer for "
-                                                                 "empty binary data.");
-      lengthOut = h.count;
-    } else {
-      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-      status = binary.status() >= VI_SUCCESS ? ReadBlockData(vi, s, h, &out, &lengthOut) : binary.status();
-    }
+    if (status >= VI_SUCCESS) status = ReadResponseAfterHeader(vi, s, h, &out, &lengthOut);
   }
   if (status < VI_SUCCESS) {
     out.reset(nullptr);
@@ -767,8 +704,9 @@ constexpr BinaryFormat kIntegerFormats[] = {
 constexpr ViInt32 kFormatCount = 4;
 static_assert(std::size(kRealFormats) == kFormatCount && std::size(kIntegerFormats) == kFormatCount);
 
-// Little-endian bytes (or their reverse) as an unsigned number.
-uint64_t Assemble(const char *bytes, ViInt32 count, bool swapped) {
+}  // namespace
+
+uint64_t vkblock::Assemble(const char *bytes, ViInt32 count, bool swapped) {
   uint64_t value = 0;
   for (ViInt32 i = 0; i < count; ++i) {
     const ViInt32 k = swapped ? i : count - 1 - i;
@@ -777,9 +715,11 @@ uint64_t Assemble(const char *bytes, ViInt32 count, bool swapped) {
   return value;
 }
 
-void ReverseGroups(char *bytes, ViInt64 byteCount, ViInt32 group) {
+void vkblock::ReverseGroups(char *bytes, ViInt64 byteCount, ViInt32 group) {
   for (ViInt64 i = 0; i + group <= byteCount; i += group) std::reverse(bytes + i, bytes + i + group);
 }
+
+namespace {
 
 constexpr ViReal64 kNotANumber = 9.91e37;
 constexpr ViInt32 kIntegerNotANumber = -2147483647 - 1;
@@ -911,521 +851,5 @@ ViStatus Convert_BinOrAsciiData_To_ScalarInteger(ViSession vi, const char *respo
                                               &v);
   }
   if (status >= VI_SUCCESS && value) *value = v;
-  return status;
-}
-
-// ---------------------------------------------------------------------------
-// Array queries
-// ---------------------------------------------------------------------------
-ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
-                                       ViInt32 *count, ViBoolean swapped) {
-  const ViInt64 n = std::max<ViInt64>(byteCount, 0) / 4;
-  ViReal64 *out = static_cast<ViReal64 *>(std::malloc(static_cast<size_t>(std::max<ViInt64>(n, 1)) * sizeof(ViReal64)));
-  ViStatus status = VI_SUCCESS;
-  if (!out) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                    "Allocation of ViReal64 buffer for conversion BinDataBlock -> Float[]");
-  } else {
-    out[0] = 0.0;
-    for (ViInt64 i = 0; i < n; ++i)
-      out[i] = std::bit_cast<float>(static_cast<uint32_t>(Assemble(bytes + 4 * i, 4, swapped)));
-  }
-  if (array) *array = out;
-  if (count) *count = status >= VI_SUCCESS ? static_cast<ViInt32>(n) : 0;
-  return status;
-}
-
-namespace {
-
-// White space, and enclosing quotes where the text has them, trimmed as a
-// window: long CSV responses are not moved.
-void TrimWindow(char *text, ViInt64 *begin, ViInt64 *end) {
-  *begin = 0;
-  while (*begin < *end && std::isspace(static_cast<unsigned char>(text[*begin]))) ++*begin;
-  while (*end > *begin && std::isspace(static_cast<unsigned char>(text[*end - 1]))) --*end;
-  if (*end > *begin && (text[*begin] == '"' || text[*begin] == '\'')) {
-    text[*end] = '\0';
-    *end = *begin + VkCore_TrimString(text + *begin, VK_TRIM_ALL_QUOTES);
-  }
-  text[*end] = '\0';
-}
-
-// Reads the optional leading field, then the response as a block or text.
-ViStatus ReadArrayResponse(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                           ViInt32 *kind, MallocPtr *data, ViInt64 *length) {
-  ViStatus status = VkCore_Write(vi, query);
-  if (status >= VI_SUCCESS && prefixLength > 0) {
-    ViInt32 n = 0;
-    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
-    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
-  }
-  char *block = nullptr;
-  if (status >= VI_SUCCESS) status = ReadBinaryDataBlock(vi, VI_FALSE, kind, &block, length);
-  data->reset(block);
-  return status;
-}
-
-ViStatus UnsupportedArrayFormat(ViSession vi, bool reals) {
-  return reals ? VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
-                                        "QueryFloatArray: Unsupported mode of conversion BinDataBlock -> FloatArray[]")
-               : VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
-                                        "QueryIntegerArray: Unsupported mode of conversion BinDataBlock -> "
-                                        "Integer32Array[]");
-}
-
-// The block itself becomes the array; a block too short for one element
-// becomes an array of one zero element with count 0.
-template <typename T>
-ViStatus AdoptBlock(ViSession vi, MallocPtr *data, ViInt64 length, bool swapped, T **array, ViInt32 *count) {
-  ViStatus status = VI_SUCCESS;
-  const ViInt64 n = length / static_cast<ViInt64>(sizeof(T));
-  if (n == 0) data->reset(std::calloc(1, sizeof(T)));
-  if (!data->get()) status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of an empty result array");
-  if (status >= VI_SUCCESS && swapped) ReverseGroups(data->get(), n * static_cast<ViInt64>(sizeof(T)), sizeof(T));
-  *count = static_cast<ViInt32>(n);
-  *array = static_cast<T *>(data->release());
-  return status;
-}
-
-ViStatus RealsFromBlock(ViSession vi, const VkCoreSession *s, MallocPtr *data, ViInt64 length, ViReal64 **array,
-                        ViInt32 *count) {
-  const ViInt32 format = s->binaryRealFormat;
-  ViStatus status;
-  if (format == 0 || format == 1) {
-    status = VkCore_ConvertSinglesToReal64(vi, data->get(), length, array, count, format == 1);
-  } else if (format == 2 || format == 3) {
-    status = AdoptBlock(vi, data, length, format == 3, array, count);
-  } else {
-    status = UnsupportedArrayFormat(vi, true);
-  }
-  return status;
-}
-
-ViStatus IntegersFromBlock(ViSession vi, const VkCoreSession *s, MallocPtr *data, ViInt64 length, ViInt32 **array,
-                           ViInt32 *count) {
-  const ViInt32 format = s->binaryIntegerFormat;
-  return format == 0 || format == 1 ? AdoptBlock(vi, data, length, format == 1, array, count)
-                                    : UnsupportedArrayFormat(vi, false);
-}
-
-ViStatus RealsFromText(ViSession vi, char *text, ViInt64 length, ViReal64 **array, ViInt32 *count) {
-  ViInt64 begin = 0;
-  ViInt64 end = text ? length : 0;
-  if (text) TrimWindow(text, &begin, &end);
-  return Vk_ConvertCsvToViReal64Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
-}
-
-ViStatus IntegersFromText(ViSession vi, char *text, ViInt64 length, ViInt32 **array, ViInt32 *count) {
-  ViInt64 begin = 0;
-  ViInt64 end = text ? length : 0;
-  if (text) TrimWindow(text, &begin, &end);
-  return VkCore_ConvertCsvToViInt32Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
-}
-
-template <typename T>
-ViStatus SimulatedArray(ViSession vi, T **array, ViInt32 *count) {
-  *array = static_cast<T *>(std::calloc(1, sizeof(T)));
-  *count = *array ? 1 : 0;
-  return *array ? VI_SUCCESS : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of the simulated array");
-}
-
-template <typename T, typename FromBlock, typename FromText>
-ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix, T **array,
-                    ViInt32 *count, FromBlock fromBlock, FromText fromText) {
-  VkCoreSession *s = nullptr;
-  ViStatus status = VkCore_GetSession(vi, &s);
-  T *out = nullptr;
-  ViInt32 n = 0;
-  if (status < VI_SUCCESS) {
-  } else if (VkCore_Simulating(vi)) {
-    status = SimulatedArray(vi, &out, &n);
-  } else {
-    MallocPtr data;
-    ViInt32 kind = 0;
-    ViInt64 length = 0;
-    status = ReadArrayResponse(vi, query, prefixLength, stop, prefix, &kind, &data, &length);
-    if (status < VI_SUCCESS) {
-    } else if (kind == VK_BLOCK_DEFINITE || kind == VK_BLOCK_INDEFINITE) {
-      status = fromBlock(vi, s, &data, length, &out, &n);
-    } else {
-      status = fromText(vi, kind == VK_BLOCK_TEXT ? data.get() : nullptr, length, &out, &n);
-    }
-  }
-  if (status < VI_SUCCESS) {
-    std::free(out);
-    out = nullptr;
-    n = 0;
-  }
-  if (array) *array = out;
-  else std::free(out);
-  if (count) *count = n;
-  return status;
-}
-
-}  // namespace
-
-ViStatus QueryFloatArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                         ViReal64 **array, ViInt32 *count) {
-  return QueryArray<ViReal64>(vi, query, prefixLength, stop, prefix, array, count, RealsFromBlock, RealsFromText);
-}
-
-ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                           ViInt32 **array, ViInt32 *count) {
-  return QueryArray<ViInt32>(vi, query, prefixLength, stop, prefix, array, count, IntegersFromBlock,
-                             IntegersFromText);
-}
-
-namespace {
-
-template <typename T>
-ViStatus CopyArrayOut(T *array, ViInt32 arraySize, const T *source, ViInt32 sourceCount) {
-  const ViInt32 n = std::max<ViInt32>(std::min(arraySize, sourceCount), 0);
-  if (array && source && n > 0) std::memcpy(array, source, static_cast<size_t>(n) * sizeof(T));
-  return sourceCount <= arraySize ? VI_SUCCESS : sourceCount;
-}
-
-template <typename T, typename Query>
-ViStatus QueryFixedArray(ViSession vi, const char *query, ViInt32 arraySize, T *array, ViInt32 *actualCount,
-                         Query run) {
-  T *values = nullptr;
-  ViInt32 n = 0;
-  ViStatus status = run(vi, query, 0, '\0', nullptr, &values, &n);
-  MallocPtr owned(values);
-  if (status >= VI_SUCCESS) status = CopyArrayOut(array, arraySize, values, n);
-  if (actualCount) *actualCount = n;
-  return status;
-}
-
-}  // namespace
-
-ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,
-                                   ViInt32 *actualCount) {
-  return QueryFixedArray(vi, query, arraySize, array, actualCount, QueryFloatArray);
-}
-
-ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 arraySize, ViInt32 *array,
-                                  ViInt32 *actualCount) {
-  return QueryFixedArray(vi, query, arraySize, array, actualCount, QueryIntegerArray);
-}
-
-void VkCore_CopyStringOut(ViChar *buffer, ViInt32 bufferSize, const char *text) {
-  const size_t length = text ? std::strlen(text) : 0;
-  if (buffer && bufferSize > 0) {
-    const size_t n = std::min(length, static_cast<size_t>(bufferSize) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
-}
-
-void VkCore_CopyViInt32ArrayOut(ViInt32 *array, ViInt32 arraySize, const ViInt32 *source, ViInt32 sourceCount) {
-  CopyArrayOut(array, arraySize, source, sourceCount);
-}
-
-void VkCore_CopyViReal64ArrayOut(ViReal64 *array, ViInt32 arraySize, const ViReal64 *source, ViInt32 sourceCount) {
-  CopyArrayOut(array, arraySize, source, sourceCount);
-}
-
-// ---------------------------------------------------------------------------
-// Real arrays read straight into the caller's arrays as they arrive, so that a
-// large result is never held a second time.
-// ---------------------------------------------------------------------------
-namespace {
-
-constexpr size_t kTextPiece = 65536;
-constexpr size_t kLongestItem = 255;  // characters of an item kept; the rest of a longer one is dropped
-
-// Value k goes to element k / ways of array k % ways while that exists.
-void Store(VkRealSplit *split, ViReal64 value) {
-  const ViInt64 row = split->received / split->ways;
-  if (row < split->capacity) split->arrays[split->received % split->ways][row] = value;
-  ++split->received;
-}
-
-// `n` reals of `T` (sent as the bits `Bits`) widened into the split: whole
-// rows in one loop, what comes before and after them one by one.
-template <typename T, typename Bits, bool Swapped>
-void Widen(const char *bytes, size_t n, VkRealSplit *split) {
-  auto value = [bytes](size_t k) {
-    Bits bits;
-    std::memcpy(&bits, bytes + k * sizeof(Bits), sizeof(Bits));
-    if constexpr (Swapped) {
-      if constexpr (sizeof(Bits) == 4) bits = __builtin_bswap32(bits);
-      else bits = __builtin_bswap64(bits);
-    }
-    return static_cast<ViReal64>(std::bit_cast<T>(bits));
-  };
-  const ViInt64 ways = split->ways;
-  size_t k = 0;
-  for (; k < n && split->received % ways != 0; ++k) Store(split, value(k));
-  const ViInt64 row = split->received / ways;
-  const ViInt64 rows = std::min(static_cast<ViInt64>((n - k) / static_cast<size_t>(ways)),
-                                std::max<ViInt64>(split->capacity - row, 0));
-  if (ways == 2) {
-    ViReal64 *first = split->arrays[0] + row;
-    ViReal64 *second = split->arrays[1] + row;
-    for (ViInt64 r = 0; r < rows; ++r) {
-      first[r] = value(k + 2 * static_cast<size_t>(r));
-      second[r] = value(k + 2 * static_cast<size_t>(r) + 1);
-    }
-  } else {
-    for (ViInt64 r = 0; r < rows; ++r)
-      for (ViInt64 w = 0; w < ways; ++w)
-        split->arrays[w][row + r] = value(k + static_cast<size_t>(r * ways + w));
-  }
-  k += static_cast<size_t>(rows * ways);
-  split->received += rows * ways;
-  for (; k < n; ++k) Store(split, value(k));
-}
-
-using Widener = void (*)(const char *, size_t, VkRealSplit *);
-// By the session's real format: singles, singles swapped, doubles, doubles swapped.
-constexpr Widener kWideners[] = {Widen<float, uint32_t, false>, Widen<float, uint32_t, true>,
-                                 Widen<double, uint64_t, false>, Widen<double, uint64_t, true>};
-
-// A block's numbers, converted by the session's real format as the bytes
-// arrive; the bytes of a number cut by the end of a piece wait for the rest.
-class RealBlockSink {
- public:
-  RealBlockSink(char *chunk, ViInt32 format, VkRealSplit *split)
-      : chunk_(chunk), width_(format >= 2 ? 8 : 4), widen_(kWideners[format]), split_(split) {}
-  char *space(ViUInt32) { return chunk_ + pending_; }
-  bool commit(ViUInt32 n, ViInt64 *taken) {
-    const size_t have = pending_ + n;
-    const size_t whole = have - have % width_;
-    widen_(chunk_, whole / width_, split_);
-    pending_ = have - whole;
-    std::memmove(chunk_, chunk_ + whole, pending_);
-    *taken = n;
-    return true;
-  }
-  // Bytes that came with the header.
-  void Take(const char *bytes, size_t n) {
-    std::memcpy(chunk_ + pending_, bytes, n);
-    ViInt64 taken = 0;
-    commit(static_cast<ViUInt32>(n), &taken);
-  }
-  static constexpr bool kToFile = false;
-
- private:
-  char *chunk_;
-  size_t width_;
-  Widener widen_;
-  VkRealSplit *split_;
-  size_t pending_ = 0;
-};
-
-// Comma-separated text parsed as it arrives, item by item as the array parser
-// of the whole text reads it (white space and enclosing quotes around the
-// text dropped, special words, an empty text holding no item). An item cut by
-// the end of a piece waits in `carry_` for its rest.
-class CsvRealStream {
- public:
-  explicit CsvRealStream(VkRealSplit *split) : split_(split) {}
-
-  void Feed(const char *p, size_t n) {
-    if (ended_) return;
-    const void *nul = std::memchr(p, '\0', n);  // the text ends at a zero byte
-    const char *end = nul ? static_cast<const char *>(nul) : p + n;
-    ended_ = nul != nullptr;
-    if (!started_) p = Start(p, end);
-    if (p == end) return;
-    if (carried_ > 0 || skipping_) p = Complete(p, end);
-    while (p < end) {
-      const char *stop = nullptr;
-      double value = 0.0;
-      if (vknum::AtofFast(p, end, &value, &stop) && stop < end && *stop == ',') {
-        Store(split_, value);
-        p = stop + 1;
-        continue;
-      }
-      const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
-      if (!comma) {
-        Carry(p, end);
-        break;
-      }
-      Store(split_, VkCore_ParseReal64N(p, static_cast<size_t>(comma - p)));
-      p = comma + 1;
-    }
-  }
-
-  // The text has ended: its last item, without trailing white space and quotes.
-  void Finish() {
-    if (!started_) return;
-    size_t n = carried_;
-    while (n > 0 && vknum::IsSpace(carry_[n - 1])) --n;
-    while (quoted_ && n > 0 && (carry_[n - 1] == '"' || carry_[n - 1] == '\'')) --n;
-    Store(split_, VkCore_ParseReal64N(carry_, n));
-    carried_ = 0;
-  }
-
- private:
-  // Leading white space and an opening quote are not part of the first item.
-  const char *Start(const char *p, const char *end) {
-    while (p < end && (vknum::IsSpace(*p) || *p == '"' || *p == '\'')) {
-      quoted_ = quoted_ || *p == '"' || *p == '\'';
-      ++p;
-    }
-    started_ = p < end;
-    return p;
-  }
-  // The rest of the carried item up to its comma.
-  const char *Complete(const char *p, const char *end) {
-    const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
-    Carry(p, comma ? comma : end);
-    if (!comma) return end;
-    Store(split_, VkCore_ParseReal64N(carry_, carried_));
-    carried_ = 0;
-    skipping_ = false;
-    return comma + 1;
-  }
-  void Carry(const char *p, const char *end) {
-    const size_t n = std::min(static_cast<size_t>(end - p), kLongestItem - carried_);
-    std::memcpy(carry_ + carried_, p, n);
-    carried_ += n;
-    skipping_ = carried_ == kLongestItem;
-  }
-
-  VkRealSplit *split_;
-  char carry_[kLongestItem + 1];
-  size_t carried_ = 0;
-  bool started_ = false;   // an item has begun
-  bool quoted_ = false;    // the text opened with a quote
-  bool skipping_ = false;  // the carried item is longer than kept
-  bool ended_ = false;     // a zero byte ended the text
-};
-
-// The data of a block whose header is `h`, converted into reals of the real
-// format `format` (0 to 3).
-ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, ViInt32 format, VkRealSplit *split) {
-  const ViInt64 have = std::min<ViInt64>(h.count - h.start, h.length >= 0 ? h.length : h.count - h.start);
-  const bool unknownLength = h.length == -1 || h.kind == VK_BLOCK_INDEFINITE;
-  if (unknownLength && !s->hardwareMessageEnd) {
-    DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_SESSION_TYPE_NOT_SUPPORTED, 0,
-                                  "ReadBinaryDataBlock: Binary data block with unknown length is not supported on "
-                                  "non-VXI11 interfaces");
-  }
-  if (!unknownLength && h.length == 0) {
-    char lineFeed[2] = {};
-    return ReadEmptyBlock(vi, s, lineFeed, "VkCoreInt_ReadDataKnownLength");
-  }
-  const ViInt64 segment = s->ioSegmentSize > 0 ? s->ioSegmentSize : kMaxBlockLength;
-  const ViInt64 rest = unknownLength ? static_cast<ViInt64>(kTextPiece) : h.length - have;
-  const size_t piece = static_cast<size_t>(std::max<ViInt64>(std::min(rest, segment), kHeaderBytes));
-  MallocPtr chunk(std::malloc(piece + 8));
-  if (!chunk.get())
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                  "ReadBinaryDataBlock: Allocation of buffer for binary data of known size.");
-  RealBlockSink sink(chunk.get(), format, split);
-  sink.Take(h.bytes + h.start, static_cast<size_t>(have));
-  ViStatus status = VI_SUCCESS;
-  if (unknownLength) {
-    // The message end closes the block.
-    ViInt64 total = have;
-    for (bool more = !h.ended; more && status >= VI_SUCCESS;) {
-      ViUInt32 got = 0;
-      ViInt64 taken = 0;
-      status = viRead(vi, reinterpret_cast<ViBuf>(sink.space(0)), static_cast<ViUInt32>(piece), &got);
-      if (status < VI_SUCCESS) break;
-      sink.commit(std::min<ViUInt32>(got, static_cast<ViUInt32>(piece)), &taken);
-      total += got;
-      more = status == VI_SUCCESS_MAX_CNT;
-      if (more && total > kMaxBlockLength) status = RefuseLength(vi, total);
-    }
-    status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
-  } else if (rest > 0) {
-    status = ReadKnownLength(vi, s, rest, &sink, "VkCoreInt_ReadDataKnownLength");
-  }
-  return status;
-}
-
-// The rest of a text response whose first bytes the header reader took,
-// parsed as it arrives; it ends as the read of unknown length ends.
-ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, VkRealSplit *split) {
-  CsvRealStream csv(split);
-  csv.Feed(h.bytes, static_cast<size_t>(h.count));
-  ViStatus status = VI_SUCCESS;
-  bool complete = h.ended;
-  char last = h.count > 0 ? h.bytes[h.count - 1] : '\0';
-  if (!complete) {
-    MallocPtr chunk(std::malloc(kTextPiece));
-    if (!chunk.get())
-      return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength buffer allocation");
-    const bool needLf = s->assureResponseEndWithLf;
-    ViInt64 total = h.count;
-    while (status >= VI_SUCCESS && !complete) {
-      ViUInt32 got = 0;
-      status = viRead(vi, reinterpret_cast<ViBuf>(chunk.get()), static_cast<ViUInt32>(kTextPiece), &got);
-      if (status < VI_SUCCESS) break;
-      got = std::min<ViUInt32>(got, static_cast<ViUInt32>(kTextPiece));
-      csv.Feed(chunk.get(), got);
-      if (got > 0) last = chunk.get()[got - 1];
-      total += got;
-      complete = status != VI_SUCCESS_MAX_CNT && ((got < kTextPiece && !needLf) || last == '\n');
-      if (!complete && total >= vkio::kMaxResponseBytes)
-        status = VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
-                                        "VkCore_ReadViStringUnknownLength: response longer than %lld bytes",
-                                        (long long)vkio::kMaxResponseBytes);
-    }
-    status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
-  }
-  if (status >= VI_SUCCESS) csv.Finish();
-  return status;
-}
-
-ViStatus ReadRealsInto(ViSession vi, const VkCoreSession *s, VkRealSplit *split) {
-  Header h;
-  ViStatus status = ReadHeader(vi, s, 1, VI_FALSE, &h);
-  if (status < VI_SUCCESS) {
-  } else if (h.length > kMaxBlockLength) {
-    if (!h.ended) DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
-    status = RefuseLength(vi, h.length);
-  } else if (h.kind == VK_BLOCK_TEXT) {
-    status = ReadTextReals(vi, s, h, split);
-  } else if (h.kind == VK_BLOCK_DEFINITE || h.kind == VK_BLOCK_INDEFINITE) {
-    const ViInt32 format = s->binaryRealFormat;
-    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-    if (binary.status() < VI_SUCCESS) {
-      status = binary.status();
-    } else if (format < 0 || format >= static_cast<ViInt32>(std::size(kWideners))) {
-      // Read to its end all the same, so that the next exchange reads its own answer.
-      VkRealSplit discard = *split;
-      discard.capacity = 0;
-      ReadBlockReals(vi, s, h, 0, &discard);
-      status = UnsupportedArrayFormat(vi, true);
-    } else {
-      status = ReadBlockReals(vi, s, h, format, split);
-    }
-  }
-  // VK_BLOCK_EMPTY: a line feed alone holds no value.
-  return status;
-}
-
-}  // namespace
-
-ViStatus VkCore_QueryFloatArrayInto(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
-                                    ViChar *prefix, VkRealSplit *split) {
-  VkCoreSession *s = nullptr;
-  ViStatus status = VkCore_GetSession(vi, &s);
-  if (status < VI_SUCCESS) return status;
-  bool arrays = split != nullptr && split->ways >= 1 && split->ways <= VK_REAL_SPLIT_MAX_WAYS;
-  for (ViInt32 w = 0; arrays && split->capacity > 0 && w < split->ways; ++w) arrays = split->arrays[w] != nullptr;
-  if (!arrays)
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL or incomplete result arrays");
-  if (split->capacity < 0) split->capacity = 0;
-  split->received = 0;
-  if (VkCore_Simulating(vi)) {
-    Store(split, 0.0);
-    return VI_SUCCESS;
-  }
-  status = VkCore_Write(vi, query);
-  if (status >= VI_SUCCESS && prefixLength > 0) {
-    ViInt32 n = 0;
-    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
-    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
-  }
-  if (status >= VI_SUCCESS) status = ReadRealsInto(vi, s, split);
   return status;
 }

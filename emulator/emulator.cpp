@@ -121,15 +121,8 @@ std::vector<std::string> Feed(Emulator *e, const std::string &bytes, bool end) {
     d.Input(e->direct, bytes.data(), bytes.size(), end);
     d.WaitIdle(e->direct, Clock::now() + kDirectTimeout);
     std::vector<std::string> responses;
-    std::string chunk;
-    std::string message;
-    bool done = false;
-    bool drop = false;
-    while (d.TakeOutput(e->direct, SIZE_MAX, &chunk, &done, &drop) > 0) {
-        message += chunk;
-        responses.push_back(std::move(message));
-        message.clear();
-    }
+    OutputSlice slice;
+    while (d.TakeOutput(e->direct, SIZE_MAX, &slice) > 0) responses.emplace_back(slice.data, slice.size);
     return responses;
 }
 

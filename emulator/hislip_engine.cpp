@@ -331,15 +331,18 @@ bool HislipConnection::Pump(bool *heldBack) {
             if (!channel_->Send(MakeHeader(Type::Interrupted, 0, chunk.tag, 0), {})) return false;
             continue;
         }
-        if (chunk.bytes.empty() && !chunk.end) {  // a response cut to nothing
-            if (chunk.drop) return false;
+        const OutputSlice &piece = chunk.piece;
+        if (piece.size == 0 && !piece.end) {  // a response cut to nothing
+            if (piece.drop) return false;
             continue;
         }
         const bool wrongId = chunk.wireFault == WireFault::WrongMessageId;
         const uint32_t id = wrongId ? hislip::NextMessageId(chunk.tag) : chunk.tag;
-        const Header header = MakeHeader(chunk.end ? Type::DataEnd : Type::Data, 0, id, chunk.bytes.size());
-        if (!channel_->Send(header, chunk.bytes, chunk.wireFault == WireFault::MalformedHeader)) return false;
-        if (chunk.drop) return false;
+        const Header header = MakeHeader(piece.end ? Type::DataEnd : Type::Data, 0, id, piece.size);
+        if (!channel_->Send(header, std::string_view(piece.data, piece.size),
+                            chunk.wireFault == WireFault::MalformedHeader))
+            return false;
+        if (piece.drop) return false;
     }
 }
 

@@ -93,9 +93,14 @@ void TreeCall::AnswerString(std::string_view text) {
     context_.answer += QuoteString(text);
 }
 
+// Blocks reserve room for the header and the response terminator at once:
+// a large answer is then never copied to grow.
+constexpr size_t kBlockRoom = 24;
+
 void TreeCall::AnswerInt32Block(const int32_t *values, size_t count) {
     context_.Separate();
     std::string &out = context_.answer;
+    out.reserve(out.size() + kBlockRoom + count * 4);
     AppendBlockHeader(out, count * 4);
     size_t at = out.size();
     out.resize(at + count * 4);
@@ -107,6 +112,7 @@ void TreeCall::AnswerInt32Block(const int32_t *values, size_t count) {
 
 void TreeCall::AnswerBlock(std::string_view bytes) {
     context_.Separate();
+    context_.answer.reserve(context_.answer.size() + kBlockRoom + bytes.size());
     AppendBlockHeader(context_.answer, bytes.size());
     context_.answer.append(bytes);
 }

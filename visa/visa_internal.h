@@ -108,6 +108,7 @@ struct Conn {
 };
 
 constexpr size_t kStageSize = 64 * 1024;
+constexpr size_t kBulkStageSize = 1u << 20;
 
 // Opens a kTcpLink to host:port. With the trace on, a line names what was
 // reached or why not, as "connect <purpose> ..." on `traceSession`.
@@ -117,8 +118,12 @@ void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
 size_t ConnBuffered(const Conn &c);
 // Receives at least one byte into dst (buffered bytes first; reads of less
-// than the stage go through it, larger ones straight into dst).
+// than half the stage go through it, larger ones straight into dst).
 ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
+// The same for a long stretch read in pieces (binary data): reads of less
+// than kBulkStageSize go through a stage that large, so that the stretch
+// arrives in few receives, each taking what the link holds.
+ViStatus ConnRecvBulk(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
 // Takes buffered bytes up to and including `stop` (no peer I/O).
 size_t ConnTakeUntil(Conn &c, uint8_t *dst, size_t size, uint8_t stop, bool *hit);
 // Receives exactly `size` bytes.
@@ -247,6 +252,17 @@ struct Vxi11State {
   std::vector<oncrpc::RecordAssembler> intrRecords;  // per connection
   bool intrChannel = false;
   std::string srqHandle;
+  // Read-ahead: what a device_read brought beyond the viRead that asked,
+  // ahead[aheadHead, aheadTail); aheadEnd: its last byte carried END.
+  std::vector<uint8_t> ahead;
+  size_t aheadHead = 0;
+  size_t aheadTail = 0;
+  bool aheadEnd = false;
+  // A device_read sent ahead while a long message is read (0: none): its
+  // reply is the next part of the message.
+  uint32_t prefetchXid = 0;
+  uint32_t prefetchRequest = 0;
+  int prefetchTerm = -1;
 };
 
 enum class SessionKind { ResourceManager, Instrument };
