@@ -556,6 +556,110 @@ INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases(
                          [](const auto &info) { return qxtest::TestName(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// Every readable attribute of the sequencer through the generic getters: the
+// instrument answers each query its row sends, in a form the row reads.
+// ---------------------------------------------------------------------------
+enum class Read { Int, Real, Bool, Text };
+
+struct ReadCase {
+  const char *name;
+  ViAttr id;
+  Read type;
+  const char *command;
+  const char *selector = "i1";
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<ReadCase> ReadCases() {
+  return {
+      {"ZiziConnector", QUENRIX_ATTR_SEQUENCER_ZIZI_CONNECTOR, Read::Int, "SOUR:MOLV:GEN1:SEQ:RFS:ZIZI:CSET?"},
+      {"Repetition", QUENRIX_ATTR_SEQUENCE_REPETITION, Read::Int, "SOUR:MOLV:GEN1:SEQ:REP?"},
+      {"State", QUENRIX_ATTR_SEQUENCER_STATE, Read::Bool, "SOUR:MOLV:GEN1:SEQ:STAT?"},
+      {"QueryState", QUENRIX_ATTR_QUERY_SEQUENCER_STATE, Read::Int, "SOUR:MOLV:GEN1:SEQ:STAT?"},
+      {"Signal", QUENRIX_ATTR_SEQUENCER_SIGNAL, Read::Bool, "SOUR:MOLV:GEN1:SEQ:SIGN?"},
+      {"Index", QUENRIX_ATTR_SEQUENCER_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:CENT?"},
+      {"UsedOptions", QUENRIX_ATTR_SEQUENCER_USED_OPTIONS, Read::Text, "SOUR:MOLV:GEN1:SEQ:UOPT?"},
+      {"PoolValid", QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_VALID, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:VAL?"},
+      {"PoolDownloaded", QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_DOWNLOADED, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:APO:LOAD?"},
+      {"RamRequired", QUENRIX_ATTR_SEQUENCER_ARB_RAM_REQUIRED, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:RREQ?"},
+      {"RamTotal", QUENRIX_ATTR_SEQUENCER_RAM_TOTAL, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:RTOT?"},
+      {"MaximumIndex", QUENRIX_ATTR_SEQUENCER_MAXIMUM_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:MIND?"},
+      {"MeasurementForTriggering", QUENRIX_ATTR_SEQUENCER_MEASUREMENT_FOR_TRIGGERING, Read::Text,
+       "TRIG:MOLV:GEN1:SEQ:ISM:SOUR?"},
+      {"SourceForTriggering", QUENRIX_ATTR_SEQUENCER_SOURCE_FOR_TRIGGERING, Read::Text,
+       "TRIG:MOLV:GEN1:SEQ:ISTR:SOUR?"},
+      {"TriggerTimeout", QUENRIX_ATTR_SEQUENCER_TRIGGER_TIMEOUT, Read::Real, "TRIG:MOLV:GEN1:SEQ:TOUT?"},
+      {"RestartMarkerDelay", QUENRIX_ATTR_SEQUENCER_RESTART_MARKER_DELAY, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:RMAR:DEL?"},
+      {"WaveformMarkerDelay", QUENRIX_ATTR_SEQUENCER_WAVEFORM_MARKER_DELAY, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:WMAR3:DEL?", "i1,WM3"},
+      {"ListCurrentIndex", QUENRIX_ATTR_SEQUENCER_LIST_CURRENT_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:LIST:IND?"},
+      {"ListEntryMaxIndex", QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_MAX_INDEX, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:LIST:MIND?"},
+      {"FillStartIndex", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_START_INDEX, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:SIND?"},
+      {"FillRange", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_RANGE, Read::Int, "SOUR:MOLV:GEN1:SEQ:LIST:FILL:RANG?"},
+      {"FillFrequencyKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:KEEP?"},
+      {"FillFrequencyStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:SVAL?"},
+      {"FillFrequencyIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:INCR?"},
+      {"FillGainStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:SVAL?"},
+      {"FillGainIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:INCR?"},
+      {"FillGainKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:KEEP?"},
+      {"FillLevelKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:KEEP?"},
+      {"FillLevelStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:SVAL?"},
+      {"FillLevelIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:INCR?"},
+  };
+}
+
+class SequencerReadBack : public SequencerReady, public ::testing::WithParamInterface<ReadCase> {
+ protected:
+  void SetUp() override {
+    SequencerReady::SetUp();
+    ASSERT_EQ(quenrix_ConfigureAutoSystemErrQuery(vi_, VI_TRUE), 0);
+    qxemu::ClearLog(emu_);
+  }
+};
+
+TEST_P(SequencerReadBack, TheInstrumentAnswersTheRowsQuery) {
+  const ReadCase &c = GetParam();
+  ViInt32 number = 0;
+  ViReal64 real = 0;
+  ViBoolean flag = VI_FALSE;
+  ViChar text[256] = "";
+  ViStatus status = 0;
+  switch (c.type) {
+    case Read::Int:
+      status = quenrix_GetAttributeViInt32(vi_, Str(c.selector), c.id, &number);
+      break;
+    case Read::Real:
+      status = quenrix_GetAttributeViReal64(vi_, Str(c.selector), c.id, &real);
+      break;
+    case Read::Bool:
+      status = quenrix_GetAttributeViBoolean(vi_, Str(c.selector), c.id, &flag);
+      break;
+    case Read::Text:
+      status = quenrix_GetAttributeViString(vi_, Str(c.selector), c.id, sizeof text, text);
+      break;
+  }
+  EXPECT_EQ(status, 0) << GetError(vi_).text;
+  EXPECT_EQ(Commands(), std::vector<std::string>{c.command});
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, SequencerReadBack, ::testing::ValuesIn(ReadCases()),
+                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Scripted answers and errors
 // ---------------------------------------------------------------------------
 class SequencerAnswers : public SequencerReady {};
