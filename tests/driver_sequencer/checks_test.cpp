@@ -188,6 +188,33 @@ TEST_F(SequencerSession, EventsWithoutAReportReturnTheFailureAlone) {
   }
 }
 
+// An unknown handle: the lock's status before any check, and nothing sent,
+// for the exports with bodies of their own as for the shapes.
+TEST_F(SequencerSession, AnUnknownHandleEndsEveryExportBeforeItsChecks) {
+  const ViSession unknown = vi_ + 1000;
+  const ViStatus lockStatus = quenrix_ConfigureSequencerState(unknown, 0, VI_TRUE);
+  ASSERT_LT(lockStatus, 0);
+  const ViInt32 transitions[] = {0, 6};
+  struct Call {
+    const char *name;
+    ViStatus status;
+  };
+  const Call calls[] = {
+      {"RestartMarkerDelay", quenrix_ConfigureSequencerRestartMarkerDelay(unknown, 33, 0.2)},
+      {"WaveformMarkerDelay", quenrix_ConfigureSequencerWaveformMarkerDelay(unknown, 33, 5, 0.2)},
+      {"CreateNewEntries", quenrix_SequencerListCreateNewEntries(unknown, 0, 0)},
+      {"AllIncTransitions", quenrix_ConfigureSequencerListAllIncTransitions(unknown, 1, 2, transitions)},
+      {"AllIncTransitionsNull", quenrix_ConfigureSequencerListAllIncTransitions(unknown, 1, 2, nullptr)},
+      {"AllSignals", quenrix_ConfigureSequencerListAllSignals(unknown, 1, Str("'one.wv'"))},
+      {"AllSignalsNull", quenrix_ConfigureSequencerListAllSignals(unknown, 1, nullptr)},
+      {"MarkerDelays", quenrix_ConfigureSequencerMarkerDelays(unknown, 1, 0.2, 0, 0, 0)},
+      {"Remove", quenrix_RemoveSequencerARBFiles(unknown, 1, 2, nullptr)},
+      {"Reliability", quenrix_QuerySequencerReliability(unknown, 1, 8, nullptr, nullptr, nullptr)},
+  };
+  for (const Call &c : calls) EXPECT_EQ(c.status, lockStatus) << c.name;
+  EXPECT_TRUE(Commands().empty());
+}
+
 // ---------------------------------------------------------------------------
 // Range checking off: the values go, the instrument judges; an index beyond
 // a mnemonic table is still refused, as no mnemonic stands for it.
