@@ -293,6 +293,12 @@ TEST_F(SequencerSimulated, QueriesGiveTheSimulatedAnswers) {
   EXPECT_EQ(number, 1);
   EXPECT_EQ(quenrix_QuerySequencerMaximumIndex(vi_, 1, &number), 0);
   EXPECT_EQ(number, 0);
+  ViChar message[16] = "keep", info[16] = "keep";
+  number = 7;
+  EXPECT_EQ(quenrix_QuerySequencerReliability(vi_, 1, sizeof message, &number, message, info), 0);
+  EXPECT_EQ(number, 0);
+  EXPECT_STREQ(message, "");
+  EXPECT_STREQ(info, "");
   EXPECT_TRUE(qxemu::ReceivedMessages(emu_).empty());
 }
 
