@@ -63,10 +63,8 @@ constexpr QxCommandRow EntryCommand(const char *function, const char *format, Qx
   return row;
 }
 
-// The name goes between single quotes exactly as given, as a text attribute's
-// value does; quotes inside it are the caller's.
 constexpr QxCommandRow kSignal = EntryCommand("quenrix_ConfigureSequencerListSignal",
-                                              "SOUR:MOLV:GEN%ld:SEQ:LIST:SIGN %ld,'%s'", Required(Text(4, "Signal")));
+                                              "SOUR:MOLV:GEN%ld:SEQ:LIST:SIGN %ld,%s", Required(Quoted(4, "Signal")));
 constexpr QxCommandRow kFrequency = EntryCommand("quenrix_ConfigureSequencerListFrequency",
                                                  "SOUR:MOLV:GEN%ld:SEQ:LIST:FREQ %ld,%s",
                                                  Real(4, "Frequency", 70000000, 6000000000));

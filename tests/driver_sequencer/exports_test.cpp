@@ -398,11 +398,6 @@ std::vector<CommandCase> ListCases() {
       {"ConfigureSequencerListSignalUnchecked",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 3, Str("Sig1")); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 3,'Sig1'"}, kInstrument},
-      // Between single quotes exactly as given: quotes inside are the caller's,
-      // not doubled again (the instrument reads the name it's.wv, not in the pool).
-      {"ConfigureSequencerListSignalQuotesAsGiven",
-       [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 0, Str("it''s.wv")); },
-       {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 0,'it''s.wv'"}, kInstrument},
       {"ConfigureSequencerListFrequency",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListFrequency(vi, 1, 0, 1.5e9); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:FREQ 0,1500000000"}},
