@@ -398,6 +398,11 @@ std::vector<CommandCase> ListCases() {
       {"ConfigureSequencerListSignalUnchecked",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 3, Str("Sig1")); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 3,'Sig1'"}, kInstrument},
+      // A quote inside the name is doubled, so the instrument reads the name
+      // whole instead of a string that ends early and a command that runs on.
+      {"ConfigureSequencerListSignalQuoteInside",
+       [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 0, Str("it's.wv")); },
+       {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 0,'it''s.wv'"}, kInstrument},
       {"ConfigureSequencerListFrequency",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListFrequency(vi, 1, 0, 1.5e9); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:FREQ 0,1500000000"}},
