@@ -264,6 +264,30 @@ TEST(ServerCap, SilentConnectionsDoNotLockOthersOut) {
     EXPECT_EQ(s.Query("*IDN?\n").rfind("Velmora,", 0), 0u);
 }
 
+// A client that asks for a long answer and never reads it holds its place
+// only for the idle time: the blocked send gives up, and others get in.
+TEST(ServerCap, ClientThatStopsReadingIsDropped) {
+    qxemu::Options options;
+    options.maxConnections = 1;
+    options.idleTimeoutMs = 300;
+    EmulatorPtr emu = StartEmulator(options);
+    ASSERT_NE(emu, nullptr);
+    const size_t size = 32u << 20;  // beyond what the sockets' buffers hold
+    const std::string digits = std::to_string(size);
+    qxemu::Feed(emu.get(), "MMEM:DATA 'big',#" + std::to_string(digits.size()) + digits + std::string(size, 'x') + "\n");
+    const int port = qxemu::RawPort(emu.get());
+    Peer stuck(port);
+    ASSERT_TRUE(stuck.Send("MMEM:DATA? 'big'\n"));
+    qxplat::SleepMs(100);
+    bool served = false;
+    for (int attempt = 0; attempt < 60 && !served; ++attempt) {
+        if (attempt > 0) qxplat::SleepMs(50);
+        Peer other(port);
+        served = other.Send("*IDN?\n") && other.Line(500).rfind("Velmora,", 0) == 0;
+    }
+    EXPECT_TRUE(served) << "the connection that does not read still holds the only place";
+}
+
 // Links are bounded per connection and in all, and freed by destroy_link
 // and by the end of their connection.
 TEST(Vxi11Links, BoundedPerConnectionAndInAllFreedOnDestroyAndClose) {
