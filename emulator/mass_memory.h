@@ -1,9 +1,11 @@
 // The instrument's mass memory. A file name is data from the wire, never a
 // host path: names are relative, without "." or ".." components, and with a
 // storage folder they resolve strictly inside it (no symbolic link is
-// followed on the way). Without a folder the files live in memory.
+// followed on the way). Without a folder the files live in memory, all of
+// them together within a set size, as on an instrument's own drive.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,9 +15,11 @@ namespace qxemu {
 
 class MassMemory {
 public:
-    explicit MassMemory(std::string folder = {}) : folder_(std::move(folder)) {}
+    explicit MassMemory(std::string folder = {}, size_t maxBytes = SIZE_MAX)
+        : folder_(std::move(folder)), maxBytes_(maxBytes) {}
 
-    // 0, or -257 (file name error), -256 (not found), -250 (storage error).
+    // 0, or -257 (file name error), -256 (not found), -250 (storage error),
+    // -254 (media full: in memory, the files would exceed the total size).
     int Write(std::string_view name, std::string data);
     int Read(std::string_view name, std::string *data) const;
     std::vector<std::string> Names() const;
@@ -24,6 +28,8 @@ public:
 
 private:
     std::string folder_;
+    size_t maxBytes_;
+    size_t usedBytes_ = 0;  // in memory: the sizes of all files
     std::map<std::string, std::string, std::less<>> files_;
 };
 
