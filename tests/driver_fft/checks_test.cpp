@@ -7,6 +7,7 @@
 
 #include "common/test_names.h"
 #include "driver_fft/fft_support.h"
+#include "common/command_cases.h"
 #include "emulator/scpi_errors.h"
 
 namespace ffttest {
@@ -151,9 +152,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
   }
   EXPECT_LT(status, 0);
   const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName) + "\n"), std::string::npos) << report.text;
   EXPECT_EQ(Commands(), c.sentBefore);
   EXPECT_EQ(out.count, kUntouched);
   EXPECT_EQ(out.values[0], kUnwritten);
@@ -161,7 +160,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fft, Refused, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+                         RowName());
 
 // A refusal of the offset mode within the trigger export is reported at
 // position 2; the offset and the time-out stay unwritten.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver_iq/iq_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace iqtest {
@@ -198,9 +199,7 @@ TEST_P(Refused, ReportsThePositionAndStopsThere) {
     EXPECT_LT(status, 0);
   }
   const ErrorReport report = GetError(vi_);
-  const std::string expected = "Error related to function parameter no. " + std::to_string(c.position) + " - '" +
-                               c.displayName + "'.";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName)), std::string::npos) << report.text;
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 

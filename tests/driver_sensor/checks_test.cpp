@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver_sensor/sensor_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace sensortest {
@@ -195,16 +196,15 @@ TEST_P(Refused, ReportsThePositionAndDisplayName) {
   Buffers buffers;
   EXPECT_EQ(c.call(vi_, buffers), c.status);
   const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n" + (c.recorded ? c.recorded : "");
+  const std::string expected = ParameterLine(c.position, c.displayName) + "\n" + (c.recorded ? c.recorded : "");
   EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sensor, Refused, ::testing::ValuesIn(SensorCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+                         RowName());
 INSTANTIATE_TEST_SUITE_P(Pathloss, Refused, ::testing::ValuesIn(PathlossCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+                         RowName());
 
 // The secondary error names the parameter, as quenrix_GetError shows it.
 TEST_F(StationSession, TheRefusedParameterIsTheSecondaryError) {

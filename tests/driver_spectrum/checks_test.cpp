@@ -6,6 +6,7 @@
 
 #include "common/test_names.h"
 #include "driver_spectrum/spectrum_support.h"
+#include "common/command_cases.h"
 
 namespace spectest {
 namespace {
@@ -204,9 +205,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
   }
   EXPECT_LT(status, 0);
   const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName) + "\n"), std::string::npos) << report.text;
   EXPECT_EQ(Commands(), c.sentBefore);
   EXPECT_EQ(out.count, kUntouched);
   EXPECT_EQ(out.x, kUnwritten);
@@ -214,7 +213,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spectrum, Refused, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+                         RowName());
 
 // The last span reports a failure without naming a parameter.
 TEST_F(SpectrumSession, LastSpanFailureCarriesNoParameter) {
