@@ -36,13 +36,7 @@ void PrintTo(const CommandCase<Out> &c, std::ostream *os) {
   *os << c.name;
 }
 
-// A parameterised test named after its row.
-struct RowName {
-  template <typename Row>
-  std::string operator()(const ::testing::TestParamInfo<Row> &info) const {
-    return qxtest::TestName(info.param.name);
-  }
-};
+using qxtest::RowName;
 
 // The row of the test's parameter run on `Session` (an AreaSession): the
 // status, exactly the row's commands, then the row's check.

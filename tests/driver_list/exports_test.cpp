@@ -410,15 +410,7 @@ TEST_F(ListFailures, CyclingFailureCarriesNoParameterReport) {
 // ---------------------------------------------------------------------------
 // Simulation
 // ---------------------------------------------------------------------------
-class ListSimulation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0)
-        << GetError(VI_NULL).text;
-  }
-  void TearDown() override { quenrix_close(vi_); }
-  ViSession vi_ = 0;
-};
+class ListSimulation : public SimulatedSession {};
 
 TEST_F(ListSimulation, CommandsSucceedAndQueriesGiveTheSimulatedAnswers) {
   EXPECT_EQ(FillThree(vi_), 0);
