@@ -58,6 +58,19 @@ inline std::string ParameterLine(int position, const char *displayName) {
   return "Error related to function parameter no. " + std::to_string(position) + " - '" + displayName + "'.";
 }
 
+// A call refused by a parameter check: its status (`expected`, or any error
+// when that is 0) and the session's report naming the parameter, the line
+// followed by `after`.
+inline void ExpectRefusal(ViSession vi, ViStatus status, ViStatus expected, int position, const char *displayName,
+                          const std::string &after) {
+  if (expected != 0) {
+    EXPECT_EQ(status, expected);
+  }
+  EXPECT_LT(status, 0);
+  const ErrorReport report = GetError(vi);
+  EXPECT_NE(report.text.find(ParameterLine(position, displayName) + after), std::string::npos) << report.text;
+}
+
 // The report of a refused parameter: its position and name, the secondary
 // error of that position and, when given, `detail` in the text.
 inline void ExpectParameterReport(const ErrorReport &report, int position, const char *displayName,

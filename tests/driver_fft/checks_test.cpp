@@ -146,13 +146,7 @@ class Refused : public FftSession, public ::testing::WithParamInterface<CheckCas
 TEST_P(Refused, ReportsThePositionAndName) {
   const CheckCase &c = GetParam();
   Out out;
-  const ViStatus status = c.call(vi_, out);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  }
-  EXPECT_LT(status, 0);
-  const ErrorReport report = GetError(vi_);
-  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName) + "\n"), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, out), c.status, c.position, c.displayName, "\n");
   EXPECT_EQ(Commands(), c.sentBefore);
   EXPECT_EQ(out.count, kUntouched);
   EXPECT_EQ(out.values[0], kUnwritten);

@@ -192,14 +192,7 @@ class Refused : public IqSession, public ::testing::WithParamInterface<CheckCase
 TEST_P(Refused, ReportsThePositionAndStopsThere) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  const ViStatus status = c.call(vi_, buffers);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  } else {
-    EXPECT_LT(status, 0);
-  }
-  const ErrorReport report = GetError(vi_);
-  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName)), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName, "");
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 

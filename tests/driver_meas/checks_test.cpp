@@ -232,13 +232,7 @@ class Refused : public MeasSession, public ::testing::WithParamInterface<CheckCa
 TEST_P(Refused, ReportsThePositionAndNameAndSendsNothing) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  const ViStatus status = c.call(vi_, buffers);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  }
-  EXPECT_LT(status, 0);
-  const ErrorReport report = GetError(vi_);
-  EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName) + "\n"), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName, "\n");
   EXPECT_TRUE(Commands().empty());
 }
 

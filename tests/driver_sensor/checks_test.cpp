@@ -194,10 +194,8 @@ class Refused : public StationSession, public ::testing::WithParamInterface<Chec
 TEST_P(Refused, ReportsThePositionAndDisplayName) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  EXPECT_EQ(c.call(vi_, buffers), c.status);
-  const ErrorReport report = GetError(vi_);
-  const std::string expected = ParameterLine(c.position, c.displayName) + "\n" + (c.recorded ? c.recorded : "");
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName,
+                std::string("\n") + (c.recorded ? c.recorded : ""));
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 
