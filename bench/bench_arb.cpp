@@ -27,11 +27,9 @@ qxemu::Emulator *Emu() { return qxbench::Emulator(Tune); }
 
 using qxbench::Check;
 
+// One session for every run.
 ViSession Session() {
-  static const ViSession vi = [] {
-    const ViSession s = qxbench::Open(Emu());
-    return s;
-  }();
+  static const ViSession vi = qxbench::Open(Emu());
   return vi;
 }
 
