@@ -58,6 +58,23 @@ inline std::string ParameterLine(int position, const char *displayName) {
   return "Error related to function parameter no. " + std::to_string(position) + " - '" + displayName + "'.";
 }
 
+// A call that a check of the parameter at `position` refuses; `sentBefore`
+// is what was written before the refusal.
+template <typename Out>
+struct CheckCase {
+  const char *name;
+  typename CommandCase<Out>::Call call;
+  ViInt32 position;
+  const char *displayName;
+  std::vector<std::string> sentBefore = {};
+  ViStatus status = 0;  // 0: any error status (the core's own range checks)
+};
+
+template <typename Out>
+void PrintTo(const CheckCase<Out> &c, std::ostream *os) {
+  *os << c.name;
+}
+
 // A call refused by a parameter check: its status (`expected`, or any error
 // when that is 0) and the session's report naming the parameter, the line
 // followed by `after`.

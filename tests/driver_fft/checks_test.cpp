@@ -13,16 +13,7 @@
 namespace ffttest {
 namespace {
 
-struct CheckCase {
-  const char *name;
-  ViStatus (*call)(ViSession, Out &);
-  ViInt32 position;
-  const char *displayName;
-  std::vector<std::string> sentBefore = {};
-  ViStatus status = 0;  // 0: any error status (the core's own range checks)
-};
-
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+using CheckCase = qxareatest::CheckCase<Out>;
 
 const ViBoolean kFlags[] = {0, 0, 0, 0, 0};
 const ViReal64 kReals[] = {0, 0, 0, 0, 0};

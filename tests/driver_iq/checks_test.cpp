@@ -18,16 +18,7 @@ struct Buffers {
   ViInt32 flags[QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS] = {};
 };
 
-struct CheckCase {
-  const char *name;
-  ViStatus (*call)(ViSession, Buffers &);
-  ViInt32 position;
-  const char *displayName;
-  std::vector<std::string> sentBefore = {};  // what was written before the refusal
-  ViStatus status = 0;                       // 0: any error status (the core's own check)
-};
-
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+using CheckCase = qxareatest::CheckCase<Buffers>;
 
 const ViReal64 kFrequencies[] = {1e9, 10e6};
 const ViReal64 kPowers[] = {0.0, 0.0};

@@ -11,16 +11,7 @@
 namespace spectest {
 namespace {
 
-struct CheckCase {
-  const char *name;
-  ViStatus (*call)(ViSession, Out &);
-  ViInt32 position;
-  const char *displayName;
-  std::vector<std::string> sentBefore = {};
-  ViStatus status = 0;  // 0: any error status (the core's own range checks)
-};
-
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+using CheckCase = qxareatest::CheckCase<Out>;
 
 std::vector<CheckCase> Cases() {
   return {
