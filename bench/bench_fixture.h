@@ -59,9 +59,9 @@ inline std::string SocketResource(qxemu::Emulator *emu) {
 inline ViSession Open(qxemu::Emulator *emu) {
   ViSession vi = VI_NULL;
   const std::string resource = SocketResource(emu);
-  Check(VI_NULL, "quenrix_InitWithOptions",
-        quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE, const_cast<ViChar *>(""),
-                                &vi));
+  Check(
+      VI_NULL, "quenrix_InitWithOptions",
+      quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE, const_cast<ViChar *>(""), &vi));
   return vi;
 }
 

@@ -111,8 +111,7 @@ class ArbAttributes : public AttrRows<ArbSession> {
 
 TEST_P(ArbAttributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbAttributes, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ArbAttributes, ::testing::ValuesIn(Cases()), RowName());
 
 TEST(ArbAttributeCases, CoverEveryRowOfTheArea) {
   const std::vector<AttrCase> cases = Cases();

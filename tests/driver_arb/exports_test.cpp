@@ -279,8 +279,7 @@ class ArbCommands : public CommandRows<ArbSession, Out> {};
 
 TEST_P(ArbCommands, SendsTheCommandsAndReturns) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbCommands, ::testing::ValuesIn(CommandCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ArbCommands, ::testing::ValuesIn(CommandCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Parameter checks: status, position and display name; nothing is sent
@@ -374,8 +373,7 @@ class ArbParameters : public ParamRows<ArbSession, Out> {};
 
 TEST_P(ArbParameters, RefusesWithPositionAndName) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbParameters, ::testing::ValuesIn(ParamCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ArbParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 }  // namespace
 }  // namespace arbtest

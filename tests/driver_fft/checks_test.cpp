@@ -144,8 +144,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
   EXPECT_EQ(out.frequency[0], kUnwritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fft, Refused, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Fft, Refused, ::testing::ValuesIn(Cases()), RowName());
 
 // A refusal of the offset mode within the trigger export is reported at
 // position 2; the offset and the time-out stay unwritten.

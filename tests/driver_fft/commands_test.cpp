@@ -137,8 +137,7 @@ class Sent : public CommandRows<FftSession, Out> {};
 
 TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Fft, Sent, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Fft, Sent, ::testing::ValuesIn(Cases()), RowName());
 
 // ---------------------------------------------------------------------------
 // What the instrument holds afterwards

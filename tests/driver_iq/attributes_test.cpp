@@ -103,8 +103,7 @@ class Attributes : public AttrRows<IqSession> {};
 
 TEST_P(Attributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, Attributes, ::testing::ValuesIn(kCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, Attributes, ::testing::ValuesIn(kCases), RowName());
 
 // The table above leaves no row of the two areas out.
 TEST(AttributeCases, CoverEveryRowOfBothAreas) {

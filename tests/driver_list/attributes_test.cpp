@@ -102,8 +102,7 @@ class ListAttributes : public AttrRows<ListSession> {};
 
 TEST_P(ListAttributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListAttributes, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ListAttributes, ::testing::ValuesIn(Cases()), RowName());
 
 TEST(ListAttributeCases, CoverEveryRowOfTheArea) {
   const std::vector<AttrCase> cases = Cases();

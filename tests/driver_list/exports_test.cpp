@@ -204,8 +204,7 @@ class ListCommands : public CommandRows<ListSession, Out> {};
 
 TEST_P(ListCommands, SendsTheCommandsAndReturns) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListCommands, ::testing::ValuesIn(CommandCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ListCommands, ::testing::ValuesIn(CommandCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Parameter checks: status, position and display name; nothing is sent
@@ -282,8 +281,7 @@ class ListParameters : public ParamRows<ListSession, Out> {};
 
 TEST_P(ListParameters, RefusesWithPositionAndName) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListParameters, ::testing::ValuesIn(ParamCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, ListParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Failures part-way and instrument refusals

@@ -236,8 +236,7 @@ TEST_P(Refused, ReportsThePositionAndNameAndSendsNothing) {
   EXPECT_TRUE(Commands().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Measurements, Refused, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Measurements, Refused, ::testing::ValuesIn(Cases()), RowName());
 
 // With range checking off the checks pass every value, but no table is read
 // outside its bounds: such selectors are still refused, and nothing is sent.

@@ -199,10 +199,8 @@ TEST_P(Refused, ReportsThePositionAndDisplayName) {
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensor, Refused, ::testing::ValuesIn(SensorCases()),
-                         RowName());
-INSTANTIATE_TEST_SUITE_P(Pathloss, Refused, ::testing::ValuesIn(PathlossCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Sensor, Refused, ::testing::ValuesIn(SensorCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(Pathloss, Refused, ::testing::ValuesIn(PathlossCases()), RowName());
 
 // The secondary error names the parameter, as quenrix_GetError shows it.
 TEST_F(StationSession, TheRefusedParameterIsTheSecondaryError) {

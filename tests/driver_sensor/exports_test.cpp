@@ -139,8 +139,7 @@ class SensorSent : public CommandRows<StationSession, Out> {};
 
 TEST_P(SensorSent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Sensor, SensorSent, ::testing::ValuesIn(SensorCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Sensor, SensorSent, ::testing::ValuesIn(SensorCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Path loss, with a frequency list on RF1C path 3 that has been opened,
@@ -310,8 +309,7 @@ class PathlossSent : public CommandRows<StationSession, Out> {
 
 TEST_P(PathlossSent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Pathloss, PathlossSent, ::testing::ValuesIn(PathlossCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Pathloss, PathlossSent, ::testing::ValuesIn(PathlossCases()), RowName());
 
 }  // namespace
 }  // namespace sensortest

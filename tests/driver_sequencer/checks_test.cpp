@@ -158,8 +158,7 @@ TEST_P(SequencerParameters, AreRefusedWithPositionAndName) {
   EXPECT_EQ(Commands(), c.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 // Events without a parameter report return the instrument's failure alone.
 TEST_F(SequencerSession, EventsWithoutAReportReturnTheFailureAlone) {

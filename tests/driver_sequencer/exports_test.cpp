@@ -530,12 +530,9 @@ class SequencerCommands : public CommandRows<SequencerReady, Out> {};
 
 TEST_P(SequencerCommands, SendTheCommandsAndReturn) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()),
-                         RowName());
-INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()),
-                         RowName());
-INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Scripted answers and errors

@@ -197,8 +197,7 @@ TEST_P(Refused, ReportsThePositionAndName) {
   EXPECT_EQ(out.values[0], kUnwritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spectrum, Refused, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Spectrum, Refused, ::testing::ValuesIn(Cases()), RowName());
 
 // The last span reports a failure without naming a parameter.
 TEST_F(SpectrumSession, LastSpanFailureCarriesNoParameter) {

@@ -173,8 +173,7 @@ class Sent : public CommandRows<SpectrumSession, Out> {};
 
 TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Spectrum, Sent, ::testing::ValuesIn(Cases()),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Spectrum, Sent, ::testing::ValuesIn(Cases()), RowName());
 
 // ---------------------------------------------------------------------------
 // What the instrument holds afterwards, read back through the attributes
