@@ -67,8 +67,6 @@ constexpr const char *kFilterFunction = "quenrix_ConfigurePwrMeasFilter";
 constexpr QxSetRow kFilterType = {.function = kFilterFunction, .values = {{1150064, 3, "Filter Type"}}};
 constexpr QxSetRow kGaussBandwidth = {.function = kFilterFunction, .values = {{1150065, 4, "Gauss Bandwidth"}}};
 constexpr QxSetRow kBandpassBandwidth = {.function = kFilterFunction, .values = {{1150066, 4, "Bandpass Bandwidth"}}};
-constexpr ViInt32 kGaussFilter = 0;
-constexpr ViInt32 kBandpassFilter = 1;
 
 // One list step through the instance and Index capabilities.
 constexpr QxSetRow kListStep = {.function = "quenrix_ConfigurePwrMeasListIndex",
@@ -300,19 +298,8 @@ quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance, ViInt32 filterType, ViReal64 bandwidth) {
-  return QxExport(instrumentHandle, kFilterFunction, [&] {
-    ViChar selector[QX_SELECTOR_SIZE] = {};
-    VkSessionLock lock(instrumentHandle);
-    ViStatus status = lock.status();
-    if (status >= 0) status = BuildInstanceRepCap(instrumentHandle, instance, selector);
-    if (status == VI_SUCCESS) status = QxSetValues<kFilterType>(instrumentHandle, selector, filterType);
-    // The other filter types have no bandwidth: nothing more is written.
-    if (status == VI_SUCCESS && filterType == kGaussFilter)
-      status = QxSetValues<kGaussBandwidth>(instrumentHandle, selector, bandwidth);
-    if (status == VI_SUCCESS && filterType == kBandpassFilter)
-      status = QxSetValues<kBandpassBandwidth>(instrumentHandle, selector, bandwidth);
-    return status;
-  });
+  return QxSetFilter<kFilterType, kGaussBandwidth, kBandpassBandwidth>(instrumentHandle, instance, filterType,
+                                                                       bandwidth);
 }
 
 QUENRIX_EXPORT(ViStatus)
@@ -374,9 +361,9 @@ quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 i
     if (status == VI_SUCCESS)
       send(QxFormat<kSetFilterType>(instrumentHandle, instance, command, parameterList, filterType));
     // Only "GAUS" and "BAND" have a bandwidth.
-    if (status >= 0 && filterType == kGaussFilter)
+    if (status >= 0 && filterType == kQxGaussFilter)
       send(QxFormat<kSetGaussBandwidth>(instrumentHandle, instance, command, parameterList, bandwidth));
-    if (status >= 0 && filterType == kBandpassFilter)
+    if (status >= 0 && filterType == kQxBandpassFilter)
       send(QxFormat<kSetBandpassBandwidth>(instrumentHandle, instance, command, parameterList, bandwidth));
     if (status >= 0) send(QxFormat<kSetStepLength>(instrumentHandle, instance, command, parameterList, stepLength));
     if (status >= 0)

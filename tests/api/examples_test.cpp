@@ -1,35 +1,19 @@
 // The example programs as a user runs them: the demo leaves no RF on when a
 // step fails, says when it runs in simulation, and both programs print their
 // usage for --help.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "api_support.h"
+#include "common/program_run.h"
 
 namespace {
 
 using namespace qxtest;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
 // Runs a program of the build tree with `arguments`, after the environment
 // assignments of `environment` ("NAME=value ...").
 ProgramRun RunExample(const std::string &arguments, const std::string &environment = "") {
-  ProgramRun run;
-  const std::string command = environment + " " + std::string(QUENRIX_BINARY_DIR) + "/" + arguments + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunCommand(environment + " " + BuiltProgram(arguments));
 }
 
 class Demo : public EmulatorTest {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver_sequencer/seq_support.h"
+#include "common/command_cases.h"
 
 namespace seqtest {
 namespace {
@@ -153,21 +154,11 @@ class SequencerParameters : public SequencerSession, public ::testing::WithParam
 TEST_P(SequencerParameters, AreRefusedWithPositionAndName) {
   const ParamCase &c = GetParam();
   EXPECT_EQ(c.call(vi_), c.status);
-  const ErrorReport report = GetError(vi_);
-  char text[256];
-  std::snprintf(text, sizeof text, "Error related to function parameter no. %d - '%s'.", c.position, c.displayName);
-  EXPECT_NE(report.text.find(text), std::string::npos) << report.text;
-  std::snprintf(text, sizeof text, "Secondary Error: (Hex 0x%08X)",
-                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
-  EXPECT_NE(report.text.find(text), std::string::npos) << report.text;
-  if (c.detail) {
-    EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
-  }
+  ExpectParameterReport(GetError(vi_), c.position, c.displayName, c.detail);
   EXPECT_EQ(Commands(), c.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 // Events without a parameter report return the instrument's failure alone.
 TEST_F(SequencerSession, EventsWithoutAReportReturnTheFailureAlone) {

@@ -2,37 +2,26 @@
 // itself it measures every entry within a fraction of a dB of what the
 // entry's waveform should give, and in simulation it says so.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "common/program_run.h"
+
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
+using qxtest::ProgramRun;
 
 // Runs the example in a folder of its own: it writes its waveform files
 // where it runs, and the tests may run at the same time.
 ProgramRun RunExample(const std::string &arguments) {
-  ProgramRun run;
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("quenrix_seq_example_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string command =
-      "cd '" + dir.string() + "' && " + std::string(QUENRIX_BINARY_DIR) + "/sequencer " + arguments + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[4096];
-  size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun run =
+      qxtest::RunCommand("cd '" + dir.string() + "' && " + qxtest::BuiltProgram("sequencer") + " " + arguments);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   return run;

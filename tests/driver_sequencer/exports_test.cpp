@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver_sequencer/seq_support.h"
+#include "common/command_cases.h"
 
 namespace seqtest {
 namespace {
@@ -25,18 +26,10 @@ struct Out {
   ViChar more[256] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 constexpr ViStatus kInstrument = QUENRIX_ERROR_INSTRUMENT_STATUS;
 
@@ -538,22 +531,13 @@ std::vector<CommandCase> ListCases() {
 }
 #undef AFTER_ON
 
-class SequencerCommands : public SequencerReady, public ::testing::WithParamInterface<CommandCase> {};
+class SequencerCommands : public CommandRows<SequencerReady, Out> {};
 
-TEST_P(SequencerCommands, SendTheCommandsAndReturn) {
-  const CommandCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(SequencerCommands, SendTheCommandsAndReturn) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Every readable attribute of the sequencer through the generic getters: the
