@@ -134,7 +134,14 @@ struct VkCoreSession {
   ViUInt32 rmSession;
   std::recursive_mutex *lock;  // created on first use while multi-thread locking is on
   ViBoolean multiThreadLocking;
-  char resourceDescriptor[64];
+  char resourceDescriptor[64];  // cut to 63 characters
+  char *resourceName;           // the whole name, for matching and for every VISA call
+  // Lifetime, guarded by the registry lock: every call in progress pins the
+  // record; a close takes it out of the table and the last pin frees it.
+  ViInt32 pins;
+  ViBoolean closed;
+  VkCoreSession *nextRetired;  // closed records still pinned
+  ViBoolean visaClosed;        // the VISA session is closed (set by the closing thread)
   char driverPrefix[64];
   ViInt32 slot;
   ViBoolean clearDeviceAtStart;
@@ -237,6 +244,10 @@ extern const ViInt32 VkCore_InherentAttributeCount;
 ViStatus VkCore_GetSession(ViSession vi, VkCoreSession **session);
 ViStatus VkCore_LockSession(ViSession vi);
 ViStatus VkCore_UnlockSession(ViSession vi);
+// The lock of a close: when another thread is inside a call on the session,
+// its I/O is aborted (the VISA session closed) rather than waited for, then
+// the lock is taken. Unlocked by VkCore_UnlockSession.
+ViStatus VkCore_LockSessionToClose(ViSession vi);
 // Table half of session creation. `handle` is in/out: the external session on
 // input when `external`; the session's handle on output (0 on failure).
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
@@ -255,6 +266,8 @@ ViBoolean VkCore_StatusChecking(ViSession vi);
 class VkSessionLock {
  public:
   explicit VkSessionLock(ViSession vi) : vi_(vi), status_(VkCore_LockSession(vi)) {}
+  struct ToClose {};
+  VkSessionLock(ViSession vi, ToClose) : vi_(vi), status_(VkCore_LockSessionToClose(vi)) {}
   ~VkSessionLock() { VkCore_UnlockSession(vi_); }
   VkSessionLock(const VkSessionLock &) = delete;
   VkSessionLock &operator=(const VkSessionLock &) = delete;
@@ -606,6 +619,13 @@ ViStatus VkCore_ApplyOptionString(ViSession vi, const char *optionString);
 ViStatus VkCore_CheckEngineVersion(ViSession vi, ViInt32 major, ViInt32 minor, ViInt32 build);
 ViStatus VkCore_ClearDevice(ViSession vi);
 ViStatus VkCore_CloseVisa(ViSession vi);
+// Makes I/O that another thread has in progress on the session return at
+// once: the VISA session is closed (once; a later VkCore_CloseVisa does nothing).
+ViStatus VkCore_AbortSessionIo(ViSession vi);
+// True once per session for the thread that is to close its VISA session,
+// with the handles to close (rm VI_NULL: none of its own); false in
+// simulation, for an external session and when it is closed already.
+bool VkCoreInt_ClaimVisaClose(ViSession vi, ViSession *instrument, ViSession *rm);
 
 // ---------------------------------------------------------------------------
 // Identification and revision (ident.cpp)
