@@ -102,6 +102,26 @@ TEST_F(SessionTest, ReuseMatchesTheResourceNameExactly) {
   EXPECT_EQ(next.vi(), other.vi() + 1);
 }
 
+// The descriptor keeps 63 characters, but reuse compares the whole name: a
+// long name finds its own session again, and a name that is only its first
+// 63 characters is another resource.
+TEST_F(SessionTest, ReuseComparesTheWholeNameNotTheCutDescriptor) {
+  const std::string longName = "TCPIP::" + std::string(70, 'h') + "::INSTR";
+  const std::string cut = longName.substr(0, 63);
+  SimSession first(longName.c_str(), false, AttributeList(), true);
+  ASSERT_EQ(first.status(), VI_SUCCESS);
+  EXPECT_EQ(std::string(first.record()->resourceDescriptor), cut);
+  std::vector<const VkCoreAttribute *> list = AttributeList();
+  ViSession same = 0;
+  ASSERT_EQ(VkCore_CreateSession(longName.c_str(), list.data(), static_cast<ViInt32>(list.size()), VI_TRUE, VI_TRUE,
+                                 VI_FALSE, &same),
+            VI_SUCCESS);
+  EXPECT_EQ(same, first.vi()) << "the same long name is the same resource";
+  SimSession other(cut.c_str(), false, AttributeList(), true);
+  ASSERT_EQ(other.status(), VI_SUCCESS);
+  EXPECT_NE(other.vi(), first.vi()) << "the first 63 characters name another resource";
+}
+
 TEST_F(SessionTest, WithoutReuseTheSameResourceOpensAnotherSession) {
   SimSession first("SIM::SAME", false);
   SimSession second("SIM::SAME", false);
