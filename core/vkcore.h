@@ -387,8 +387,19 @@ ViStatus Vk_ConvertCsvStringToViReal64Array(ViSession vi, const char *text, ViRe
 // Length-bounded form for responses that need not be terminated.
 ViStatus Vk_ConvertCsvToViReal64Array(ViSession vi, const char *text, size_t length, ViReal64 **array,
                                       ViInt32 *count);
+// The longest command text the driver builds (a prefix and a list of
+// values), far above the longest list the instrument takes. A count that
+// would need more is refused before anything is allocated or read.
+constexpr size_t VK_MAX_COMMAND_BYTES = 16u << 20;
+// VI_SUCCESS when `fixedBytes` and `count` elements of at most
+// `bytesPerElement` bytes each fit into VK_MAX_COMMAND_BYTES; otherwise
+// records VK_ERROR_INVALID_PARAMETER, the message led by `operation` (up to
+// its first colon).
+ViStatus VkCore_CheckCommandRoom(ViSession vi, const char *operation, ViInt32 count, size_t bytesPerElement,
+                                 size_t fixedBytes);
 // Formatters: text is malloc'ed and belongs to the caller. `arrays` holds
 // `arrayCount` (1..6) arrays of `count` elements, interleaved element-wise.
+// A command longer than VK_MAX_COMMAND_BYTES is refused (see above).
 ViStatus VkCore_Convert_ViBooleanArray_To_String(ViSession vi, ViInt32 count, const ViBoolean *array,
                                                  const char *prefix, char **text);
 ViStatus VkCore_Convert_ViInt32array_To_String(ViSession vi, ViInt32 count, const ViInt32 *const *arrays,
