@@ -40,8 +40,11 @@ Registry &TheRegistry() {
 using RegistryGuard = std::scoped_lock<std::recursive_mutex>;
 
 // What one lock of the calling thread did, so that its unlock undoes exactly
-// that: the record it pinned (found again after the handle is gone) and
-// whether it took the record's mutex. Locks nest a few levels deep at most.
+// that: the record it pinned (found again after the handle is gone; none when
+// the lock failed) and whether it took the record's mutex. Every lock leaves
+// an entry and every unlock takes the innermost one of its handle, so that a
+// failed inner lock never releases what an outer one holds. Locks nest a few
+// levels deep; locks beyond the entries fail and are only counted.
 struct HeldLock {
   ViSession vi;
   VkCoreSession *record;
@@ -52,6 +55,7 @@ constexpr int kMaxHeldLocks = 64;
 struct HeldLocks {
   HeldLock entries[kMaxHeldLocks];
   int count = 0;
+  int overflow = 0;
 };
 
 thread_local HeldLocks heldLocks;
@@ -262,19 +266,13 @@ void Unpin(Registry &r, VkCoreSession *s) {
 // held and no pin behind.
 void ReleaseHeldLocks(VkCoreSession *s) {
   HeldLocks &held = heldLocks;
-  int kept = 0;
-  int pins = 0;
-  for (int i = 0; i < held.count; ++i) {
-    const HeldLock &e = held.entries[i];
-    if (e.record != s) {
-      held.entries[kept++] = e;
-      continue;
-    }
+  for (int i = held.count - 1; i >= 0; --i) {
+    HeldLock &e = held.entries[i];
+    if (e.record != s) continue;
     if (e.locked) s->lock->unlock();
-    ++pins;
+    --s->pins;
+    e = {e.vi, nullptr, false};  // its unlock now changes nothing
   }
-  held.count = kept;
-  s->pins -= pins;
 }
 
 // The innermost lock of the calling thread on the handle, -1 if none.
@@ -341,6 +339,13 @@ namespace {
 // taken while multi-thread locking is on. Closing, a call in progress on
 // another thread has its I/O aborted instead of being waited for.
 ViStatus LockSession(ViSession vi, bool aborting) {
+  HeldLocks &held = heldLocks;
+  if (held.count >= kMaxHeldLocks) {
+    ++held.overflow;
+    return VK_ERROR_ALLOCATION;
+  }
+  const int index = held.count++;
+  held.entries[index] = {vi, nullptr, false};
   Registry &r = TheRegistry();
   VkCoreSession *s = nullptr;
   bool locking = false;
@@ -348,14 +353,13 @@ ViStatus LockSession(ViSession vi, bool aborting) {
     RegistryGuard guard(r.lock);
     ViStatus status = VkCore_GetSession(vi, &s);
     if (status != VI_SUCCESS) return status;
-    if (heldLocks.count >= kMaxHeldLocks) return VK_ERROR_ALLOCATION;
     locking = s->multiThreadLocking == 1;
     if (locking && !s->lock) {
       s->lock = new (std::nothrow) std::recursive_mutex;
       if (!s->lock) return VK_ERROR_ALLOCATION;
     }
     ++s->pins;
-    heldLocks.entries[heldLocks.count++] = {vi, s, locking};
+    held.entries[index] = {vi, s, locking};
   }
   if (!locking) return VI_SUCCESS;
   // Waited for outside the registry lock, so other sessions go on meanwhile;
@@ -367,7 +371,7 @@ ViStatus LockSession(ViSession vi, bool aborting) {
   RegistryGuard guard(r.lock);
   if (!s->closed) return VI_SUCCESS;
   // The session closed while this thread waited.
-  DropHeldLock(FindHeldLock(vi));
+  held.entries[index] = {vi, nullptr, false};
   s->lock->unlock();
   Unpin(r, s);
   return VK_ERROR_INVALID_SESSION;
@@ -383,12 +387,18 @@ ViStatus VkCore_UnlockSession(ViSession vi) {
   Registry &r = TheRegistry();
   RegistryGuard guard(r.lock);
   const ViStatus status = VkCore_GetSession(vi, nullptr);
+  if (heldLocks.overflow > 0) {
+    --heldLocks.overflow;
+    return status;
+  }
   const int index = FindHeldLock(vi);
   if (index < 0) return status;  // nothing held: changes nothing
   const HeldLock held = heldLocks.entries[index];
   DropHeldLock(index);
-  if (held.locked) held.record->lock->unlock();
-  Unpin(r, held.record);
+  if (held.record) {
+    if (held.locked) held.record->lock->unlock();
+    Unpin(r, held.record);
+  }
   return status;
 }
 

@@ -69,10 +69,14 @@ bool Replace(const std::string &from, const std::string &to) {
 // ".<name>.<process>-<n>.part" in the target's folder.
 std::FILE *CreateTemporaryBeside(const fs::path &target, std::string *name) {
   static std::atomic<unsigned long> counter{0};
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(ProcessId()) + "-";
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string n = std::to_string(counter.fetch_add(1)) + "-" + std::to_string(MonotonicMs() % 1000000);
-    *name = (target.parent_path() / (stem + n + ".part")).string();
+    char unique[64];
+    std::snprintf(unique, sizeof unique, ".%ld-%lu-%lld.part", ProcessId(), counter.fetch_add(1),
+                  static_cast<long long>(MonotonicMs() % 1000000));
+    std::string leaf(1, '.');
+    leaf += target.filename().string();
+    leaf += unique;
+    *name = (target.parent_path() / leaf).string();
     if (std::FILE *file = CreateNew(*name)) return file;
   }
   name->clear();

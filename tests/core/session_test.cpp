@@ -246,6 +246,38 @@ TEST_F(SessionTest, AThreadWaitingForAClosedSessionGetsInvalidHandle) {
   EXPECT_EQ(VkCore_UnlockSession(next.vi()), VI_SUCCESS);
 }
 
+// A session freed while another thread is inside a call on it (locking off)
+// stays alive until that call unlocks: a failed inner lock of the call does
+// not release the outer one's hold, and no new session gets its handle
+// meanwhile, so the call cannot reach another session under it.
+TEST_F(SessionTest, ARecordFreedDuringACallLivesUntilTheCallUnlocks) {
+  auto sim = std::make_unique<SimSession>("SIM::PINNED");
+  const ViSession vi = sim->vi();
+  const VkCoreSession *record = sim->record();
+  std::atomic<bool> inCall{false}, freed{false};
+  ViStatus outer = -1, inner = -1;
+  ViUInt32 seen = 0;
+  std::thread call([&] {
+    outer = VkCore_LockSession(vi);
+    inCall = true;
+    while (!freed) std::this_thread::yield();
+    inner = VkCore_LockSession(vi);
+    VkCore_UnlockSession(vi);
+    seen = record->handle;  // the record is still there (AddressSanitizer checks)
+    VkCore_UnlockSession(vi);
+  });
+  while (!inCall) std::this_thread::yield();
+  sim.reset();
+  EXPECT_EQ(VkCore_GetSession(vi, nullptr), VK_ERROR_INVALID_SESSION) << "the handle is invalid at once";
+  SimSession next("SIM::NEXT");
+  EXPECT_NE(next.vi(), vi) << "a handle still held by a call is not given out again";
+  freed = true;
+  call.join();
+  EXPECT_EQ(outer, VI_SUCCESS);
+  EXPECT_EQ(inner, VK_ERROR_INVALID_SESSION);
+  EXPECT_EQ(seen, vi);
+}
+
 TEST_F(SessionTest, EmptyOrMissingAttributeListGivesAnEmptyTable) {
   ViSession vi = 0;
   ASSERT_EQ(VkCore_CreateSession(nullptr, nullptr, 0, VI_TRUE, VI_FALSE, VI_FALSE, &vi), VI_SUCCESS);
