@@ -61,6 +61,9 @@ class CloseRaceLan : public EmulatorTest, public ::testing::WithParamInterface<L
 // its I/O; one that succeeds has the right answer.
 TEST_P(CloseRaceLan, SessionClosedWhileEightThreadsQueryIt) {
   for (int round = 0; round < 4; ++round) {
+    // A fresh instrument each round: aborted queries leave errors in its queue.
+    qxemu::Stop(emu_);
+    StartEmulator(qxemu::Options{});
     ViSession vi = 0;
     ASSERT_EQ(quenrix_InitWithOptions(Str(ResourceOf(GetParam())), VI_FALSE, VI_FALSE, Str("MultiThreadLocking=1"),
                                       &vi),
@@ -103,6 +106,10 @@ constexpr BlockedReadCase kBlockedReadCases[] = {
 TEST_P(CloseRaceLan, CloseAbortsAReadBlockedOnAnotherThread) {
   for (const BlockedReadCase &c : kBlockedReadCases) {
     SCOPED_TRACE(c.name);
+    // A fresh instrument: the aborted query of the case before leaves an
+    // error ("Query UNTERMINATED") in the shared error queue.
+    qxemu::Stop(emu_);
+    StartEmulator(qxemu::Options{});
     ViSession vi = 0;
     ASSERT_EQ(quenrix_InitWithOptions(Str(ResourceOf(GetParam())), VI_FALSE, VI_FALSE, Str(c.options), &vi),
               VI_SUCCESS)
