@@ -1,6 +1,8 @@
 // The process-wide session table: 50 slots, handle synthesis and reuse, the
 // registry lock and the per-session lock, and the repeated-capability table
-// a session owns.
+// a session owns. A record lives while calls use it: every lock pins it, a
+// close takes it out of the table at once (its handle is invalid from then
+// on) and the last call to unlock frees it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
