@@ -13,6 +13,7 @@
 #include "core/block_internal.h"
 #include "platform/file.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
 
 using vkio::MallocPtr;
 
@@ -534,6 +535,8 @@ ViStatus Vk_QueryBinaryDataBlockToFile(ViSession vi, const char *query, const ch
   } else if (!VkCore_Simulating(vi)) {
     status = ReceiveBlockToFile(vi, s, query, out.file);
   }
+  if (opened && status < VI_SUCCESS && !out.temporary.empty() && qxtrace::On())
+    qxtrace::Line(vi, "file '%s' kept as it was: the transfer failed", out.target.c_str());
   if (opened && !qxplat::EndFileWrite(&out, status >= VI_SUCCESS) && status >= VI_SUCCESS) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' could not be written completely",

@@ -13,6 +13,7 @@
 
 #include "core/numfmt.h"
 #include "core/vkcore.h"
+#include "platform/trace.h"
 
 // ---------------------------------------------------------------------------
 // Word lists, searched first to last; a text matches a word only as a whole.
@@ -402,6 +403,9 @@ ViStatus VkCore_CheckCommandRoom(ViSession vi, const char *operation, ViInt32 co
   if (fixedBytes <= VK_MAX_COMMAND_BYTES &&
       (bytesPerElement == 0 || elements <= (VK_MAX_COMMAND_BYTES - fixedBytes) / bytesPerElement))
     return VI_SUCCESS;
+  if (qxtrace::On())
+    qxtrace::Line(vi, "command bound: %ld elements would exceed %ld bytes; refused", static_cast<long>(count),
+                  static_cast<long>(VK_MAX_COMMAND_BYTES));
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0,
                                 "%.*s: %ld elements do not fit into a command of at most %ld bytes",
                                 static_cast<int>(std::strcspn(operation ? operation : "", ":")),

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/vkcore.h"
+#include "platform/trace.h"
 #include "visa/visa.h"
 
 namespace {
@@ -367,7 +368,10 @@ ViStatus LockSession(ViSession vi, bool aborting) {
   // Waited for outside the registry lock, so other sessions go on meanwhile;
   // the pin keeps the record (and its mutex) alive while this thread waits.
   if (!aborting || !s->lock->try_lock()) {
-    if (aborting) VkCore_AbortSessionIo(vi);
+    if (aborting) {
+      if (qxtrace::On()) qxtrace::Line(vi, "close: a call is in progress on another thread; its I/O is aborted");
+      VkCore_AbortSessionIo(vi);
+    }
     s->lock->lock();
   }
   RegistryGuard guard(r.lock);

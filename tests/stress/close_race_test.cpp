@@ -96,11 +96,12 @@ TEST_P(CloseRaceLan, SessionClosedWhileEightThreadsQueryIt) {
 struct BlockedReadCase {
   const char *name;
   const char *options;
+  bool tracesTheAbort;  // with locking on the close finds the call holding the lock
 };
 
 constexpr BlockedReadCase kBlockedReadCases[] = {
-    {"LockingOn", "MultiThreadLocking=1,VisaTimeout=4000"},
-    {"LockingOff", "VisaTimeout=4000"},
+    {"LockingOn", "MultiThreadLocking=1,VisaTimeout=4000", true},
+    {"LockingOff", "VisaTimeout=4000", false},
 };
 
 TEST_P(CloseRaceLan, CloseAbortsAReadBlockedOnAnotherThread) {
@@ -128,8 +129,10 @@ TEST_P(CloseRaceLan, CloseAbortsAReadBlockedOnAnotherThread) {
     });
     WaitFor(started);
     while (!ReceivedMessage("*IDN?")) std::this_thread::yield();  // the reader now waits for its answer
+    TraceLines trace;
     EXPECT_EQ(quenrix_close(vi), VI_SUCCESS);
     reader.join();
+    EXPECT_EQ(trace.Has("close: a call is in progress on another thread; its I/O is aborted"), c.tracesTheAbort);
     EXPECT_LT(readerStatus, VI_SUCCESS);
     EXPECT_NE(readerStatus, VI_ERROR_TMO) << "the close waited for the reader's time-out";
     qxemu::RemoveFault(emu_, fault);
