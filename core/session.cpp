@@ -338,10 +338,14 @@ ViStatus VkCore_GetSession(ViSession vi, VkCoreSession **session) {
 
 namespace {
 
-// Takes the handle's record for the calling thread: pinned always, its mutex
-// taken while multi-thread locking is on. Closing, a call in progress on
-// another thread has its I/O aborted instead of being waited for.
-ViStatus LockSession(ViSession vi, bool aborting) {
+enum class LockKind {
+  Call,     // pinned, and the mutex taken while multi-thread locking is on
+  Close,    // the same, but a call in progress on another thread has its I/O aborted
+  PinOnly,  // pinned only: the calls that take no lock
+};
+
+// Takes the handle's record for the calling thread as `kind` says.
+ViStatus LockSession(ViSession vi, LockKind kind) {
   HeldLocks &held = heldLocks;
   if (held.count >= kMaxHeldLocks) {
     ++held.overflow;
@@ -356,7 +360,7 @@ ViStatus LockSession(ViSession vi, bool aborting) {
     RegistryGuard guard(r.lock);
     ViStatus status = VkCore_GetSession(vi, &s);
     if (status != VI_SUCCESS) return status;
-    locking = s->multiThreadLocking == 1;
+    locking = s->multiThreadLocking == 1 && kind != LockKind::PinOnly;
     if (locking && !s->lock) {
       s->lock = new (std::nothrow) std::recursive_mutex;
       if (!s->lock) return VK_ERROR_ALLOCATION;
@@ -367,6 +371,7 @@ ViStatus LockSession(ViSession vi, bool aborting) {
   if (!locking) return VI_SUCCESS;
   // Waited for outside the registry lock, so other sessions go on meanwhile;
   // the pin keeps the record (and its mutex) alive while this thread waits.
+  const bool aborting = kind == LockKind::Close;
   if (!aborting || !s->lock->try_lock()) {
     if (aborting) {
       if (qxtrace::On()) qxtrace::Line(vi, "close: a call is in progress on another thread; its I/O is aborted");
@@ -385,9 +390,11 @@ ViStatus LockSession(ViSession vi, bool aborting) {
 
 }  // namespace
 
-ViStatus VkCore_LockSession(ViSession vi) { return LockSession(vi, false); }
+ViStatus VkCore_LockSession(ViSession vi) { return LockSession(vi, LockKind::Call); }
 
-ViStatus VkCore_LockSessionToClose(ViSession vi) { return LockSession(vi, true); }
+ViStatus VkCore_LockSessionToClose(ViSession vi) { return LockSession(vi, LockKind::Close); }
+
+ViStatus VkCore_PinSession(ViSession vi) { return LockSession(vi, LockKind::PinOnly); }
 
 ViStatus VkCore_UnlockSession(ViSession vi) {
   Registry &r = TheRegistry();

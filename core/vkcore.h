@@ -248,6 +248,9 @@ ViStatus VkCore_UnlockSession(ViSession vi);
 // its I/O is aborted (the VISA session closed) rather than waited for, then
 // the lock is taken. Unlocked by VkCore_UnlockSession.
 ViStatus VkCore_LockSessionToClose(ViSession vi);
+// Keeps the session's record alive for a call that takes no lock, without
+// its mutex; undone by VkCore_UnlockSession like a lock.
+ViStatus VkCore_PinSession(ViSession vi);
 // Table half of session creation. `handle` is in/out: the external session on
 // input when `external`; the session's handle on output (0 on failure).
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
@@ -276,6 +279,18 @@ class VkSessionLock {
  private:
   ViSession vi_;
   ViStatus status_;
+};
+
+// Pins a session for a scope (VkCore_PinSession); unpins exactly once.
+class VkSessionPin {
+ public:
+  explicit VkSessionPin(ViSession vi) : vi_(vi) { VkCore_PinSession(vi); }
+  ~VkSessionPin() { VkCore_UnlockSession(vi_); }
+  VkSessionPin(const VkSessionPin &) = delete;
+  VkSessionPin &operator=(const VkSessionPin &) = delete;
+
+ private:
+  ViSession vi_;
 };
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // locking on: no call may touch a freed session record, every call comes
 // back (done or with a clear status), and a close does not wait for the
 // time-out of a read that another thread has blocked.
+#include <iterator>
+
 #include "stress/stress_support.h"
 
 namespace {
@@ -51,6 +53,33 @@ TEST(CloseRace, SimulatedSessionClosedWhileEightThreadsCallIt) {
     EXPECT_EQ(unexpected.load(), 0) << "round " << round;
     EXPECT_EQ(OneCall(vi, 0), kInvalidSession);
     EXPECT_EQ(quenrix_close(vi), kInvalidSession);
+  }
+}
+
+// The calls that take no lock hold the record all the same: a close on
+// another thread frees it only after they return. Each thread switches a
+// setting of its own (switching one from two threads is the caller's race).
+TEST(CloseRace, CallsWithoutLockKeepTheRecordUntilTheyReturn) {
+  using Switch = ViStatus (*)(ViSession, ViBoolean);
+  constexpr Switch kSwitches[] = {quenrix_setCheckOption, quenrix_ConfigureAutoSystemErrQuery};
+  for (int round = 0; round < 40; ++round) {
+    const ViSession vi = OpenSimulated("MultiThreadLocking=1");
+    ASSERT_NE(vi, 0u);
+    std::atomic<int> calls{0};
+    std::atomic<int> unexpected{0};
+    {
+      Threads threads(static_cast<int>(std::size(kSwitches)), [&](int t) {
+        for (int i = 0;; ++i) {
+          const ViStatus status = kSwitches[t](vi, i % 2 == 0 ? VI_TRUE : VI_FALSE);
+          calls.fetch_add(1);
+          if (status == kInvalidSession) break;
+          if (status != VI_SUCCESS) unexpected.fetch_add(1);
+        }
+      });
+      WaitForCalls(calls, 2 * (1 + round % 5));
+      EXPECT_EQ(quenrix_close(vi), VI_SUCCESS);
+    }
+    EXPECT_EQ(unexpected.load(), 0) << "round " << round;
   }
 }
 
