@@ -360,6 +360,8 @@ ViStatus LockSession(ViSession vi, LockKind kind) {
     RegistryGuard guard(r.lock);
     ViStatus status = VkCore_GetSession(vi, &s);
     if (status != VI_SUCCESS) return status;
+    if (kind == LockKind::Close) s->closing = VI_TRUE;
+    else if (s->closing) return VK_ERROR_INVALID_SESSION;
     locking = s->multiThreadLocking == 1 && kind != LockKind::PinOnly;
     if (locking && !s->lock) {
       s->lock = new (std::nothrow) std::recursive_mutex;
@@ -380,8 +382,8 @@ ViStatus LockSession(ViSession vi, LockKind kind) {
     s->lock->lock();
   }
   RegistryGuard guard(r.lock);
-  if (!s->closed) return VI_SUCCESS;
-  // The session closed while this thread waited.
+  if (!s->closed && (aborting || !s->closing)) return VI_SUCCESS;
+  // The session closed, or began to, while this thread waited.
   held.entries[index] = {vi, nullptr, false};
   s->lock->unlock();
   Unpin(r, s);

@@ -139,6 +139,7 @@ struct VkCoreSession {
   // Lifetime, guarded by the registry lock: every call in progress pins the
   // record; a close takes it out of the table and the last pin frees it.
   ViInt32 pins;
+  ViBoolean closing;  // a close has begun: new calls find the handle invalid
   ViBoolean closed;
   VkCoreSession *nextRetired;  // closed records still pinned
   ViBoolean visaClosed;        // the VISA session is closed (set by the closing thread)
