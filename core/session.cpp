@@ -360,8 +360,10 @@ ViStatus LockSession(ViSession vi, LockKind kind) {
     RegistryGuard guard(r.lock);
     ViStatus status = VkCore_GetSession(vi, &s);
     if (status != VI_SUCCESS) return status;
+    // Calls that take no lock go on as long as the record is in the table:
+    // their caller looks the session up again after the pin.
     if (kind == LockKind::Close) s->closing = VI_TRUE;
-    else if (s->closing) return VK_ERROR_INVALID_SESSION;
+    else if (kind == LockKind::Call && s->closing) return VK_ERROR_INVALID_SESSION;
     locking = s->multiThreadLocking == 1 && kind != LockKind::PinOnly;
     if (locking && !s->lock) {
       s->lock = new (std::nothrow) std::recursive_mutex;
