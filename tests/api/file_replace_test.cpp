@@ -2,6 +2,7 @@
 // is replaced only when the whole block has arrived. A missing instrument
 // file, a silent instrument or a short block leave an existing file as it
 // was and no temporary behind; a device is written directly.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
