@@ -278,14 +278,12 @@ ViStatus VkCore_ClearDevice(ViSession vi) {
 }
 
 ViStatus VkCore_CloseVisa(ViSession vi) {
-  VkCoreSession *session = nullptr;
-  if (VkCore_GetSession(vi, &session) != VI_SUCCESS) {
-    viClose(vi);
-    return VI_SUCCESS;
-  }
-  if (VkCore_Simulating(vi) || session->useExternalSession) return VI_SUCCESS;
-  viClose(vi);
-  if (session->rmSession != session->handle) viClose(session->rmSession);
-  session->rmSession = VI_NULL;
+  ViSession instrument = VI_NULL;
+  ViSession rm = VI_NULL;
+  if (!VkCoreInt_ClaimVisaClose(vi, &instrument, &rm)) return VI_SUCCESS;
+  viClose(instrument);
+  if (rm != VI_NULL) viClose(rm);
   return VI_SUCCESS;
 }
+
+ViStatus VkCore_AbortSessionIo(ViSession vi) { return VkCore_CloseVisa(vi); }
