@@ -265,6 +265,15 @@ struct Vxi11State {
   int prefetchTerm = -1;
 };
 
+// TCPIP SOCKET: whether the stream is in step with our commands
+// (visa_socket.cpp). A raw stream has no message ids, so an answer that came
+// too late would be read as the answer to the next command.
+struct SocketStep {
+  bool awaiting = false;     // a write went out and no message end was read since
+  uint32_t owed = 0;         // message ends of timed-out answers still to come
+  bool framingLost = false;  // binary data timed out mid-way: no boundary to find
+};
+
 enum class SessionKind { ResourceManager, Instrument };
 
 struct Session {
@@ -279,6 +288,7 @@ struct Session {
   std::mutex io;  // one I/O call at a time per session
   Conn conn;      // HiSLIP: the synchronous channel
   Vxi11State vxi;
+  SocketStep step;  // TCPIP SOCKET sessions only
   std::shared_ptr<HislipState> hislip;  // HiSLIP sessions only
 
   std::mutex eventLock;  // guards the event state below
