@@ -40,6 +40,20 @@ class Line {
     }
     return false;
   }
+  // Exactly `size` bytes; false when they did not all come within timeoutMs.
+  bool Receive(void *dst, size_t size, int64_t timeoutMs = 5000) {
+    auto *p = static_cast<char *>(dst);
+    const int64_t deadline = qxplat::DeadlineAfter(timeoutMs);
+    while (size > 0 && !stop_) {
+      size_t got = 0;
+      const qxplat::NetResult r = qxplat::RecvSome(sock_, p, size, qxplat::DeadlineAfter(50), &got, true);
+      if (r == qxplat::NetResult::Timeout && qxplat::MonotonicMs() < deadline) continue;
+      if (r != qxplat::NetResult::Ok) return false;
+      p += got;
+      size -= got;
+    }
+    return size == 0;
+  }
   bool Send(const std::string &bytes) {
     const qxplat::ConstSpan part{bytes.data(), bytes.size()};
     size_t sent = 0;
