@@ -269,9 +269,11 @@ struct Vxi11State {
 // (visa_socket.cpp). A raw stream has no message ids, so an answer that came
 // too late would be read as the answer to the next command.
 struct SocketStep {
-  bool awaiting = false;     // a write went out and no message end was read since
-  uint32_t owed = 0;         // message ends of timed-out answers still to come
-  bool framingLost = false;  // binary data timed out mid-way: no boundary to find
+  bool awaiting = false;     // a write went out and nothing of an answer was read since
+  bool midMessage = false;   // bytes of a message were read, its end not yet
+  bool midBinary = false;    // ... and they were read as binary data
+  bool due = false;          // the end of an answer given up on is still to come
+  bool framingLost = false;  // binary data given up on: no boundary to find
 };
 
 enum class SessionKind { ResourceManager, Instrument };

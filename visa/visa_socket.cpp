@@ -44,29 +44,39 @@ int64_t Earlier(int64_t a, int64_t b) {
   return b == qxplat::kNoDeadline ? a : std::min(a, b);
 }
 
-// What a read tells about the answers still due.
+// What a read tells about the answer under way. A read after a timed-out
+// one may still take the late answer itself: its end settles the debt.
 void NoteRead(SocketStep &step, ViStatus status, bool termEn, ViUInt32 got) {
+  const bool underWay = step.awaiting || step.midMessage || got > 0;
   if (status == VI_SUCCESS_TERM_CHAR) {
-    // A read after a timed-out one may take the late answer itself.
-    if (step.owed > 0) --step.owed;
-    else step.awaiting = false;
-  } else if (status == VI_ERROR_TMO && !termEn) {
-    if (step.awaiting || got > 0) step.framingLost = true;
+    step.awaiting = step.midMessage = step.due = false;
+  } else if (status == VI_SUCCESS_MAX_CNT && got > 0) {
     step.awaiting = false;
-  } else if (status == VI_ERROR_TMO && (step.awaiting || (got > 0 && step.owed == 0))) {
-    ++step.owed;
-    step.awaiting = false;
+    step.midMessage = true;
+    step.midBinary = !termEn;
+  } else if (status == VI_ERROR_TMO && underWay) {
+    if (termEn) step.due = true;
+    else step.framingLost = true;
+    step.awaiting = step.midMessage = false;
   }
 }
 
-// Reads and drops input until the owed message ends came and the line was
-// quiet for kQuietMs. Every byte that arrives before the next command is
+// A message left part-read is given up on as a timed-out one is.
+void GiveUpPartRead(SocketStep &step) {
+  if (!step.midMessage) return;
+  if (step.midBinary) step.framingLost = true;
+  else step.due = true;
+  step.midMessage = false;
+}
+
+// Reads and drops input until the end of the answer due came and the line
+// was quiet for kQuietMs. Every byte that arrives before the next command is
 // sent is an answer to an earlier one. False when the deadline passed first.
 bool DropLateAnswers(Session &s, int64_t deadline, size_t *bytes, uint32_t *ends) {
   const auto term = static_cast<uint8_t>(Value(s, kAttrTermChar));
   uint8_t scratch[4096];
   for (;;) {
-    const bool allIn = *ends >= s.step.owed;
+    const bool allIn = *ends > 0;
     const int64_t until = allIn ? Earlier(qxplat::DeadlineAfter(kQuietMs), deadline) : deadline;
     size_t n = 0;
     const ViStatus status = ConnRecvSome(s.conn, scratch, sizeof scratch, until, &n);
@@ -99,17 +109,17 @@ void TraceStep(const Session &s, bool inStep, size_t bytes, uint32_t ends, ViSta
                   result, qxtrace::MsSince(startUs));
   else
     qxtrace::Line(s.handle,
-                  "SOCKET out of step: %lu late answer(s) not in within the time-out (%lu bytes dropped); "
+                  "SOCKET out of step: a late answer did not end within the time-out (%lu bytes dropped); "
                   "reconnect -> %s (%.1f ms)",
-                  static_cast<unsigned long>(s.step.owed - std::min(ends, s.step.owed)),
                   static_cast<unsigned long>(bytes), result, qxtrace::MsSince(startUs));
 }
 
-// Before a command: drops what earlier, timed-out answers still send, or
-// reconnects when they do not end within the time-out. A failure keeps the
-// debt, so that the next command tries again.
+// Before a command: drops what earlier answers, timed out or left part-read,
+// still send, or reconnects when they do not end within the time-out. A
+// failure keeps the debt, so that the next command tries again.
 ViStatus GetInStep(Session &s) {
-  if (s.step.owed == 0 && !s.step.framingLost) return VI_SUCCESS;
+  GiveUpPartRead(s.step);
+  if (!s.step.due && !s.step.framingLost) return VI_SUCCESS;
   const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
   size_t bytes = 0;
   uint32_t ends = 0;
@@ -178,9 +188,11 @@ ViStatus WriteSocket(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *do
 
 ViStatus ReadStbSocket(Session &, ViUInt16 *) { return VI_ERROR_NSUP_OPER; }
 
-// Out of step, the clear gets back in step; in step it drops what is waiting.
+// Out of step (or inside a message), the clear gets back in step; in step it
+// drops what is waiting.
 ViStatus ClearSocket(Session &s) {
-  if (s.step.owed > 0 || s.step.framingLost) return GetInStep(s);
+  GiveUpPartRead(s.step);
+  if (s.step.due || s.step.framingLost) return GetInStep(s);
   ConnDiscardInput(s.conn, kClearDiscardLimit);
   s.step.awaiting = false;
   return VI_SUCCESS;
