@@ -23,7 +23,7 @@ long long MsTaken(const std::function<void()> &call) {
 
 TEST(RecordMark, CutShortInAReadBreaksTheSessionAtOnce) {
   // Two of the four bytes of a record mark, then nothing.
-  streamtest::Vxi11Device device([](Line &line, uint32_t, int) { line.Send(std::string("\x80\x00", 2)); });
+  streamtest::Vxi11Device device([](Line &line, uint32_t, uint32_t, int) { line.Send(std::string("\x80\x00", 2)); });
   ASSERT_TRUE(device.ok());
   ViSession rm = 0, vi = 0;
   ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);

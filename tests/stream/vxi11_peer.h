@@ -50,9 +50,9 @@ constexpr uint32_t kReasonEnd = 4;
 
 class Vxi11Device {
  public:
-  // Answers a device_read with the call's xid; `clears` counts device_clear
-  // calls so far. May send nothing (a silent device).
-  using OnRead = std::function<void(Line &, uint32_t xid, int clears)>;
+  // Answers a device_read with the call's xid, of at most `requestSize`
+  // bytes; `clears` counts device_clear calls so far. May send nothing.
+  using OnRead = std::function<void(Line &, uint32_t xid, uint32_t requestSize, int clears)>;
 
   explicit Vxi11Device(OnRead onRead)
       : onRead_(std::move(onRead)),
@@ -74,7 +74,7 @@ class Vxi11Device {
       const uint32_t xid = At(call, 0), proc = At(call, 20);
       if (proc == kCreateLink) line.Send(Reply(xid, U32(0) + U32(1) + U32(0) + U32(4096)));
       else if (proc == kDeviceWrite) line.Send(Reply(xid, U32(0) + U32(At(call, 56))));
-      else if (proc == kDeviceRead) onRead_(line, xid, clears_);
+      else if (proc == kDeviceRead) onRead_(line, xid, At(call, 44), clears_);
       else {
         if (proc == kDeviceClear) ++clears_;
         line.Send(Reply(xid, U32(0)));
