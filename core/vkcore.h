@@ -231,8 +231,8 @@ constexpr ViUInt32 VK_ATTR_OPC_TIMEOUT = 1051001;
 // "MaxResponseSize". A response without an end would otherwise grow until
 // memory runs out.
 constexpr ViUInt32 VK_ATTR_MAX_RESPONSE_SIZE = 1051002;
-// Its default: the longest response of this instrument (a full IQ recording
-// as text, about 100 MB) with room to spare.
+// Its default: the longest response of this instrument (an IQ recording of
+// 4194304 samples as text, about 135 MB) with room to spare.
 constexpr ViInt32 VK_DEFAULT_MAX_RESPONSE_SIZE = 256 << 20;
 
 // The 34 inherent records, first in every driver's table (attr.cpp).
