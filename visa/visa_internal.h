@@ -290,7 +290,8 @@ struct Session {
   std::mutex io;  // one I/O call at a time per session
   Conn conn;      // HiSLIP: the synchronous channel
   Vxi11State vxi;
-  SocketStep step;  // TCPIP SOCKET sessions only
+  SocketStep step;       // TCPIP SOCKET sessions only
+  std::mutex relinkLock;  // SOCKET: a reconnect replaces conn's socket, an interrupt from another thread shuts it
   std::shared_ptr<HislipState> hislip;  // HiSLIP sessions only
 
   std::mutex eventLock;  // guards the event state below

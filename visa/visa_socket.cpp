@@ -10,6 +10,8 @@
 // late answer then goes to a connection nobody reads.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/trace.h"
@@ -89,11 +91,28 @@ bool DropLateAnswers(Session &s, int64_t deadline, size_t *bytes, uint32_t *ends
 }
 
 // A new connection to the same socket; only a TCPIP resource has one to make.
+// The old one is closed first (an instrument may take one client at a time);
+// the socket changes under relinkLock, so that a close interrupting from
+// another thread never shuts a socket number that was given away meanwhile.
 ViStatus Reconnect(Session &s) {
   if (!EqualsNoCase(s.rsrc.keyword, "TCPIP") || s.closing) return VI_ERROR_TMO;
-  ConnClose(s.conn);
-  const ViStatus status =
-      ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, IoDeadline(s), s.handle, "again to the SCPI socket");
+  {
+    std::scoped_lock guard(s.relinkLock);
+    ConnClose(s.conn);
+  }
+  Conn fresh;
+  ViStatus status = ConnConnect(fresh, s.rsrc.host, s.rsrc.port, IoDeadline(s), s.handle, "again to the SCPI socket");
+  if (status == VI_SUCCESS) {
+    std::scoped_lock guard(s.relinkLock);
+    if (s.closing) {
+      status = VI_ERROR_TMO;  // fresh closes on the way out
+    } else {
+      std::swap(s.conn.sock, fresh.sock);
+      std::swap(s.conn.ops, fresh.ops);
+      s.conn.host = s.rsrc.host;
+      s.conn.drained = true;
+    }
+  }
   if (status == VI_SUCCESS) ApplyLinkOptions(s);
   return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_CONN_LOST;
 }
@@ -198,7 +217,10 @@ ViStatus ClearSocket(Session &s) {
   return VI_SUCCESS;
 }
 
-void InterruptSocket(Session &s) { ConnInterrupt(s.conn); }
+void InterruptSocket(Session &s) {
+  std::scoped_lock guard(s.relinkLock);
+  ConnInterrupt(s.conn);
+}
 
 }  // namespace
 

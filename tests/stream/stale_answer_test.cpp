@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "io/io_support.h"
 #include "stream_peer.h"
@@ -113,6 +114,34 @@ TEST(StaleAnswers, AReadAfterATimeOutMayStillTakeTheLateAnswer) {
   EXPECT_EQ(QueryText(vi, "*IDN?", &status), kIdn);
   EXPECT_FALSE(trace.Has("SOCKET back in step")) << "nothing was left to drop\n" << trace.Text();
   EXPECT_EQ(peer.connections(), 1);
+}
+
+// A close while the next command waits for a late answer ends that wait at
+// once, and the session does not connect again.
+TEST(StaleAnswers, CloseWhileGettingBackInStepDoesNotReconnect) {
+  const LateCase silent = kLateCases[4];
+  Peer peer([&silent](Line &line) { Instrument(line, silent); });
+  ASSERT_TRUE(peer.ok());
+  ViSession rm = 0, vi = 0;
+  ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
+  ASSERT_EQ(viOpen(rm, peer.Resource().c_str(), VI_NO_LOCK, 0, &vi), VI_SUCCESS);
+  viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
+  viSetAttribute(vi, VI_ATTR_TMO_VALUE, 200);
+  ViUInt32 done = 0;
+  ASSERT_EQ(viWrite(vi, reinterpret_cast<ViConstBuf>("FREQ?\n"), 6, &done), VI_SUCCESS);
+  ViByte buffer[64];
+  ASSERT_EQ(viRead(vi, buffer, sizeof buffer, &done), VI_ERROR_TMO);
+  viSetAttribute(vi, VI_ATTR_TMO_VALUE, 5000);
+  ViStatus write = VI_SUCCESS;
+  const int64_t start = qxplat::MonotonicMs();
+  std::thread next([&] { write = viWrite(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &done); });
+  qxplat::SleepMs(100);
+  EXPECT_EQ(viClose(vi), VI_SUCCESS);
+  next.join();
+  EXPECT_LT(qxplat::MonotonicMs() - start, 1500) << "the wait for the late answer was not cut short";
+  EXPECT_LT(write, VI_SUCCESS);
+  EXPECT_EQ(peer.connections(), 1);
+  viClose(rm);
 }
 
 // The emulator answering a query late, over each interface: the next query
