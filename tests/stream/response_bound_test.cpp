@@ -153,9 +153,17 @@ TEST(ResponseBound, EndlessVxi11ResponsesStopAtTheBound) {
     iotest::CoreSession session;
     ASSERT_EQ(session.Open("TCPIP::127.0.0.1::INSTR", true), VI_SUCCESS);
     const ViSession vi = session.vi();
-    SetBound(vi, 8 << 20);
+    SetBound(vi, kBound);
     TraceLines trace;
+    int64_t before = 0, peak = 0;
+    const bool reset = streamtest::ResetPeakMemory();
+    ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
+    if (!reset && peak > before + kBound / 10)
+      GTEST_SKIP() << "the peak of this process's memory cannot be reset and is already far above what it holds";
     EXPECT_EQ(c.read(vi), VK_ERROR_LENGTH_EXCEEDED);
+    int64_t after = 0;
+    ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
+    EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
     EXPECT_TRUE(trace.Has("response bound:")) << trace.Text();
     ViChar buffer[64] = {};
     EXPECT_EQ(VkCore_Query(vi, "*IDN?", VI_TRUE, sizeof buffer, buffer, nullptr), VI_SUCCESS);
