@@ -59,6 +59,27 @@ TEST_P(DriverBound, TheAttributeMovesTheBound) {
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
+// A measurement whose results never end is no different: the array query
+// stops at the bound.
+TEST_P(DriverBound, EndlessMeasurementResultsStopAtTheBound) {
+  const ViSession vi = Open("MaxResponseSize=1048576");
+  ASSERT_NE(vi, 0u);
+  qxemu::Fault huge;
+  huge.kind = qxemu::FaultKind::AnswerText;
+  huge.header = "FETC:MOLV:MEAS1:POW*";
+  huge.count = 1;
+  huge.text = "0";
+  while (huge.text.size() < (3u << 20)) huge.text += ",-12.5";
+  qxemu::AddFault(emu_, huge);
+  ViInt32 reliability = -1, returned = -1;
+  ViReal64 power[16] = {};
+  EXPECT_EQ(quenrix_FetchPwrMeas(vi, 1, 0, 0, 16, &reliability, power, &returned), QUENRIX_ERROR_LENGTH_EXCEEDED);
+  ViChar value[64] = {};
+  EXPECT_EQ(quenrix_QueryViString(vi, qxtest::Str("*IDN?"), sizeof value, value), 0);
+  EXPECT_NE(std::string(value).find(','), std::string::npos) << value;
+  EXPECT_EQ(quenrix_close(vi), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Each, DriverBound, ::testing::ValuesIn(qxtest::kLans),
                          [](const auto &info) { return qxtest::LanName(info.param); });
 
