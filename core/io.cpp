@@ -87,7 +87,8 @@ ViStatus RefuseOverBound(ViSession vi, const VkCoreSession *s, const char *opera
   // reads it away or reconnects (both within the VISA time-out).
   const ViStatus cleared = viClear(vi);
   if (qxtrace::On())
-    qxtrace::Line(vi, "response bound: %lld bytes or more, over the maximum response size of %lld; device clear -> 0x%08lX",
+    qxtrace::Line(vi,
+                  "response bound: %lld bytes or more, over the maximum response size of %lld; device clear -> 0x%08lX",
                   (long long)read, (long long)bound, static_cast<unsigned long>(static_cast<ViUInt32>(cleared)));
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
                                 "%s: response longer than the maximum response size of %lld bytes (attribute "
@@ -174,7 +175,8 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
     if (!complete && response->length >= bound) {
       status = RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", response->length);
     } else if (!complete) {
-      chunk = static_cast<ViUInt32>(std::min<ViInt64>({static_cast<ViInt64>(chunk) * 4, limit, bound - response->length}));
+      const ViInt64 room = bound - response->length;
+      chunk = static_cast<ViUInt32>(std::min<ViInt64>({static_cast<ViInt64>(chunk) * 4, limit, room}));
       failure = "VkCore_ReadViStringUnknownLength buffer re-allocation";
       if (!Reserve(response, &capacity, chunk, static_cast<size_t>(bound) + 1)) status = VK_ERROR_ALLOCATION;
     }

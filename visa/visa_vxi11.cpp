@@ -170,9 +170,9 @@ ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
   if (status != VI_SUCCESS && qxtrace::On()) {
     char result[kStatusNameSize];
     FormatStatus(status, result);
-    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s%s", ProcedureNameOf(s.vxi.proc), result,
-                  status == VI_ERROR_TMO && !outOfStep ? ": no reply in time" : "", aborted ? ", device_abort sent" : "",
-                  outOfStep ? ": reply cut short, link broken" : "");
+    const char *why = outOfStep ? ": reply cut short, link broken" : status == VI_ERROR_TMO ? ": no reply in time" : "";
+    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s", ProcedureNameOf(s.vxi.proc), result, why,
+                  aborted ? ", device_abort sent" : "");
   }
   return status;
 }

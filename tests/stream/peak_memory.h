@@ -10,8 +10,8 @@
 #ifndef PSAPI_VERSION
 #define PSAPI_VERSION 2
 #endif
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 #else
 #include <cstdio>
 #include <cstring>
@@ -48,8 +48,10 @@ inline bool MemoryCounters(int64_t *now, int64_t *peak) {
   long long kb = 0;
   int found = 0;
   while (std::fgets(line, sizeof line, f)) {
-    if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1) *peak = kb * 1024, ++found;
-    else if (std::sscanf(line, "VmRSS: %lld kB", &kb) == 1) *now = kb * 1024, ++found;
+    if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1)
+      *peak = kb * 1024, ++found;
+    else if (std::sscanf(line, "VmRSS: %lld kB", &kb) == 1)
+      *now = kb * 1024, ++found;
   }
   std::fclose(f);
   return found == 2;

@@ -33,8 +33,10 @@ void Endless(Line &line, const std::string &first, const std::string &piece) {
 void Instrument(Line &line, const std::string &first, const std::string &piece) {
   std::string command;
   while (line.ReadCommand(&command)) {
-    if (command == "*IDN?") line.Send(kIdn + "\n");
-    else if (command.back() == '?') Endless(line, first, piece);
+    if (command == "*IDN?")
+      line.Send(kIdn + "\n");
+    else if (command.back() == '?')
+      Endless(line, first, piece);
   }
 }
 

@@ -43,10 +43,10 @@ const LateCase kLateCases[] = {
        }
      },
      "SOCKET back in step: 3 late answer(s)"},
-    {"trickle that ends within the next time-out", 800,
-     [](Line &line, ViUInt32) { line.Trickle(kLate, 100); }, "SOCKET back in step: 1 late answer(s)"},
-    {"trickle longer than the next time-out", 300,
-     [](Line &line, ViUInt32) { line.Trickle(kLate, 100); }, "reconnect -> VI_SUCCESS"},
+    {"trickle that ends within the next time-out", 800, [](Line &line, ViUInt32) { line.Trickle(kLate, 100); },
+     "SOCKET back in step: 1 late answer(s)"},
+    {"trickle longer than the next time-out", 300, [](Line &line, ViUInt32) { line.Trickle(kLate, 100); },
+     "reconnect -> VI_SUCCESS"},
     {"no answer at all", 200, [](Line &, ViUInt32) {}, "reconnect -> VI_SUCCESS"},
 };
 
@@ -54,8 +54,10 @@ const LateCase kLateCases[] = {
 void Instrument(Line &line, const LateCase &c) {
   std::string command;
   while (line.ReadCommand(&command)) {
-    if (command == "*IDN?") line.Send(kIdn + "\n");
-    else if (command == "FREQ?") c.answerFrequency(line, c.timeoutMs);
+    if (command == "*IDN?")
+      line.Send(kIdn + "\n");
+    else if (command == "FREQ?")
+      c.answerFrequency(line, c.timeoutMs);
   }
 }
 

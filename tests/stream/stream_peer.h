@@ -69,8 +69,7 @@ class Line {
   }
   // Sleeps in small steps so that a stopping peer does not wait.
   void Pause(int64_t ms) {
-    for (const int64_t until = qxplat::MonotonicMs() + ms; !stop_ && qxplat::MonotonicMs() < until;)
-      qxplat::SleepMs(5);
+    for (const int64_t until = qxplat::MonotonicMs() + ms; !stop_ && qxplat::MonotonicMs() < until;) qxplat::SleepMs(5);
   }
   bool stopping() const { return stop_; }
 

@@ -55,9 +55,7 @@ class Vxi11Device {
   using OnRead = std::function<void(Line &, uint32_t xid, uint32_t requestSize, int clears)>;
 
   explicit Vxi11Device(OnRead onRead)
-      : onRead_(std::move(onRead)),
-        core_([this](Line &line) { Serve(line); }),
-        portmapper_([this](Line &line) {
+      : onRead_(std::move(onRead)), core_([this](Line &line) { Serve(line); }), portmapper_([this](Line &line) {
           const std::string call = ReadCall(line);
           if (!call.empty()) line.Send(Reply(At(call, 0), U32(static_cast<uint32_t>(core_.port()))));
         }) {
@@ -72,9 +70,12 @@ class Vxi11Device {
   void Serve(Line &line) {
     for (std::string call = ReadCall(line); !call.empty(); call = ReadCall(line)) {
       const uint32_t xid = At(call, 0), proc = At(call, 20);
-      if (proc == kCreateLink) line.Send(Reply(xid, U32(0) + U32(1) + U32(0) + U32(4096)));
-      else if (proc == kDeviceWrite) line.Send(Reply(xid, U32(0) + U32(At(call, 56))));
-      else if (proc == kDeviceRead) onRead_(line, xid, At(call, 44), clears_);
+      if (proc == kCreateLink)
+        line.Send(Reply(xid, U32(0) + U32(1) + U32(0) + U32(4096)));
+      else if (proc == kDeviceWrite)
+        line.Send(Reply(xid, U32(0) + U32(At(call, 56))));
+      else if (proc == kDeviceRead)
+        onRead_(line, xid, At(call, 44), clears_);
       else {
         if (proc == kDeviceClear) ++clears_;
         line.Send(Reply(xid, U32(0)));
