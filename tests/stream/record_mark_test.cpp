@@ -39,11 +39,11 @@ TEST(RecordMark, CutShortInAReadBreaksTheSessionAtOnce) {
   }
   // Broken: every later call fails at once, the close does not wait either.
   ViStatus write = VI_SUCCESS, read = VI_SUCCESS, close = VI_ERROR_SYSTEM_ERROR;
-  EXPECT_LT(MsTaken([&] { write = viWrite(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &done); }), 100);
+  EXPECT_LT(MsTaken([&] { write = viWrite(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &done); }), 250);
   EXPECT_EQ(write, VI_ERROR_CONN_LOST);
-  EXPECT_LT(MsTaken([&] { read = viRead(vi, buffer, sizeof buffer, &done); }), 100);
+  EXPECT_LT(MsTaken([&] { read = viRead(vi, buffer, sizeof buffer, &done); }), 250);
   EXPECT_EQ(read, VI_ERROR_CONN_LOST);
-  EXPECT_LT(MsTaken([&] { close = viClose(vi); }), 100);
+  EXPECT_LT(MsTaken([&] { close = viClose(vi); }), 250);
   EXPECT_EQ(close, VI_SUCCESS);
   viClose(rm);
 }

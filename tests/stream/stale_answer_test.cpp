@@ -28,15 +28,17 @@ struct LateCase {
 };
 
 const LateCase kLateCases[] = {
-    {"late answer", 300,
+    // Late answers come half a time-out after the query gave up: well before
+    // the next command's wait for them ends.
+    {"late answer", 400,
      [](Line &line, ViUInt32 tmo) {
-       line.Pause(tmo + 150);
+       line.Pause(tmo + tmo / 2);
        line.Send(kLate);
      },
      "SOCKET back in step: 1 late answer(s)"},
-    {"burst of late answers", 300,
+    {"burst of late answers", 400,
      [](Line &line, ViUInt32 tmo) {
-       line.Pause(tmo + 100);
+       line.Pause(tmo + tmo / 2);
        for (int i = 0; i < 3; ++i) {
          line.Send(kLate);
          line.Pause(5);
