@@ -90,12 +90,14 @@ bool DropLateAnswers(Session &s, int64_t deadline, size_t *bytes, uint32_t *ends
   }
 }
 
-// A new connection to the same socket; only a TCPIP resource has one to make.
-// The old one is closed first (an instrument may take one client at a time);
+// Only a TCPIP resource has a connection of its own to make again.
+bool CanReconnect(const Session &s) { return EqualsNoCase(s.rsrc.keyword, "TCPIP"); }
+
+// A new connection to the same socket. The old one is closed first (an instrument may take one client at a time);
 // the socket changes under relinkLock, so that a close interrupting from
 // another thread never shuts a socket number that was given away meanwhile.
 ViStatus Reconnect(Session &s) {
-  if (!EqualsNoCase(s.rsrc.keyword, "TCPIP") || s.closing) return VI_ERROR_TMO;
+  if (!CanReconnect(s) || s.closing) return VI_ERROR_TMO;
   {
     std::scoped_lock guard(s.relinkLock);
     ConnClose(s.conn);
@@ -117,10 +119,14 @@ ViStatus Reconnect(Session &s) {
   return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_CONN_LOST;
 }
 
-void TraceStep(const Session &s, bool inStep, size_t bytes, uint32_t ends, ViStatus status, int64_t startUs) {
+void TraceStep(const Session &s, bool drain, bool inStep, size_t bytes, uint32_t ends, ViStatus status,
+               int64_t startUs) {
   char result[kStatusNameSize];
   FormatStatus(status, result);
-  if (inStep)
+  if (!drain)
+    qxtrace::Line(s.handle, "SOCKET out of step at a device clear: reconnect -> %s (%.1f ms)", result,
+                  qxtrace::MsSince(startUs));
+  else if (inStep)
     qxtrace::Line(s.handle, "SOCKET back in step: %lu late answer(s) dropped, %lu bytes (%.1f ms)",
                   static_cast<unsigned long>(ends), static_cast<unsigned long>(bytes), qxtrace::MsSince(startUs));
   else if (s.step.framingLost)
@@ -134,17 +140,19 @@ void TraceStep(const Session &s, bool inStep, size_t bytes, uint32_t ends, ViSta
 }
 
 // Before a command: drops what earlier answers, timed out or left part-read,
-// still send, or reconnects when they do not end within the time-out. A
-// failure keeps the debt, so that the next command tries again.
-ViStatus GetInStep(Session &s) {
+// still send, or reconnects when they do not end within the time-out (or at
+// once, without `drain`). A failure keeps the debt, so that the next command
+// tries again.
+ViStatus GetInStep(Session &s, bool drain) {
   GiveUpPartRead(s.step);
   if (!s.step.due && !s.step.framingLost) return VI_SUCCESS;
   const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
   size_t bytes = 0;
   uint32_t ends = 0;
-  const bool inStep = !s.step.framingLost && ConnOpen(s.conn) && DropLateAnswers(s, IoDeadline(s), &bytes, &ends);
+  const bool inStep =
+      drain && !s.step.framingLost && ConnOpen(s.conn) && DropLateAnswers(s, IoDeadline(s), &bytes, &ends);
   const ViStatus status = inStep ? VI_SUCCESS : Reconnect(s);
-  if (qxtrace::On()) TraceStep(s, inStep, bytes, ends, status, startUs);
+  if (qxtrace::On()) TraceStep(s, drain, inStep, bytes, ends, status, startUs);
   if (status == VI_SUCCESS) s.step = SocketStep{};
   return status;
 }
@@ -196,7 +204,7 @@ ViStatus ReadSocket(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
 ViStatus WriteSocket(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done) {
   size_t sent = 0;
   *done = 0;
-  ViStatus status = GetInStep(s);
+  ViStatus status = GetInStep(s, true);
   if (status != VI_SUCCESS) return status;
   const qxplat::ConstSpan part{buf, count};
   status = ConnSend(s.conn, &part, 1, IoDeadline(s), &sent);
@@ -207,13 +215,15 @@ ViStatus WriteSocket(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *do
 
 ViStatus ReadStbSocket(Session &, ViUInt16 *) { return VI_ERROR_NSUP_OPER; }
 
-// Out of step (or inside a message), the clear gets back in step; in step it
+// Out of step (or inside a message: a caller that gave up on an answer, which
+// may be endless or binary) the clear reconnects, as a device clear of a
+// stream can only be; in step, or on a link that cannot be made again, it
 // drops what is waiting.
 ViStatus ClearSocket(Session &s) {
   GiveUpPartRead(s.step);
-  if (s.step.due || s.step.framingLost) return GetInStep(s);
+  if ((s.step.due || s.step.framingLost) && CanReconnect(s)) return GetInStep(s, false);
   ConnDiscardInput(s.conn, kClearDiscardLimit);
-  s.step.awaiting = false;
+  s.step = SocketStep{};
   return VI_SUCCESS;
 }
 

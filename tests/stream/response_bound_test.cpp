@@ -112,6 +112,7 @@ TEST(ResponseBound, EndlessSocketResponsesStopAtTheBoundWithinItsMemory) {
     EXPECT_EQ(error.primary, VK_ERROR_LENGTH_EXCEEDED);
     EXPECT_NE(error.text.find("maximum response size of 67108864 bytes"), std::string::npos) << error.text;
     EXPECT_TRUE(trace.Has("response bound:")) << trace.Text();
+    EXPECT_TRUE(trace.Has("SOCKET out of step at a device clear: reconnect -> VI_SUCCESS")) << trace.Text();
     // The rest of the endless answer is not the next query's.
     ViChar buffer[64] = {};
     EXPECT_EQ(VkCore_Query(vi, "*IDN?", VI_TRUE, sizeof buffer, buffer, nullptr), VI_SUCCESS) << trace.Text();
