@@ -84,7 +84,7 @@ ViInt64 MaxResponseBytes(const VkCoreSession *s) {
 ViStatus RefuseOverBound(ViSession vi, const VkCoreSession *s, const char *operation, ViInt64 read) {
   const ViInt64 bound = MaxResponseBytes(s);
   // Over VXI-11 and HiSLIP the device drops the rest of its answer; a socket
-  // reads it away or reconnects (both within the VISA time-out).
+  // that gave up inside a message connects again.
   const ViStatus cleared = viClear(vi);
   if (qxtrace::On())
     qxtrace::Line(vi,
