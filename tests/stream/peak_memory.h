@@ -7,6 +7,12 @@
 #include <cstdint>
 
 #ifdef _WIN32
+#define QUENRIX_PEAK_ON_WINDOWS 1
+#else
+#define QUENRIX_PEAK_ON_WINDOWS 0
+#endif
+
+#ifdef _WIN32
 #ifndef PSAPI_VERSION
 #define PSAPI_VERSION 2
 #endif
@@ -22,6 +28,26 @@
 #endif
 
 namespace streamtest {
+
+// Whether the peak says how much a growing response took: a long response
+// grows by realloc, which glibc does by remapping pages. An allocator that
+// copies instead (AddressSanitizer's, which also keeps freed blocks in
+// quarantine; the Windows heap) holds the old and the new block for a moment,
+// so its peak tells of the allocator, not of the bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakTellsOfTheBound = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPeakTellsOfTheBound = false;
+#else
+constexpr bool kPeakTellsOfTheBound = !QUENRIX_PEAK_ON_WINDOWS;
+#endif
+#else
+constexpr bool kPeakTellsOfTheBound = !QUENRIX_PEAK_ON_WINDOWS;
+#endif
+constexpr const char kPeakUntold[] =
+    "the allocator copies on realloc (AddressSanitizer or the Windows heap): the process's peak memory tells "
+    "nothing of the bound";
 
 #ifdef _WIN32
 

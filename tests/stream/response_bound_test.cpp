@@ -4,6 +4,7 @@
 // gets its own answer, not the rest of the endless one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -107,7 +108,11 @@ TEST(ResponseBound, EndlessSocketResponsesStopAtTheBoundWithinItsMemory) {
     EXPECT_EQ(reader.read(vi), VK_ERROR_LENGTH_EXCEEDED);
     int64_t after = 0;
     ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
-    EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
+    if (streamtest::kPeakTellsOfTheBound) {
+      EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
+    } else {
+      std::printf("peak memory not checked: %s\n", streamtest::kPeakUntold);
+    }
     const iotest::ErrorInfo error = iotest::TakeError(vi);
     EXPECT_EQ(error.primary, VK_ERROR_LENGTH_EXCEEDED);
     EXPECT_NE(error.text.find("maximum response size of 67108864 bytes"), std::string::npos) << error.text;
@@ -166,7 +171,11 @@ TEST(ResponseBound, EndlessVxi11ResponsesStopAtTheBound) {
     EXPECT_EQ(c.read(vi), VK_ERROR_LENGTH_EXCEEDED);
     int64_t after = 0;
     ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
-    EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
+    if (streamtest::kPeakTellsOfTheBound) {
+      EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
+    } else {
+      std::printf("peak memory not checked: %s\n", streamtest::kPeakUntold);
+    }
     EXPECT_TRUE(trace.Has("response bound:")) << trace.Text();
     ViChar buffer[64] = {};
     EXPECT_EQ(VkCore_Query(vi, "*IDN?", VI_TRUE, sizeof buffer, buffer, nullptr), VI_SUCCESS);
