@@ -451,6 +451,8 @@ ViStatus vkblock::ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, 
   ViStatus status = VI_SUCCESS;
   if (h.length > kMaxBlockLength) {
     status = RefuseLength(vi, h.length);
+  } else if (h.kind == VK_BLOCK_DEFINITE && h.length > vkio::MaxResponseBytes(s)) {
+    status = vkio::RefuseOverBound(vi, s, "ReadBinaryDataBlock", h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
     status = ReadTextRest(vi, s, h, data, length, textRoom);
   } else if (h.kind == VK_BLOCK_EMPTY) {

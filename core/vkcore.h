@@ -198,6 +198,7 @@ struct VkCoreSession {
   VkCoreAttribute *rangeCheckAttr;
   VkCoreAttribute *optionsListAttr;
   VkCoreAttribute *instrumentModelAttr;
+  VkCoreAttribute *maxResponseSizeAttr;
 };
 
 // Inherent attribute identifiers.
@@ -234,8 +235,15 @@ constexpr ViUInt32 VK_ATTR_ENGINE_MAJOR_VERSION = 1050501;
 constexpr ViUInt32 VK_ATTR_ENGINE_MINOR_VERSION = 1050502;
 constexpr ViUInt32 VK_ATTR_ENGINE_REVISION = 1050553;
 constexpr ViUInt32 VK_ATTR_OPC_TIMEOUT = 1051001;
+// The largest response (bytes) a reader holds in memory; the option string's
+// "MaxResponseSize". A response without an end would otherwise grow until
+// memory runs out.
+constexpr ViUInt32 VK_ATTR_MAX_RESPONSE_SIZE = 1051002;
+// Its default: the longest response of this instrument (an IQ recording of
+// 4194304 samples as text, about 135 MB) with room to spare.
+constexpr ViInt32 VK_DEFAULT_MAX_RESPONSE_SIZE = 256 << 20;
 
-// The 33 inherent records, first in every driver's table (attr.cpp).
+// The 34 inherent records, first in every driver's table (attr.cpp).
 extern const VkCoreAttribute *const VkCore_InherentAttributes[];
 extern const ViInt32 VkCore_InherentAttributeCount;
 
