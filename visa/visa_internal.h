@@ -274,6 +274,7 @@ struct Vxi11State {
   uint32_t replyLeft = 0;     // data bytes not yet received
   uint32_t replyPadding = 0;  // XDR padding after them
   uint32_t replyReason = 0;
+  bool replyUntouched = false;  // no read has taken from it yet
   uint32_t replyFragmentLeft = 0;
   bool replyLastFragment = false;
 };

@@ -465,6 +465,7 @@ ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst
       s.vxi.replyLeft = static_cast<uint32_t>(out->rest);
       s.vxi.replyPadding = oncrpc::XdrPadding(length);
       s.vxi.replyReason = out->reason;
+      s.vxi.replyUntouched = true;
       return results.Status();
     }
     results.Bytes(AheadRoom(s.vxi, out->rest), out->rest);
@@ -569,9 +570,11 @@ ViStatus TakeOpenReply(Session &s, ViByte *dst, size_t size, int term, int64_t d
   const size_t n = std::min<size_t>(size, v.replyLeft);
   const bool endsMessage = (v.replyReason & vxi11::kReasonEnd) != 0;
   *taken = 0;
-  // A small read (a block header) takes little more than it asks into the
-  // link's stage, so that the large read after it finds the rest on the link.
-  if (ConnBuffered(s.conn) == 0) s.conn.stageCap = std::max<size_t>(n, kSmallTakeAhead);
+  // The first small read (a block header's) takes little more than it asks
+  // into the link's stage, so that the large read after it finds the rest on
+  // the link; later small reads fill the whole stage.
+  if (v.replyUntouched && ConnBuffered(s.conn) == 0) s.conn.stageCap = std::max<size_t>(n, kSmallTakeAhead);
+  v.replyUntouched = false;
   const ViStatus status = ReceiveOpenReply(s, dst, n, deadline);
   if (status != VI_SUCCESS) return status;
   const bool closed = !v.replyOpen;
