@@ -803,7 +803,11 @@ ViStatus Convert_BinOrAsciiData_To_ScalarFloat(ViSession vi, const char *respons
   ViReal64 v = 0.0;
   if (status < VI_SUCCESS) {
   } else if (!response || length <= 0 || response[0] != '#') {
-    v = VkCore_ParseReal64N(response, response ? static_cast<size_t>(std::max<ViInt32>(length, 0)) : 0);
+    const size_t n = response ? static_cast<size_t>(std::max<ViInt32>(length, 0)) : 0;
+    if (VkCore_HoldsReal64N(response, n))
+      v = VkCore_ParseReal64N(response, n);
+    else
+      status = VkCore_ReportNoNumber(vi, "Convert_BinOrAsciiData_To_ScalarFloat", response, n);
   } else if (length < 7) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INV_RESPONSE, 0,
                                     "Convert_BinOrAsciiData_To_ScalarFloat: The complete data size including the "
@@ -833,15 +837,17 @@ ViStatus Convert_BinOrAsciiData_To_ScalarInteger(ViSession vi, const char *respo
   ViInt32 v = 0;
   const size_t n = response ? static_cast<size_t>(std::max<ViInt32>(length, 0)) : 0;
   if (status < VI_SUCCESS) {
-  } else if (n == 0 || response[0] != '#') {
-    v = VkCore_ParseInt32N(response, n);
+  } else if (n == 0 || response[0] != '#' || (length >= 3 && std::strchr("BHOQ", response[1]) && response[1] != '\0')) {
+    // Text: a decimal number, or "#H", "#Q", "#O" or "#B" and its digits.
+    if (VkCore_HoldsIntegerN(response, n))
+      v = VkCore_ParseInt32N(response, n);
+    else
+      status = VkCore_ReportNoNumber(vi, "Convert_BinOrAsciiData_To_ScalarInteger", response, n);
   } else if (length < 3) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INV_RESPONSE, 0,
                                     "Convert_BinOrAsciiData_To_ScalarInteger: The complete data size including must "
                                     "be minimum of 3 bytes long (Binary '#11x' or Ascii '#H2'). DataSize: %ld.",
                                     (long)length);
-  } else if (std::strchr("BHOQ", response[1]) && response[1] != '\0') {
-    v = VkCore_ParseInt32N(response, n);
   } else if (length < 4) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INV_RESPONSE, 0,
                                     "Convert_BinOrAsciiData_To_ScalarInteger: The complete data size including the "

@@ -119,6 +119,7 @@ class CsvRealStream {
       double value = 0.0;
       if (vknum::AtofFast(p, end, &value, &stop) && stop < end && *stop == ',') {
         Store(split_, value);
+        held_ = true;
         p = stop + 1;
         continue;
       }
@@ -127,7 +128,7 @@ class CsvRealStream {
         Carry(p, end);
         break;
       }
-      Store(split_, VkCore_ParseReal64N(p, static_cast<size_t>(comma - p)));
+      StoreItem(p, static_cast<size_t>(comma - p));
       p = comma + 1;
     }
   }
@@ -138,9 +139,14 @@ class CsvRealStream {
     size_t n = carried_;
     while (n > 0 && vknum::IsSpace(carry_[n - 1])) --n;
     while (quoted_ && n > 0 && (carry_[n - 1] == '"' || carry_[n - 1] == '\'')) --n;
-    Store(split_, VkCore_ParseReal64N(carry_, n));
+    StoreItem(carry_, n);
     carried_ = 0;
   }
+
+  // Text where the list should be that holds no number at all (nor a special
+  // word), or zero bytes before any item: junk, which the whole-text parser
+  // refuses as well.
+  bool HeldNoNumber() const { return started_ ? !held_ : ended_; }
 
  private:
   // Leading white space and an opening quote are not part of the first item.
@@ -157,10 +163,14 @@ class CsvRealStream {
     const char *comma = static_cast<const char *>(std::memchr(p, ',', static_cast<size_t>(end - p)));
     Carry(p, comma ? comma : end);
     if (!comma) return end;
-    Store(split_, VkCore_ParseReal64N(carry_, carried_));
+    StoreItem(carry_, carried_);
     carried_ = 0;
     skipping_ = false;
     return comma + 1;
+  }
+  void StoreItem(const char *p, size_t n) {
+    Store(split_, VkCore_ParseReal64N(p, n));
+    if (!held_) held_ = VkCore_HoldsReal64N(p, n);
   }
   void Carry(const char *p, const char *end) {
     const size_t n = std::min(static_cast<size_t>(end - p), kLongestItem - carried_);
@@ -176,6 +186,7 @@ class CsvRealStream {
   bool quoted_ = false;    // the text opened with a quote
   bool skipping_ = false;  // the carried item is longer than kept
   bool ended_ = false;     // a zero byte ended the text
+  bool held_ = false;      // an item held a number
 };
 
 // The data of a block whose header is `h`, converted into reals of the real
@@ -254,6 +265,8 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
     status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
   }
   if (status >= VI_SUCCESS) csv.Finish();
+  if (status >= VI_SUCCESS && csv.HeldNoNumber())
+    status = VkCore_ReportNoNumber(vi, "Vk_ConvertCsvStringToViReal64Array", h.bytes, static_cast<size_t>(h.count));
   return status;
 }
 

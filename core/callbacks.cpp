@@ -231,6 +231,8 @@ ViStatus ReadInt64(ViSession vi, VkCoreAttribute *attr, const char *command) {
   ViInt64 length = 0;
   const ViStatus status = QueryFixed(vi, attr, command, VI_TRUE, response, &length);
   if (status < 0) return status;
+  const size_t n = std::strlen(response);
+  if (!VkCore_HoldsIntegerN(response, n)) return VkCore_ReportNoNumber(vi, "VkCore_ParseInt64", response, n);
   const ViInt64 value = VkCore_ParseInt64(response);
   return StoreValue(vi, attr, status, &value);
 }

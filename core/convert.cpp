@@ -140,6 +140,36 @@ ViInt64 Int64N(const char *p, size_t n) {
   return static_cast<ViInt64>(NonDecimal(p, p + n, 64));
 }
 
+// The atof rules read at least one character.
+bool HoldsDecimal(const char *p, size_t n) {
+  const char *stop = p;
+  vknum::Atof(p, p + n, &stop);
+  return stop != p;
+}
+
+bool HoldsNonDecimal(const char *p, const char *end) {
+  if (end - p < 2) return false;
+  for (const RadixMark &radix : kRadixMarks) {
+    if (radix.mark != p[1]) continue;
+    const char *q = p + 2;
+    if (radix.base == 2) {
+      while (q < end && *q == ' ') ++q;
+      return q < end && (*q == '0' || *q == '1');
+    }
+    uint64_t value = 0;
+    return vknum::ReadUnsigned(q, end, radix.base, 64, &value);
+  }
+  return false;
+}
+
+bool HoldsReal(const char *p, size_t n) { return n > 0 && (FindSpecial(p, n) || HoldsDecimal(p, n)); }
+
+bool HoldsInteger(const char *p, size_t n) {
+  if (n == 0) return false;
+  if (FindSpecial(p, n)) return true;
+  return p[0] != '#' ? HoldsDecimal(p, n) : HoldsNonDecimal(p, p + n);
+}
+
 ViReal64 Real64N(const char *p, size_t n) {
   double value = 0.0;
   const char *stop = nullptr;
@@ -188,6 +218,7 @@ const char *ScanText(const char *p, size_t length, size_t *commas) {
 struct CsvTexts {
   const char *nullInput;
   const char *resultAlloc;  // "%ld" elements
+  const char *operation;    // names a response that holds no number
 };
 
 const char *ItemEnd(const char *p, const char *end) {
@@ -195,30 +226,42 @@ const char *ItemEnd(const char *p, const char *end) {
   return comma ? static_cast<const char *>(comma) : end;
 }
 
+// The item parsers say whether any item held a number (`holds`, while none
+// has: it is asked only until one does).
 template <typename T>
-void ParseItems(const char *p, const char *end, T *out, size_t count, T (*parse)(const char *, size_t)) {
+bool ParseItems(const char *p, const char *end, T *out, size_t count, T (*parse)(const char *, size_t),
+                bool (*holds)(const char *, size_t)) {
+  bool any = holds == nullptr;
   for (size_t k = 0; k < count; ++k) {
     const char *itemEnd = ItemEnd(p, end);
-    out[k] = parse(p, static_cast<size_t>(itemEnd - p));
+    const size_t n = static_cast<size_t>(itemEnd - p);
+    out[k] = parse(p, n);
+    if (!any) any = holds(p, n);
     p = itemEnd < end ? itemEnd + 1 : end;
   }
+  return any;
 }
 
 // Reals: most items are a plain number directly followed by the comma, which
 // also tells where the item ends without a separate search.
-void ParseRealItems(const char *p, const char *end, ViReal64 *out, size_t count) {
+bool ParseRealItems(const char *p, const char *end, ViReal64 *out, size_t count) {
+  bool any = false;
   for (size_t k = 0; k < count; ++k) {
     const char *stop = nullptr;
     double value = 0.0;
     if (vknum::AtofFast(p, end, &value, &stop) && (stop == end || *stop == ',')) {
       out[k] = value;
+      any = true;
       p = stop < end ? stop + 1 : end;
       continue;
     }
     const char *itemEnd = ItemEnd(p, end);
-    out[k] = Real64N(p, static_cast<size_t>(itemEnd - p));
+    const size_t n = static_cast<size_t>(itemEnd - p);
+    out[k] = Real64N(p, n);
+    if (!any) any = VkCore_HoldsReal64N(p, n);
     p = itemEnd < end ? itemEnd + 1 : end;
   }
+  return any;
 }
 
 template <typename T, typename Fill>
@@ -232,6 +275,8 @@ ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViIn
   const char *begin = vknum::SkipSpace(text, end);
   while (end > begin && vknum::IsSpace(end[-1])) --end;
   const size_t items = begin == end ? 0 : commas + 1;
+  // Zero bytes where the list should be: junk, not an empty list.
+  if (items == 0 && end < text + length && texts.operation) return VkCore_ReportNoNumber(vi, texts.operation, text, length);
   if (items > static_cast<size_t>(kInt32Max)) {
     return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, texts.resultAlloc, static_cast<long>(kInt32Max));
   }
@@ -239,7 +284,10 @@ ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViIn
   T *result = static_cast<T *>(std::malloc((items ? items : 1) * sizeof(T)));
   if (!result) return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, texts.resultAlloc, static_cast<long>(items));
   result[0] = T{};
-  fill(begin, end, result, items);
+  if (!fill(begin, end, result, items) && items > 0 && texts.operation) {
+    std::free(result);
+    return VkCore_ReportNoNumber(vi, texts.operation, text, length);
+  }
   *array = result;
   if (count) *count = static_cast<ViInt32>(items);
   return VI_SUCCESS;
@@ -247,12 +295,14 @@ ViStatus ParseCsv(ViSession vi, const char *text, size_t length, T **array, ViIn
 
 const CsvTexts kBooleanCsv = {
     "VkCore_Convert_String_To_ViBooleanArray: NULL inputString or booleanArray pointer",
-    "VkCore_Convert_String_To_ViBooleanArray: Allocation of the result ViBoolean array %ld elements"};
+    "VkCore_Convert_String_To_ViBooleanArray: Allocation of the result ViBoolean array %ld elements", nullptr};
 const CsvTexts kInt32Csv = {"Vk_ConvertCsvStringToViInt32Array: NULL inputString or outIntArray pointer",
                             "VkCore_Convert_String_To_ViInt32Array: Allocation of the result "
-                            "VkCore_Convert_String_To_ViInt32Array array %ld elements"};
+                            "VkCore_Convert_String_To_ViInt32Array array %ld elements",
+                            "VkCore_Convert_String_To_ViInt32Array"};
 const CsvTexts kReal64Csv = {"Vk_ConvertCsvStringToViReal64Array: NULL inputString or dblArray pointer",
-                             "Vk_ConvertCsvStringToViReal64Array: Allocation of the result ViReal64 array %ld elements"};
+                             "Vk_ConvertCsvStringToViReal64Array: Allocation of the result ViReal64 array %ld elements",
+                             "Vk_ConvertCsvStringToViReal64Array"};
 
 size_t TextLength(const char *text) { return text ? std::strlen(text) : 0; }
 
@@ -362,6 +412,39 @@ ViReal64 VkCore_ParseReal64N(const char *text, size_t length) {
   return Real64N(text, BoundedLength(text, length));
 }
 
+size_t VkCore_TrimmedLengthN(const char *text, size_t length) {
+  size_t n = BoundedLength(text, length);
+  while (n > 0 && vknum::IsSpace(text[n - 1])) --n;
+  return n;
+}
+
+bool VkCore_HoldsReal64N(const char *text, size_t length) {
+  return text && HoldsReal(text, VkCore_TrimmedLengthN(text, length));
+}
+
+bool VkCore_HoldsIntegerN(const char *text, size_t length) {
+  return text && HoldsInteger(text, VkCore_TrimmedLengthN(text, length));
+}
+
+ViStatus VkCore_ReportNoNumber(ViSession vi, const char *operation, const char *response, size_t length) {
+  constexpr size_t kShown = 24;
+  char shown[kShown * 4 + 4] = "";
+  size_t at = 0;
+  for (size_t i = 0; response && i < length && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(response[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      shown[at++] = static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      shown[at++] = '\\', shown[at++] = 'x', shown[at++] = kHex[c >> 4], shown[at++] = kHex[c & 15];
+    }
+  }
+  if (length > kShown) shown[at++] = '.', shown[at++] = '.', shown[at++] = '.';
+  shown[at] = '\0';
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INV_RESPONSE, 0, "%s: The response holds no number (%ld bytes): '%s'",
+                                operation, static_cast<long>(length), shown);
+}
+
 ViUInt64 VkCore_ParseBinaryDigits(const char *text) { return VkCore_ParseBinaryDigitsN(text, TextLength(text)); }
 ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length) {
   return text ? BinaryDigits(text, text + BoundedLength(text, length)) : 0;
@@ -372,7 +455,9 @@ ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length) {
 // ---------------------------------------------------------------------------
 ViStatus VkCore_Convert_String_To_ViBooleanArray(ViSession vi, const char *text, ViBoolean **array, ViInt32 *count) {
   return ParseCsv(vi, text, TextLength(text), array, count, kBooleanCsv,
-                  [](const char *p, const char *end, ViBoolean *out, size_t n) { ParseItems(p, end, out, n, BooleanN); });
+                  [](const char *p, const char *end, ViBoolean *out, size_t n) {
+                    return ParseItems<ViBoolean>(p, end, out, n, BooleanN, nullptr);
+                  });
 }
 
 ViStatus VkCore_Convert_String_To_ViInt32Array(ViSession vi, const char *text, ViInt32 **array, ViInt32 *count) {
@@ -382,7 +467,9 @@ ViStatus VkCore_Convert_String_To_ViInt32Array(ViSession vi, const char *text, V
 ViStatus VkCore_ConvertCsvToViInt32Array(ViSession vi, const char *text, size_t length, ViInt32 **array,
                                          ViInt32 *count) {
   return ParseCsv(vi, text, length, array, count, kInt32Csv,
-                  [](const char *p, const char *end, ViInt32 *out, size_t n) { ParseItems(p, end, out, n, Int32N); });
+                  [](const char *p, const char *end, ViInt32 *out, size_t n) {
+                    return ParseItems<ViInt32>(p, end, out, n, Int32N, VkCore_HoldsIntegerN);
+                  });
 }
 
 ViStatus Vk_ConvertCsvStringToViReal64Array(ViSession vi, const char *text, ViReal64 **array, ViInt32 *count) {

@@ -24,6 +24,57 @@ const char *SkipSpace(const char *p, const char *end);
 // reading stopped (p when nothing was read).
 double Atof(const char *p, const char *end, const char **stop = nullptr);
 
+// Plain decimal text, [-]digits[.digits][(e|E)[+|-]digits], of at most 19
+// digits whose value is exact as the quotient or product of two doubles (a
+// mantissa below 2^53 and a power of ten up to 1e22): one correctly rounded
+// operation gives what from_chars gives. False for anything else (the
+// caller reads it the general way); *stop is where the number ended.
+inline bool PlainDecimal(const char *p, const char *end, double *value, const char **stop) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char *q = p;
+  const bool negative = q < end && *q == '-';
+  if (negative) ++q;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  const char *first = q;
+  for (; q < end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+  const bool whole = q > first;
+  int exponent = 0;
+  if (q < end && *q == '.') {
+    const char *fraction = ++q;
+    for (; q < end && IsDigit(*q); ++q, ++digits) mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+    exponent = -static_cast<int>(q - fraction);
+    if (!whole && q == fraction) return false;  // "." or "-." is no number
+  } else if (!whole) {
+    return false;
+  }
+  if (digits > 19) return false;
+  if (q < end && (*q | 0x20) == 'e') {
+    const char *e = q + 1;
+    const bool minus = e < end && *e == '-';
+    if (e < end && (*e == '-' || *e == '+')) ++e;
+    if (e < end && IsDigit(*e)) {
+      int power = 0;
+      for (; e < end && IsDigit(*e); ++e) {
+        if (power > 1000) return false;
+        power = power * 10 + (*e - '0');
+      }
+      exponent += minus ? -power : power;
+      q = e;
+    }
+  }
+  if (mantissa > (uint64_t(1) << 53) || exponent < -22 || exponent > 22) {
+    if (mantissa != 0) return false;
+    exponent = 0;  // zero whatever the exponent
+  }
+  double v = static_cast<double>(mantissa);
+  v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+  *value = negative ? -v : v;
+  *stop = q;
+  return true;
+}
+
 // The common token shape, a digit (or '-' or '.' and a digit) first, read
 // straight by from_chars; false when the token needs Atof(). Inline: it is
 // the per-value step of the array parser.
@@ -36,6 +87,7 @@ inline bool AtofFast(const char *p, const char *end, double *value, const char *
   } else if (!(*q == '.' && end - q >= 2 && IsDigit(q[1]))) {
     return false;
   }
+  if (PlainDecimal(p, end, value, stop)) return true;
   const auto r = std::from_chars(p, end, *value, std::chars_format::general);
   if (r.ec != std::errc()) return false;
   *stop = r.ptr;

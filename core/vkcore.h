@@ -402,6 +402,19 @@ ViInt32 VkCore_ParseInt32N(const char *text, size_t length);
 ViInt64 VkCore_ParseInt64N(const char *text, size_t length);
 ViReal64 VkCore_ParseReal64N(const char *text, size_t length);
 ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length);
+// Whether a response holds a number for the parsers above: one of the
+// special words, or a number the C "atof" rules read at least one character
+// of (integers also: "#H", "#Q", "#O" or "#B" and a digit). White space at
+// its end (the terminator) is no part of it. Binary junk, zero bytes, blank or
+// empty text hold none: a reader reports those with 0xBFFC0012 instead of
+// handing out the parsers' 0.
+bool VkCore_HoldsReal64N(const char *text, size_t length);
+bool VkCore_HoldsIntegerN(const char *text, size_t length);
+// The length without the white space at the end (bounded as above).
+size_t VkCore_TrimmedLengthN(const char *text, size_t length);
+// Records 0xBFFC0012 "<operation>: The response holds no number (<n> bytes):
+// '<its first bytes, \xNN for the unprintable>'" and returns it.
+ViStatus VkCore_ReportNoNumber(ViSession vi, const char *operation, const char *response, size_t length);
 // Arrays are malloc'ed and belong to the caller; none is handed out on failure.
 ViStatus VkCore_Convert_String_To_ViBooleanArray(ViSession vi, const char *text, ViBoolean **array, ViInt32 *count);
 ViStatus VkCore_Convert_String_To_ViInt32Array(ViSession vi, const char *text, ViInt32 **array, ViInt32 *count);

@@ -103,6 +103,7 @@ void ConnClose(Conn &c) {
   c.ops = nullptr;
   c.peer.reset();
   c.head = c.tail = 0;
+  c.stageCap = 0;
 }
 
 bool ConnOpen(const Conn &c) { return c.ops != nullptr; }
@@ -154,8 +155,10 @@ ViStatus RecvThroughStage(Conn &c, uint8_t *dst, size_t size, size_t stage, int6
   }
   if (size >= stage) return RecvFromPeer(c, dst, size, deadline, got);
   if (c.stage.size() < stage) c.stage.resize(stage);
+  const size_t fill = c.stageCap > 0 && c.stageCap < stage ? c.stageCap : stage;
+  c.stageCap = 0;
   size_t n = 0;
-  const ViStatus status = RecvFromPeer(c, c.stage.data(), stage, deadline, &n);
+  const ViStatus status = RecvFromPeer(c, c.stage.data(), fill, deadline, &n);
   c.head = 0;
   c.tail = n;
   if (status != VI_SUCCESS) return status;
@@ -215,6 +218,7 @@ ViStatus ConnSend(Conn &c, const qxplat::ConstSpan *parts, int count, int64_t de
 
 void ConnDiscardInput(Conn &c, size_t limit) {
   c.head = c.tail = 0;
+  c.stageCap = 0;
   if (c.ops != nullptr) c.ops->discardWaiting(c, limit);
 }
 

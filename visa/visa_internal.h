@@ -105,6 +105,10 @@ struct Conn {
   size_t head = 0;
   size_t tail = 0;
   bool drained = true;  // the last receive took all there was: expect to wait
+  // When not 0, the next fill of the stage takes at most this many bytes: a
+  // reply header is read without pulling the data behind it into the stage,
+  // so that the data can go straight to where it belongs.
+  size_t stageCap = 0;
 };
 
 constexpr size_t kStageSize = 64 * 1024;
@@ -263,6 +267,16 @@ struct Vxi11State {
   uint32_t prefetchXid = 0;
   uint32_t prefetchRequest = 0;
   int prefetchTerm = -1;
+  // A device_read reply whose data the reads so far did not take: the rest
+  // is still on the link (after what `ahead` holds) and goes straight into
+  // the buffers of the next reads. The record's place is kept with it.
+  bool replyOpen = false;
+  uint32_t replyLeft = 0;     // data bytes not yet received
+  uint32_t replyPadding = 0;  // XDR padding after them
+  uint32_t replyReason = 0;
+  bool replyUntouched = false;  // no read has taken from it yet
+  uint32_t replyFragmentLeft = 0;
+  bool replyLastFragment = false;
 };
 
 // TCPIP SOCKET: whether the stream is in step with our commands

@@ -49,11 +49,16 @@ constexpr uint32_t kMaxRecvSizeCap = 1u << 30;
 constexpr uint32_t kMinRecvSize = 1024;
 constexpr uint32_t kMaxReadRequest = 0x7FFFFFFFu;
 constexpr size_t kSmallReplyLimit = 1024;  // padding a device may add to a reply
-// A device_read asks for at least this much (the device's maxRecvSize when
-// larger, up to the cap), so that the small reads of a block header or of a
-// reply's first field are served from what one call brought.
+// A small viRead asks the device for this much, so that the small reads of a
+// block header or of a reply's first field are served from what one call
+// brought, while little of a long message has to be copied out of the
+// read-ahead buffer: its next part is asked for at once (the device's
+// maxRecvSize, up to the cap) and lands in the caller's buffer.
 constexpr uint32_t kMinReadAhead = 64u << 10;
 constexpr uint32_t kMaxReadAhead = 16u << 20;
+// A device_read reply up to its data: record mark, reply header with an empty
+// verifier, error, reason and the data's length.
+constexpr size_t kReadReplyHeaderBytes = 40;
 
 }  // namespace
 
@@ -106,11 +111,13 @@ bool SendAbort(Session &s) {
 
 // A core-channel call from the moment it goes out: ends "in progress", and
 // leaves the link broken unless Done() says the stream is in step.
+// A call sent while the reply of an earlier one is being read leaves that
+// one in progress.
 class CallInFlight {
  public:
-  explicit CallInFlight(Session &s) : s_(s) { s_.vxi.callInProgress = true; }
+  explicit CallInFlight(Session &s) : s_(s), outer_(s.vxi.callInProgress.exchange(true)) {}
   ~CallInFlight() {
-    s_.vxi.callInProgress = false;
+    s_.vxi.callInProgress = outer_;
     if (!done_) MarkBroken(s_);
   }
   CallInFlight(const CallInFlight &) = delete;
@@ -119,6 +126,7 @@ class CallInFlight {
 
  private:
   Session &s_;
+  const bool outer_;
   bool done_ = false;
 };
 
@@ -150,7 +158,13 @@ ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
       ReplyReader results(r);
       status = body(results);
     }
-    if (status == VI_SUCCESS) status = r.Finish(kSmallReplyLimit);
+    if (status == VI_SUCCESS && s.vxi.replyOpen) {
+      // The body left the rest of the reply on the link for later reads.
+      s.vxi.replyFragmentLeft = r.fragmentLeft;
+      s.vxi.replyLastFragment = r.lastFragment;
+    } else if (status == VI_SUCCESS) {
+      status = r.Finish(kSmallReplyLimit);
+    }
     if (status == VI_ERROR_TMO && !r.started) {
       // The device did not answer within its own time-out: ask it to give
       // up; its late reply is skipped by xid on the next call.
@@ -184,10 +198,15 @@ ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline
 }
 
 void SettlePrefetch(Session &s, uint32_t proc);
+void SettleOpenReply(Session &s, uint32_t proc);
 
 }  // namespace
 
+// Before the reply of any call can be read, the rest of an open device_read
+// reply is taken off the link; a device_read itself may go out before that
+// (it is the next part of the message asked for ahead).
 oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc) {
+  if (s.vxi.replyOpen && proc != vxi11::kDeviceRead) SettleOpenReply(s, proc);
   if (s.vxi.prefetchXid != 0) SettlePrefetch(s, proc);
   s.vxi.proc = proc;
   BeginRpcCall(s.vxi.call, ++s.vxi.xid, vxi11::kDeviceCore, vxi11::kVersion, proc);
@@ -351,8 +370,13 @@ struct ReadReply {
   int32_t error = 0;
   uint32_t reason = 0;
   size_t direct = 0;  // data bytes that went to the caller
-  size_t rest = 0;    // data bytes that went to the read-ahead buffer
+  size_t rest = 0;    // data bytes that went to the read-ahead buffer, or stay on the link
 };
+
+// A reply's data beyond what its read takes stays on the link from this
+// size on; less is taken into the read-ahead buffer at once.
+constexpr size_t kOpenReplyMin = kStageSize / 2;
+constexpr size_t kSmallTakeAhead = 1024;
 
 // Sends a device_read of at most `request` bytes; *xid names its reply.
 ViStatus SendDeviceRead(Session &s, uint32_t request, int term, int64_t deadline, uint32_t *xid) {
@@ -408,18 +432,46 @@ bool EndAtTermChar(Vxi11State &v, ViByte *data, int term, ReadReply *reply) {
   return true;
 }
 
+void Prefetch(Session &s, int term);
+
+// A full piece that neither ends the message nor fills the caller's buffer:
+// the caller will ask for the next piece, which is asked for before this
+// one's data is received, so that the device sends it without waiting for
+// our turn.
+bool CallerWantsNextPiece(const Session &s, int32_t error, uint32_t reason, uint32_t length, uint32_t request,
+                          size_t room, int term) {
+  const bool ended = (reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reason & vxi11::kReasonChr) != 0);
+  return error == vxi11::kNoError && !ended && length < room && length >= std::min(request, s.vxi.maxRecvSize) &&
+         s.vxi.prefetchXid == 0;
+}
+
 // The reply of device_read `xid`: its first `room` data bytes land in dst
-// straight from the link, the rest at the end of the read-ahead buffer.
+// straight from the link, the rest at the end of the read-ahead buffer. Its
+// header is read alone, so that none of the data passes through the link's
+// stage; a small room takes its bytes along with the header.
+void TakeOpenReplyIntoBuffer(Session &s);
+
 ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst, size_t room, int64_t deadline,
-                         ReadReply *out) {
+                         int term, bool mayLeaveOpen, ReadReply *out) {
+  if (s.vxi.replyOpen) TakeOpenReplyIntoBuffer(s);
+  if (ConnBuffered(s.conn) == 0) s.conn.stageCap = kReadReplyHeaderBytes + (room < kStageSize / 2 ? room : 0);
   return AwaitReply(s, xid, deadline, [&](ReplyReader &results) {
     out->error = results.I32();
     out->reason = results.U32();
     const uint32_t length = results.U32();
     if (results.Ok() && length > request) return VI_ERROR_IO;  // more than we asked for
+    if (results.Ok() && CallerWantsNextPiece(s, out->error, out->reason, length, request, room, term)) Prefetch(s, term);
     out->direct = std::min<size_t>(length, room);
     out->rest = length - out->direct;
     results.Bytes(dst, out->direct);
+    if (mayLeaveOpen && out->rest >= kOpenReplyMin && results.Ok()) {
+      s.vxi.replyOpen = true;
+      s.vxi.replyLeft = static_cast<uint32_t>(out->rest);
+      s.vxi.replyPadding = oncrpc::XdrPadding(length);
+      s.vxi.replyReason = out->reason;
+      s.vxi.replyUntouched = true;
+      return results.Status();
+    }
     results.Bytes(AheadRoom(s.vxi, out->rest), out->rest);
     results.Skip(oncrpc::XdrPadding(length));
     const ViStatus status = results.Status();
@@ -462,7 +514,83 @@ void SettlePrefetch(Session &s, uint32_t proc) {
   s.vxi.prefetchXid = 0;
   if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead)) return;
   ReadReply reply;
-  AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), &reply);
+  AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), s.vxi.prefetchTerm, false, &reply);
+}
+
+// Receives the next `n` data bytes of the open reply into dst (none: they
+// are dropped) and closes the reply after its last one. A failure inside
+// the record leaves the stream out of step: the link is broken.
+ViStatus ReceiveOpenReply(Session &s, uint8_t *dst, size_t n, int64_t deadline) {
+  Vxi11State &v = s.vxi;
+  RecordReader r{s.conn, ReplyDeadline(deadline)};
+  r.fragmentLeft = v.replyFragmentLeft;
+  r.lastFragment = v.replyLastFragment;
+  r.started = true;
+  ViStatus status = dst != nullptr ? r.Read(dst, n) : r.Skip(n);
+  if (status == VI_SUCCESS) {
+    v.replyLeft -= static_cast<uint32_t>(n);
+    if (v.replyLeft == 0) {
+      status = r.Skip(v.replyPadding);
+      if (status == VI_SUCCESS) status = r.Finish(kSmallReplyLimit);
+      v.replyOpen = false;
+    }
+  }
+  v.replyFragmentLeft = r.fragmentLeft;
+  v.replyLastFragment = r.lastFragment;
+  if (status != VI_SUCCESS) {
+    v.replyOpen = false;
+    MarkBroken(s);
+  }
+  return status;
+}
+
+// The rest of the open reply joins the read-ahead buffer, behind what it
+// holds, so that another reply can be read.
+void TakeOpenReplyIntoBuffer(Session &s) {
+  Vxi11State &v = s.vxi;
+  const size_t n = v.replyLeft;
+  const bool end = (v.replyReason & vxi11::kReasonEnd) != 0;
+  uint8_t *room = AheadRoom(v, n);
+  if (ReceiveOpenReply(s, room, n, IoDeadline(s)) != VI_SUCCESS) return;  // broken: the next call says so
+  v.aheadTail += n;
+  v.aheadEnd = end;
+}
+
+// Another call comes while a reply is open: after a call that drops what was
+// read ahead its rest is received and dropped, before any other it joins the
+// buffer.
+void SettleOpenReply(Session &s, uint32_t proc) {
+  TakeOpenReplyIntoBuffer(s);
+  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead))
+    DropReadAhead(s.vxi);
+}
+
+// Bytes of the open reply straight into dst, up to and including the
+// termination character (term >= 0); what came after it waits in the buffer.
+// *end: they were the last of the message.
+ViStatus TakeOpenReply(Session &s, ViByte *dst, size_t size, int term, int64_t deadline, size_t *taken, bool *hitTerm,
+                       bool *end) {
+  Vxi11State &v = s.vxi;
+  const size_t n = std::min<size_t>(size, v.replyLeft);
+  const bool endsMessage = (v.replyReason & vxi11::kReasonEnd) != 0;
+  *taken = 0;
+  // The first small read (a block header's) takes little more than it asks
+  // into the link's stage, so that the large read after it finds the rest on
+  // the link; later small reads fill the whole stage.
+  if (v.replyUntouched && ConnBuffered(s.conn) == 0) s.conn.stageCap = std::max<size_t>(n, kSmallTakeAhead);
+  v.replyUntouched = false;
+  const ViStatus status = ReceiveOpenReply(s, dst, n, deadline);
+  if (status != VI_SUCCESS) return status;
+  const bool closed = !v.replyOpen;
+  const void *at = term >= 0 && n > 0 ? std::memchr(dst, term, n) : nullptr;
+  *hitTerm = at != nullptr;
+  *taken = *hitTerm ? static_cast<size_t>(static_cast<const ViByte *>(at) - dst) + 1 : n;
+  if (*taken < n) {
+    if (closed) v.aheadEnd = endsMessage;
+    AheadUnread(v, dst + *taken, n - *taken);
+  }
+  *end = closed && *taken == n && endsMessage;
+  return VI_SUCCESS;
 }
 
 // device_write in pieces of the device's maxRecvSize; END only on the last
@@ -512,10 +640,10 @@ ViStatus WriteVxi(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done)
 }
 
 // Until END, the termination character, a full buffer or the time-out:
-// first what was read ahead, then device_read calls. A read of less than the
-// read-ahead size asks for that much and keeps what its caller did not
-// take; a larger one asks for what it needs, straight into the caller's
-// buffer.
+// first what was read ahead, then the rest of an open reply, then
+// device_read calls. A read asks for at least the read-ahead size; data the
+// caller does not take stays on the link (a short rest goes to the buffer),
+// so that the next reads receive it straight into their buffers.
 ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   const int64_t deadline = IoDeadline(s);
   const int term = Value(s, kAttrTermCharEn) != 0 ? static_cast<uint8_t>(Value(s, kAttrTermChar)) : -1;
@@ -528,6 +656,14 @@ ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
     n = static_cast<ViUInt32>(TakeAhead(s.vxi, buf, count, term, &hitTerm, &end));
     status = Completion(end && !suppressEnd, hitTerm, n == count, &more);
   }
+  if (more && s.vxi.replyOpen) {
+    bool hitTerm = false, end = false;
+    size_t taken = 0;
+    status = TakeOpenReply(s, buf + n, count - n, term, deadline, &taken, &hitTerm, &end);
+    n += static_cast<ViUInt32>(taken);
+    if (status != VI_SUCCESS) more = false;
+    else status = Completion(end && !suppressEnd, hitTerm, n == count, &more);
+  }
   while (more) {
     const size_t want = count - n;
     uint32_t xid = s.vxi.prefetchXid;
@@ -536,14 +672,13 @@ ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
     if (xid != 0) {
       s.vxi.prefetchXid = 0;  // the next part is on its way already
     } else {
-      request = want >= ReadAheadSize(s) ? static_cast<uint32_t>(std::min<size_t>(want, kMaxReadRequest))
-                                         : ReadAheadSize(s);
+      request = static_cast<uint32_t>(std::min<size_t>(std::max<size_t>(want, ReadAheadSize(s)), kMaxReadRequest));
       asked = term;
       status = SendDeviceRead(s, request, term, deadline, &xid);
       if (status != VI_SUCCESS) break;
     }
     ReadReply reply;
-    status = AwaitDeviceRead(s, xid, request, buf + n, want, deadline, &reply);
+    status = AwaitDeviceRead(s, xid, request, buf + n, want, deadline, asked, true, &reply);
     if (status != VI_SUCCESS) break;
     const bool termInData = EndAtTermChar(s.vxi, buf + n, term, &reply);
     n += static_cast<ViUInt32>(reply.direct);
@@ -556,7 +691,7 @@ ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
     const bool end = whole && (reply.reason & vxi11::kReasonEnd) != 0 && !suppressEnd;
     const bool hitTerm = termInData || (whole && term >= 0 && asked == term && (reply.reason & vxi11::kReasonChr) != 0);
     status = Completion(end, hitTerm, n == count, &more);
-    if (!more && MessageGoesOn(s, reply, request, asked)) Prefetch(s, term);
+    if (!more && s.vxi.prefetchXid == 0 && MessageGoesOn(s, reply, request, asked)) Prefetch(s, term);
     if (more && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
       status = VI_ERROR_TMO;
       break;

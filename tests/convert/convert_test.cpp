@@ -202,6 +202,43 @@ TEST(ParseReal64, AgreesWithStrtodOnRandomText) {
   }
 }
 
+// Decimal numbers of every length and exponent, alone and as list items:
+// the same bits as strtod, and a list item ends where strtod stops.
+TEST(ParseReal64, DecimalNumbersAgreeWithStrtod) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  std::mt19937_64 rng(4242);
+  const char *const tails[] = {"", "e", "e+", "E-", "x", ".", ",7"};
+  for (int i = 0; i < 300000; ++i) {
+    std::string s = rng() % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(rng() % 22), fraction = static_cast<int>(rng() % 22);
+    for (int k = 0; k < whole; ++k) s += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) s += '.';
+    for (int k = 0; k < fraction; ++k) s += static_cast<char>('0' + rng() % 10);
+    if (rng() % 2 == 0) {
+      s += rng() % 2 ? 'e' : 'E';
+      if (rng() % 2) s += rng() % 2 ? '-' : '+';
+      s += std::to_string(rng() % 40);
+    }
+    s += tails[rng() % std::size(tails)];
+    const double ours = VkCore_ParseReal64(s.c_str()), theirs = std::strtod(s.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << "'" << s << "' " << ours << " vs " << theirs;
+    // As the items of a list: each one ends at its comma.
+    const std::string list = s + "," + s;
+    ViReal64 *values = nullptr;
+    ViInt32 count = 0;
+    const ViStatus status = Vk_ConvertCsvStringToViReal64Array(VI_NULL, list.c_str(), &values, &count);
+    if (status != VI_SUCCESS) {
+      EXPECT_EQ(status, VK_ERROR_INV_RESPONSE) << list;
+      continue;
+    }
+    const std::string item = s.substr(0, s.find(','));
+    const double itemValue = std::strtod(item.c_str(), nullptr);
+    ASSERT_GE(count, 2) << list;
+    EXPECT_EQ(std::memcmp(&values[0], &itemValue, sizeof itemValue), 0) << list;
+    std::free(values);
+  }
+}
+
 TEST(ParseBinaryDigits, SkipsSpacesStopsAtOtherCharacters) {
   EXPECT_EQ(VkCore_ParseBinaryDigits("1 0 1"), 5u);
   EXPECT_EQ(VkCore_ParseBinaryDigits("102"), 2u);

@@ -160,7 +160,8 @@ TEST_F(Samples, LongTextAsTheWholeResponseReaderReadsIt) {
   EXPECT_EQ(q_[75000], 0.0);  // after the last value
 }
 
-// Random texts of number-like pieces: the same values as the whole reader.
+// Random texts of number-like pieces: the same values as the whole reader,
+// or the same refusal of a list that holds no number at all.
 TEST_F(Samples, RandomTextsAsTheWholeResponseReaderReadsThem) {
   const char alphabet[] = "0123456789.-+eE, NAVIF";
   uint32_t state = 12345;
@@ -177,11 +178,13 @@ TEST_F(Samples, RandomTextsAsTheWholeResponseReaderReadsThem) {
     ScriptAnswer("FETC:MOLV:MEAS1:POW:RMS:CURR?", response);
     std::vector<ViReal64> all(200000, -1.0);
     ViInt32 reliability = 0, count = 0;
-    ASSERT_EQ(quenrix_FetchPwrMeas(vi_, 1, 0, 0, static_cast<ViInt32>(all.size()), &reliability, all.data(), &count),
-              0);
-    all.resize(static_cast<size_t>(count));
+    const ViStatus whole =
+        quenrix_FetchPwrMeas(vi_, 1, 0, 0, static_cast<ViInt32>(all.size()), &reliability, all.data(), &count);
+    ASSERT_TRUE(whole == 0 || whole == VK_ERROR_INV_RESPONSE) << whole << " " << response;
     ScriptAnswer(kFetch, response);
-    ASSERT_EQ(Fetch(100000), 0) << response;
+    ASSERT_EQ(Fetch(100000), whole) << response;
+    if (whole != 0) continue;
+    all.resize(static_cast<size_t>(count));
     ASSERT_EQ(count_, count) << response;
     ExpectSplitOf(all);
   }

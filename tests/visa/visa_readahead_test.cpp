@@ -279,3 +279,98 @@ TEST(SocketReadAhead, BinaryPiecesAreExact) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// A reply longer than the read that asked for it stays on the link: the next
+// reads receive its rest straight into their buffers, under the same END,
+// termination character, count, write, viClear and status byte rules.
+// ---------------------------------------------------------------------------
+std::string Pattern(size_t n, size_t from = 0) {
+  std::string text(n, ' ');
+  for (size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + (from + i) % 26);
+  return text;
+}
+
+// A read's status and bytes against the expected ones, shown short.
+::testing::AssertionResult Got(const std::pair<ViStatus, std::string> &read, ViStatus status, const std::string &text) {
+  if (read.first == status && read.second == text) return ::testing::AssertionSuccess();
+  size_t differ = 0;
+  while (differ < read.second.size() && differ < text.size() && read.second[differ] == text[differ]) ++differ;
+  return ::testing::AssertionFailure() << "status " << read.first << " (expected " << status << "), " << read.second.size()
+                                       << " bytes (expected " << text.size() << "), first difference at " << differ;
+}
+
+// Every device_read of these asks for 64 KiB (maxRecvSize 4096): the
+// replies are at most that long.
+TEST(Vxi11OpenReply, ReadsInPiecesTakeTheRestExactly) {
+  const std::string data = Pattern(65001);
+  Wire w(LinkReply() + ReadReply(2, vxi11::kReasonEnd, data));
+  ASSERT_EQ(w.open(), VI_SUCCESS);
+  size_t at = 0;
+  for (ViUInt32 count : {1u, 2u, 40000u, 9u, 20000u}) {
+    EXPECT_TRUE(Got(w.Read(count), VI_SUCCESS_MAX_CNT, data.substr(at, count))) << at;
+    at += count;
+  }
+  EXPECT_TRUE(Got(w.Read(20000), VI_SUCCESS, data.substr(at)));
+  EXPECT_EQ(Count(Calls(w.Written()), vxi11::kDeviceRead), 1u);
+}
+
+TEST(Vxi11OpenReply, ReadEndsAtTheTerminationCharacterInsideTheRest) {
+  const std::string data = Pattern(40000) + "\n" + Pattern(19999, 7);
+  Wire w(LinkReply() + ReadReply(2, vxi11::kReasonEnd, data));
+  ASSERT_EQ(w.open(), VI_SUCCESS);
+  ASSERT_EQ(viSetAttribute(w.vi(), VI_ATTR_TERMCHAR_EN, VI_TRUE), VI_SUCCESS);
+  EXPECT_TRUE(Got(w.Read(3), VI_SUCCESS_MAX_CNT, data.substr(0, 3)));
+  EXPECT_TRUE(Got(w.Read(100000), VI_SUCCESS_TERM_CHAR, data.substr(3, 39998)));
+  EXPECT_TRUE(Got(w.Read(100000), VI_SUCCESS, data.substr(40001)));
+}
+
+TEST(Vxi11OpenReply, WriteAndClearDropTheRest) {
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "viClear" : "viWrite");
+    const std::string old = Pattern(60000);
+    Wire w(LinkReply() + ReadReply(2, vxi11::kReasonEnd, old) + (clear ? ErrorReply(3) : WriteReply(3, 6)) +
+           ReadReply(4, vxi11::kReasonEnd, "new\n"));
+    ASSERT_EQ(w.open(), VI_SUCCESS);
+    EXPECT_TRUE(Got(w.Read(10), VI_SUCCESS_MAX_CNT, old.substr(0, 10)));
+    EXPECT_EQ(clear ? viClear(w.vi()) : w.Write("*IDN?\n"), VI_SUCCESS);
+    EXPECT_TRUE(Got(w.Read(64), VI_SUCCESS, "new\n"));
+  }
+}
+
+TEST(Vxi11OpenReply, StatusByteShowsTheRestAndTheRestIsKept) {
+  const std::string data = Pattern(60000);
+  Wire w(LinkReply() + ReadReply(2, vxi11::kReasonEnd, data) + StbReply(3, 0x04) + StbReply(4, 0x04));
+  ASSERT_EQ(w.open(), VI_SUCCESS);
+  EXPECT_TRUE(Got(w.Read(1), VI_SUCCESS_MAX_CNT, data.substr(0, 1)));
+  ViUInt16 stb = 0;
+  ASSERT_EQ(viReadSTB(w.vi(), &stb), VI_SUCCESS);
+  EXPECT_EQ(stb, 0x14);
+  EXPECT_TRUE(Got(w.Read(80000), VI_SUCCESS, data.substr(1)));
+  ASSERT_EQ(viReadSTB(w.vi(), &stb), VI_SUCCESS);
+  EXPECT_EQ(stb, 0x04);
+}
+
+// A full reply without END: the next part, asked for ahead, follows the rest
+// that stayed on the link, and a read across both gets them in order.
+TEST(Vxi11OpenReply, NextPartFollowsTheRest) {
+  const std::string first = Pattern(64 << 10), second = Pattern(1000, 3) + "\n";
+  Wire w(LinkReply() + ReadReply(2, 0, first) + ReadReply(3, vxi11::kReasonEnd, second));
+  ASSERT_EQ(w.open(), VI_SUCCESS);
+  EXPECT_TRUE(Got(w.Read(5), VI_SUCCESS_MAX_CNT, first.substr(0, 5)));
+  EXPECT_TRUE(Got(w.Read(100000), VI_SUCCESS, first.substr(5) + second));
+  EXPECT_EQ(Count(Calls(w.Written()), vxi11::kDeviceRead), 2u);
+}
+
+// A reply cut inside its data: the read fails, and the link is out of step,
+// so later calls fail rather than read the wrong bytes.
+TEST(Vxi11OpenReply, ReplyCutInsideTheRestBreaksTheLink) {
+  const std::string data = Pattern(60000);
+  const std::string reply = ReadReply(2, vxi11::kReasonEnd, data);
+  Wire w(LinkReply() + reply.substr(0, reply.size() - 20000) + WriteReply(3, 6));
+  ASSERT_EQ(w.open(), VI_SUCCESS);
+  EXPECT_TRUE(Got(w.Read(10), VI_SUCCESS_MAX_CNT, data.substr(0, 10)));
+  EXPECT_LT(w.Read(60000).first, VI_SUCCESS);
+  EXPECT_LT(w.Write("*IDN?\n"), VI_SUCCESS);
+  EXPECT_LT(w.Read(10).first, VI_SUCCESS);
+}
