@@ -9,33 +9,10 @@
 #include <string>
 
 #include "core/vkcore.h"
+#include "fuzz/core_session.h"
 
-namespace {
-
-ViSession Session() {
-  static ViSession vi = [] {
-    const VkCoreAttribute *list[64];
-    ViInt32 count = 0;
-    for (ViInt32 i = 0; i < VkCore_InherentAttributeCount; ++i) list[count++] = VkCore_InherentAttributes[i];
-    ViSession handle = 0;
-    if (VkCore_CreateSession("SIM::FUZZ", list, count, VI_TRUE, VI_FALSE, VI_FALSE, &handle) != VI_SUCCESS)
-      std::abort();
-    return handle;
-  }();
-  return vi;
-}
-
-std::string Part(const uint8_t *&data, size_t &size) {
-  const void *nul = std::memchr(data, 0, size);
-  const size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t *>(nul) - data) : size;
-  std::string part(reinterpret_cast<const char *>(data), n);
-  const size_t used = nul ? n + 1 : n;
-  data += used;
-  size -= used;
-  return part;
-}
-
-}  // namespace
+using fuzzcore::Part;
+using fuzzcore::Session;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string idn = Part(data, size);
