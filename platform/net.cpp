@@ -276,6 +276,25 @@ NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const Datagra
   return n == length ? NetResult::Ok : NetResult::Error;
 }
 
+NetResult DatagramPeerOf(const char *numericHost, int port, DatagramPeer *out) {
+  EnsureStarted();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_DGRAM;
+  hints.ai_flags = AI_NUMERICHOST;
+  char service[16];
+  snprintf(service, sizeof service, "%d", port);
+  addrinfo *list = nullptr;
+  if (getaddrinfo(numericHost, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  const bool fits = list->ai_addrlen <= sizeof out->address;
+  if (fits) {
+    std::memcpy(out->address, list->ai_addr, list->ai_addrlen);
+    out->size = static_cast<uint32_t>(list->ai_addrlen);
+  }
+  freeaddrinfo(list);
+  return fits ? NetResult::Ok : NetResult::Error;
+}
+
 NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
 #ifdef _WIN32
   NativeSocket s = accept(Native(listener), nullptr, nullptr);

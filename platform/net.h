@@ -67,6 +67,8 @@ struct DatagramPeer {
 // Receives one datagram waiting now (*got 0 when none); *from is its sender.
 NetResult UdpRecvNow(SocketHandle s, void *buffer, size_t size, size_t *got, DatagramPeer *from);
 NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const DatagramPeer &to);
+// The address of numericHost:port as a datagram peer (NotFound: no numeric address).
+NetResult DatagramPeerOf(const char *numericHost, int port, DatagramPeer *out);
 
 void SetNoDelay(SocketHandle s, bool on);
 void SetKeepAlive(SocketHandle s, bool on);

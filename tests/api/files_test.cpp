@@ -1,5 +1,5 @@
 // File transfer through the instrument's mass memory, over both transports.
-#include <unistd.h>
+#include "common/host.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +39,7 @@ class MassMemory : public EmulatorTest, public ::testing::WithParamInterface<boo
  protected:
   void SetUp() override {
     EmulatorTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(::getpid()) + (GetParam() ? "_vxi" : "_raw"));
+    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(qxtest::ProcessId()) + (GetParam() ? "_vxi" : "_raw"));
     fs::create_directories(dir_);
     std::string resource = GetParam() ? InstrResource() : SocketResource();
     ASSERT_EQ(quenrix_init(Str(resource), VI_FALSE, VI_FALSE, &vi_), 0) << GetError(VI_NULL).text;

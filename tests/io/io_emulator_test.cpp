@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 
+#include "common/host.h"
 #include "platform/platform.h"
 #include "tests/io/io_support.h"
 #include "emulator/scpi_errors.h"
@@ -191,7 +192,7 @@ TEST_P(EmulatorIo, QueriesThatWait) {
 TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   namespace fs = std::filesystem;
   // One pair of files per process and parameter: the variants run in parallel.
-  const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(static_cast<int>(GetParam()));
+  const std::string tag = std::to_string(qxtest::ProcessId()) + "_" + std::to_string(static_cast<int>(GetParam()));
   const std::string out = (fs::temp_directory_path() / ("quenrix_io_emu_out_" + tag + ".bin")).string();
   const std::string back = (fs::temp_directory_path() / ("quenrix_io_emu_back_" + tag + ".bin")).string();
   std::string content(250007, '\0');

@@ -8,7 +8,12 @@
 #include <functional>
 #include <iterator>
 
-#include <unistd.h>
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#endif
+
+#include "common/host.h"
 
 #include "tests/io/io_support.h"
 
@@ -527,7 +532,7 @@ class TempFile {
  public:
   explicit TempFile(const std::string &name)
       // The process id keeps test processes that run at once apart.
-      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + std::to_string(::getpid()) + "_" + name))
+      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + std::to_string(qxtest::ProcessId()) + "_" + name))
                   .string()) {
     std::filesystem::remove(path_);
   }
@@ -543,10 +548,17 @@ class TempFile {
   std::string path_;
 };
 
+// The files, sockets and other objects this process holds open.
 size_t OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+#else
   size_t n = 0;
   for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+#endif
 }
 
 TEST_P(ScriptTest, BlockToFileOverwritesOrAppends) {
