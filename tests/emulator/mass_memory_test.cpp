@@ -68,19 +68,98 @@ std::set<std::string> Entries(const fs::path &folder) {
     return names;
 }
 
+// Under wine the links that matter are the host's: wine follows them without
+// showing a reparse point, and removes them as the folders they seem to be.
+// Wine starts a host program like any other, so the host's ln and rm make and
+// remove them. A host program reports no exit to wine: callers wait for its effect.
+#ifdef _WIN32
+template <typename Function>
+Function WineFunction(const char *name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32"), name)));
+}
+
+// The host's path of a Windows path; "" when not under wine.
+std::string HostPath(const fs::path &path) {
+    auto unixName = WineFunction<char *(__cdecl *)(const wchar_t *)>("wine_get_unix_file_name");
+    if (unixName == nullptr) return "";
+    char *name = unixName(fs::absolute(path).c_str());
+    std::string text = name != nullptr ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return text;
+}
+
+// Starts a host program (its host path) with host paths as arguments; "" when started.
+std::string StartOnHost(const char *program, const std::vector<std::string> &args) {
+    auto dosName = WineFunction<wchar_t *(__cdecl *)(const char *)>("wine_get_dos_file_name");
+    if (dosName == nullptr) return "not under wine";
+    wchar_t *windowsName = dosName(program);
+    if (windowsName == nullptr) return std::string("no ") + program + " on the host";
+    std::string line = "\"" + fs::path(windowsName).string() + "\"";
+    HeapFree(GetProcessHeap(), 0, windowsName);
+    for (const std::string &arg : args) {
+        line += " \"";
+        for (char c : arg) line += c == '"' ? std::string("\\\"") : std::string(1, c);
+        line += '"';
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::string("the host's ") + program + " cannot be started: error " + std::to_string(GetLastError());
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return "";
+}
+
+template <typename Done>
+bool WaitUntil(Done done) {
+    for (int waited = 0; waited < 5000; waited += 20, Sleep(20))
+        if (done()) return true;
+    return false;
+}
+
+bool HasEntry(const fs::path &path) {
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() == path.filename()) return true;
+    return false;
+}
+
+// Wine lists no dangling link, so the host also leaves a marker beside it.
+std::string MakeHostSymlink(const fs::path &link, const fs::path &target) {
+    const std::string hostLink = HostPath(link), hostTarget = HostPath(target);
+    if (hostLink.empty() || hostTarget.empty()) return "not under wine, no host link either";
+    const fs::path marker = link.string() + ".made";
+    const std::string started =
+        StartOnHost("/bin/sh", {"-c", "ln -s \"$0\" \"$1\" && touch \"$1.made\"", hostTarget, hostLink});
+    if (!started.empty()) return started;
+    if (!WaitUntil([&] { return HasEntry(marker); })) return "the host's ln made no link";
+    std::error_code ignored;
+    fs::remove(marker, ignored);
+    return "";
+}
+#endif
+
+// Removes a tree without following the links in it.
+void RemoveTree(const fs::path &root) {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+#ifdef _WIN32
+    if (fs::exists(root, ec) && !HostPath(root).empty() && StartOnHost("/bin/rm", {"-rf", HostPath(root)}).empty())
+        WaitUntil([&] { return !HasEntry(root); });
+#endif
+}
+
 // root/store is the emulator's folder; root/outside holds a file it must never reach.
 class StorageFolder {
 public:
     StorageFolder() : root_(fs::temp_directory_path() / ("qxemu-mmem-" + std::to_string(qxtest::ProcessId()))) {
-        fs::remove_all(root_);
+        RemoveTree(root_);
         fs::create_directories(root_ / "store" / "sub");
         fs::create_directories(root_ / "outside");
         std::ofstream(root_ / "outside" / "secret") << "secret";
     }
-    ~StorageFolder() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    ~StorageFolder() { RemoveTree(root_); }
     fs::path Root() const { return root_; }
     fs::path Store() const { return root_ / "store"; }
     fs::path Outside() const { return root_ / "outside"; }
@@ -191,7 +270,24 @@ std::string MakeJunction(const fs::path &link, const fs::path &target) {
 std::string MakeJunction(const fs::path &, const fs::path &) { return "junctions are links of Windows folders only"; }
 #endif
 
-// Wine, for one, reports a symbolic link made where it made none.
+#ifdef _WIN32
+// The C++ library of mingw-w64 makes no symbolic links; Windows does, for an
+// administrator or in developer mode. Wine reports one made and makes none.
+std::string MakeSymlink(const fs::path &link, const fs::path &target, bool folder) {
+    constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    const DWORD flags = kUnprivileged | (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+    std::string why;
+    if (!CreateSymbolicLinkW(link.c_str(), fs::absolute(target).c_str(), flags)) {
+        why = "symbolic links cannot be made here: error " + std::to_string(GetLastError());
+    } else {
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return "";
+        why = "the system reported a symbolic link made, yet none is there";
+    }
+    const std::string host = MakeHostSymlink(link, target);
+    return host.empty() ? "" : why + "; " + host;
+}
+#else
 std::string MakeSymlink(const fs::path &link, const fs::path &target, bool folder) {
     std::error_code ec;
     if (folder)
@@ -202,11 +298,12 @@ std::string MakeSymlink(const fs::path &link, const fs::path &target, bool folde
     if (!fs::is_symlink(fs::symlink_status(link, ec))) return "the system reported a symbolic link made, yet none is there";
     return "";
 }
+#endif
 
 struct LinkCase {
     const char *name;
     std::function<std::string(const StorageFolder &)> make;
-    const char *readName;   // read through the link
+    const char *readName;   // read through the link (null: nothing to read there)
     const char *writeName;  // written through the link
 };
 
@@ -221,7 +318,7 @@ const LinkCase kLinkCases[] = {
      "linkfile", "linkfile"},
     {"dangling symbolic link to outside",
      [](const StorageFolder &f) { return MakeSymlink(f.Store() / "dangling", f.Outside() / "made", false); },
-     "dangling", "dangling"},
+     nullptr, "dangling"},
     {"symbolic link in a subfolder",
      [](const StorageFolder &f) { return MakeSymlink(f.Store() / "sub" / "up", f.Root(), true); },
      "sub/up/outside/secret", "sub/up/outside/new"},
@@ -236,7 +333,9 @@ TEST_P(LinkEscape, IsRefused) {
     const LinkCase &c = GetParam();
     const std::string whyNot = c.make(folder_);
     if (!whyNot.empty()) GTEST_SKIP() << whyNot;
-    EXPECT_EQ(Ask(std::string("MMEM:DATA? '") + c.readName + "'\nSYST:ERR?\n"), "-257,\"File name error\"\n");
+    if (c.readName != nullptr) {
+        EXPECT_EQ(Ask(std::string("MMEM:DATA? '") + c.readName + "'\nSYST:ERR?\n"), "-257,\"File name error\"\n");
+    }
     EXPECT_EQ(Ask(std::string("MMEM:DATA '") + c.writeName + "',#13new\nSYST:ERR?\n"), "-257,\"File name error\"\n");
     ExpectOutsideUntouched();
 }
