@@ -9,8 +9,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Test programs of a cross build run under wine (ctest prefixes them with it).
+# Test programs of a cross build run under wine (ctest prefixes them with
+# it), unless another runner is given.
 find_program(QUENRIX_WINE NAMES wine wine64)
-if(QUENRIX_WINE)
+if(QUENRIX_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENRIX_WINE})
 endif()

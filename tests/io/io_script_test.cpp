@@ -761,6 +761,7 @@ TEST(ScriptInstr, BlockEndingBeforeItsLengthInPieces) {
 }
 
 TEST(ScriptInstr, FileThatCannotTakeTheDataIsReported) {
+  QUENRIX_SKIP_ON_WINDOWS("needs /dev/full, a device that refuses every write");
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   for (size_t size : {size_t{10}, size_t{100000}}) {
     const std::string length = std::to_string(size);
