@@ -20,7 +20,6 @@ namespace qxplat {
 namespace {
 
 // From ntstatus.h, which does not combine with windows.h without ceremony.
-constexpr NTSTATUS kObjectNameInvalid = static_cast<NTSTATUS>(0xC0000033);
 constexpr NTSTATUS kObjectNameNotFound = static_cast<NTSTATUS>(0xC0000034);
 constexpr NTSTATUS kObjectNameCollision = static_cast<NTSTATUS>(0xC0000035);
 constexpr NTSTATUS kObjectPathNotFound = static_cast<NTSTATUS>(0xC000003A);
