@@ -1,7 +1,8 @@
 // IEEE 488.2 arbitrary blocks (7.7.6 / 8.7.9) as the driver reads and writes
 // them, the bracketed length form "#(<len>)", file transfer through blocks and
-// the array queries built on them. Blocks are read straight into their final
-// buffer, in pieces no larger than the session's I/O segment size.
+// scalars from binary data. Blocks are read straight into their final buffer,
+// in pieces no larger than the session's I/O segment size; the array queries
+// built on them are block_array.cpp.
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -9,36 +10,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/io_internal.h"
+#include "core/block_internal.h"
 #include "platform/platform.h"
-
-static_assert(std::endian::native == std::endian::little,
-              "Double-format blocks are handed out as arrays without conversion");
 
 using vkio::MallocPtr;
 
+namespace vkblock {
 namespace {
 
-constexpr ViInt64 kMaxBlockLength = 2147483646;
-constexpr ViInt32 kMaxBytesFirst = 64;
-constexpr ViInt32 kBracketMoreBytes = 100;
-constexpr size_t kHeaderBytes = kMaxBytesFirst + kBracketMoreBytes + 16;
 constexpr size_t kQuoteBytes = 24;
-
-struct FileCloser {
-  void operator()(FILE *f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// The start of a response as the header reader saw it.
-struct Header {
-  ViInt32 kind = 0;
-  ViInt64 length = 0;
-  char bytes[kHeaderBytes] = {};
-  ViInt32 count = 0;   // bytes read in all
-  ViInt32 start = 0;   // where the data begins within `bytes`
-  bool ended = false;  // the message ended within what was read
-};
 
 // One read appended to the header bytes.
 ViStatus ReadMore(ViSession vi, Header *h, ViInt32 wanted) {
@@ -154,6 +134,8 @@ ViStatus RefuseText(ViSession vi, Header *h) {
                                 "Expected Binary data header starting with #(hash), received data '%s'", quote);
 }
 
+}  // namespace
+
 ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, ViBoolean binaryRequired, Header *h) {
   vkio::ReadDelay(s);
   ViStatus status = ReadMore(vi, h, std::clamp<ViInt32>(bytesFirst, 1, kMaxBytesFirst));
@@ -175,24 +157,71 @@ ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, Vi
 }
 
 // ---------------------------------------------------------------------------
-// Known-length readers. The memory sink hands out the final buffer itself; the
-// file sink reads into one chunk and writes it out.
+// Known-length readers
 // ---------------------------------------------------------------------------
-class MemorySink {
- public:
-  explicit MemorySink(char *base) : base_(base) {}
-  char *space(ViUInt32) { return base_ + pos_; }
-  bool commit(ViUInt32 n, ViInt64 *taken) {
-    pos_ += n;
-    *taken = n;
-    return true;
+// Discards what follows the block in the message; a time-out means nothing did.
+ViStatus DiscardRest(ViSession vi, const VkCoreSession *s, ViBoolean unlimited, bool checkAvailable) {
+  ViStatus status = VI_SUCCESS;
+  bool pending = true;
+  if (!s->hardwareMessageEnd) {
+    status = viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
+  } else if (checkAvailable) {
+    ViUInt16 stb = 0;
+    status = VkCoreInt_ReadStatusByte(vi, &stb, VI_FALSE);
+    pending = (stb & vkio::kStbMessageAvailable) != 0;
   }
-  static constexpr bool kToFile = false;
+  if (status >= VI_SUCCESS && pending) {
+    status = FlushJunkData(vi, unlimited);
+    if (status == VI_ERROR_TMO) status = VI_SUCCESS;
+  }
+  return status;
+}
 
- private:
-  char *base_;
-  ViInt64 pos_ = 0;
+ViStatus ShortRead(ViSession vi, bool piecewise, ViInt64 expected, ViInt64 read) {
+  return piecewise ? VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                            "Unexpected number of bytes read. Expected %lld bytes, read %lld bytes",
+                                            (long long)expected, (long long)read)
+                   : VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                            "Unexpected number of bytes read. Expected %lld bytes, read %lu bytes",
+                                            (long long)expected, (unsigned long)read);
+}
+
+ViStatus ShortFileWrite(ViSession vi, ViInt64 expected, ViInt64 written) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
+                                "Unexpected number of bytes written to file. Expected %lld bytes, written %lld bytes",
+                                (long long)expected, (long long)written);
+}
+
+ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer, const char *operation) {
+  ViStatus status = VI_SUCCESS;
+  bool ended = false;
+  if (buffer) {
+    ViUInt32 got = 0;
+    status = vkio::CountTermCharAsSuccess(viRead(vi, reinterpret_cast<ViBuf>(buffer), 1, &got));
+    ended = status != VI_SUCCESS_MAX_CNT || (got == 1 && buffer[0] == '\n');
+  }
+  if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
+  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
+  return status >= VI_SUCCESS ? VI_SUCCESS : status;
+}
+
+ViStatus RefuseLength(ViSession vi, ViInt64 length) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
+                                "ReadBinaryDataBlock: parsed length %lld is bigger than maximum supported length of "
+                                "Int32 Max 2147483646 bytes",
+                                (long long)length);
+}
+
+}  // namespace vkblock
+
+using namespace vkblock;
+
+namespace {
+
+struct FileCloser {
+  void operator()(FILE *f) const { std::fclose(f); }
 };
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 // The block's own buffer, length + 1 bytes in the end. A header may claim far
 // more than is sent, so past the first stretch the buffer grows with the data
@@ -259,106 +288,6 @@ class FileSink {
   char *chunk_;
   ViInt64 written_ = 0;
 };
-
-// Discards what follows the block in the message; a time-out means nothing did.
-ViStatus DiscardRest(ViSession vi, const VkCoreSession *s, ViBoolean unlimited, bool checkAvailable) {
-  ViStatus status = VI_SUCCESS;
-  bool pending = true;
-  if (!s->hardwareMessageEnd) {
-    status = viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
-  } else if (checkAvailable) {
-    ViUInt16 stb = 0;
-    status = VkCoreInt_ReadStatusByte(vi, &stb, VI_FALSE);
-    pending = (stb & vkio::kStbMessageAvailable) != 0;
-  }
-  if (status >= VI_SUCCESS && pending) {
-    status = FlushJunkData(vi, unlimited);
-    if (status == VI_ERROR_TMO) status = VI_SUCCESS;
-  }
-  return status;
-}
-
-ViStatus ShortRead(ViSession vi, bool piecewise, ViInt64 expected, ViInt64 read) {
-  return piecewise ? VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                            "Unexpected number of bytes read. Expected %lld bytes, read %lld bytes",
-                                            (long long)expected, (long long)read)
-                   : VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                            "Unexpected number of bytes read. Expected %lld bytes, read %lu bytes",
-                                            (long long)expected, (unsigned long)read);
-}
-
-ViStatus ShortFileWrite(ViSession vi, ViInt64 expected, ViInt64 written) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
-                                "Unexpected number of bytes written to file. Expected %lld bytes, written %lld bytes",
-                                (long long)expected, (long long)written);
-}
-
-// One piece: read up to `size` bytes into the sink. `ended`: the message ended.
-template <typename Sink>
-ViStatus ReadPiece(ViSession vi, Sink *sink, ViUInt32 size, ViUInt32 *got, ViInt64 *taken, bool *ended) {
-  *got = 0;
-  *taken = 0;
-  char *space = sink->space(size);
-  ViStatus status = space ? viRead(vi, reinterpret_cast<ViBuf>(space), size, got)
-                          : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                                   "ReadBinaryDataBlock: Allocation of buffer for binary data of "
-                                                   "known size.");
-  *got = std::min(*got, size);
-  if (!sink->commit(*got, taken)) status = ShortFileWrite(vi, *got, *taken);
-  *ended = status != VI_SUCCESS_MAX_CNT;
-  return status;
-}
-
-template <typename Sink>
-ViStatus ReadKnownLength(ViSession vi, const VkCoreSession *s, ViInt64 length, Sink *sink, const char *operation) {
-  const ViInt64 segment = s->ioSegmentSize > 0 ? s->ioSegmentSize : kMaxBlockLength;
-  ViStatus status = VI_SUCCESS;
-  ViUInt32 got = 0;
-  ViInt64 taken = 0;
-  bool ended = false;
-  if (length < segment) {
-    status = ReadPiece(vi, sink, static_cast<ViUInt32>(length), &got, &taken, &ended);
-    if (status >= VI_SUCCESS && got != length) status = ShortRead(vi, false, length, got);
-  } else {
-    ViInt64 remaining = length;
-    ViInt64 total = 0;
-    while (status >= VI_SUCCESS && remaining > segment && !(ended && got < segment)) {
-      status = ReadPiece(vi, sink, static_cast<ViUInt32>(segment), &got, &taken, &ended);
-      total += got;
-      remaining -= Sink::kToFile ? taken : got;
-    }
-    if (status >= VI_SUCCESS && !(ended && got < segment)) {
-      status = ReadPiece(vi, sink, static_cast<ViUInt32>(remaining), &got, &taken, &ended);
-      total += got;
-    }
-    if (status >= VI_SUCCESS && total != length) status = ShortRead(vi, true, length, total);
-  }
-  if (status == VI_SUCCESS_MAX_CNT) status = DiscardRest(vi, s, Sink::kToFile ? VI_FALSE : VI_TRUE, false);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
-  return vkio::CountTermCharAsSuccess(status);
-}
-
-// An empty block: its one following byte (the line feed) goes into the buffer
-// when there is one; whatever else the message holds is discarded.
-ViStatus ReadEmptyBlock(ViSession vi, const VkCoreSession *s, char *buffer, const char *operation) {
-  ViStatus status = VI_SUCCESS;
-  bool ended = false;
-  if (buffer) {
-    ViUInt32 got = 0;
-    status = vkio::CountTermCharAsSuccess(viRead(vi, reinterpret_cast<ViBuf>(buffer), 1, &got));
-    ended = status != VI_SUCCESS_MAX_CNT || (got == 1 && buffer[0] == '\n');
-  }
-  if (status >= VI_SUCCESS && !ended) status = DiscardRest(vi, s, VI_FALSE, true);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, operation, nullptr);
-  return status >= VI_SUCCESS ? VI_SUCCESS : status;
-}
-
-ViStatus RefuseLength(ViSession vi, ViInt64 length) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
-                                "ReadBinaryDataBlock: parsed length %lld is bigger than maximum supported length of "
-                                "Int32 Max 2147483646 bytes",
-                                (long long)length);
-}
 
 }  // namespace
 
@@ -475,9 +404,12 @@ ViStatus ReadBlockData(ViSession vi, const VkCoreSession *s, const Header &h, Ma
   return status;
 }
 
-// A text response: the header bytes followed by the rest of the message.
-ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length) {
-  vkio::Response r;
+// A text response: the header bytes followed by the rest of the message,
+// read into `room` when it is given (its memory then goes to *data).
+ViStatus ReadTextRest(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data, ViInt64 *length,
+                      vkio::Response *room) {
+  vkio::Response fresh;
+  vkio::Response &r = room && !h.ended ? *room : fresh;
   ViStatus status = VI_SUCCESS;
   if (h.ended) {
     r.text.reset(std::malloc(static_cast<size_t>(h.count) + 1));
@@ -512,6 +444,26 @@ ViStatus SimulatedBlock(ViSession vi, ViInt32 *kind, char **data, ViInt64 *lengt
 
 }  // namespace
 
+ViStatus vkblock::ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, const Header &h, MallocPtr *data,
+                                          ViInt64 *length, vkio::Response *textRoom) {
+  ViStatus status = VI_SUCCESS;
+  if (h.length > kMaxBlockLength) {
+    status = RefuseLength(vi, h.length);
+  } else if (h.kind == VK_BLOCK_TEXT) {
+    status = ReadTextRest(vi, s, h, data, length, textRoom);
+  } else if (h.kind == VK_BLOCK_EMPTY) {
+    data->reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
+    if (data->get()) std::memcpy(data->get(), h.bytes, static_cast<size_t>(h.count));
+    else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "ReadBinaryDataBlock: Allocation of buffer for "
+                                                                 "empty binary data.");
+    *length = h.count;
+  } else {
+    vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
+    status = binary.status() >= VI_SUCCESS ? ReadBlockData(vi, s, h, data, length) : binary.status();
+  }
+  return status;
+}
+
 ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *kind, char **data, ViInt64 *length) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
@@ -529,21 +481,7 @@ ViStatus ReadBinaryDataBlock(ViSession vi, ViBoolean binaryRequired, ViInt32 *ki
   } else {
     status = ReadHeader(vi, s, 1, binaryRequired, &h);
     kindOut = h.kind;
-    if (status < VI_SUCCESS) {
-    } else if (h.length > kMaxBlockLength) {
-      status = RefuseLength(vi, h.length);
-    } else if (h.kind == VK_BLOCK_TEXT) {
-      status = ReadTextRest(vi, s, h, &out, &lengthOut);
-    } else if (h.kind == VK_BLOCK_EMPTY) {
-      out.reset(std::calloc(static_cast<size_t>(h.count) + 1, 1));
-      if (out.get()) std::memcpy(out.get(), h.bytes, static_cast<size_t>(h.count));
-      else status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "ReadBinaryDataBlock: Allocation of buffer for "
-                                                                 "empty binary data.");
-      lengthOut = h.count;
-    } else {
-      vkio::AttrGuard binary(vi, VI_ATTR_TERMCHAR_EN, !s->hardwareMessageEnd, VI_FALSE, VI_TRUE);
-      status = binary.status() >= VI_SUCCESS ? ReadBlockData(vi, s, h, &out, &lengthOut) : binary.status();
-    }
+    if (status >= VI_SUCCESS) status = ReadResponseAfterHeader(vi, s, h, &out, &lengthOut);
   }
   if (status < VI_SUCCESS) {
     out.reset(nullptr);
@@ -766,8 +704,9 @@ constexpr BinaryFormat kIntegerFormats[] = {
 constexpr ViInt32 kFormatCount = 4;
 static_assert(std::size(kRealFormats) == kFormatCount && std::size(kIntegerFormats) == kFormatCount);
 
-// Little-endian bytes (or their reverse) as an unsigned number.
-uint64_t Assemble(const char *bytes, ViInt32 count, bool swapped) {
+}  // namespace
+
+uint64_t vkblock::Assemble(const char *bytes, ViInt32 count, bool swapped) {
   uint64_t value = 0;
   for (ViInt32 i = 0; i < count; ++i) {
     const ViInt32 k = swapped ? i : count - 1 - i;
@@ -776,9 +715,11 @@ uint64_t Assemble(const char *bytes, ViInt32 count, bool swapped) {
   return value;
 }
 
-void ReverseGroups(char *bytes, ViInt64 byteCount, ViInt32 group) {
+void vkblock::ReverseGroups(char *bytes, ViInt64 byteCount, ViInt32 group) {
   for (ViInt64 i = 0; i + group <= byteCount; i += group) std::reverse(bytes + i, bytes + i + group);
 }
+
+namespace {
 
 constexpr ViReal64 kNotANumber = 9.91e37;
 constexpr ViInt32 kIntegerNotANumber = -2147483647 - 1;
@@ -911,216 +852,4 @@ ViStatus Convert_BinOrAsciiData_To_ScalarInteger(ViSession vi, const char *respo
   }
   if (status >= VI_SUCCESS && value) *value = v;
   return status;
-}
-
-// ---------------------------------------------------------------------------
-// Array queries
-// ---------------------------------------------------------------------------
-ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
-                                       ViInt32 *count, ViBoolean swapped) {
-  const ViInt64 n = std::max<ViInt64>(byteCount, 0) / 4;
-  ViReal64 *out = static_cast<ViReal64 *>(std::malloc(static_cast<size_t>(std::max<ViInt64>(n, 1)) * sizeof(ViReal64)));
-  ViStatus status = VI_SUCCESS;
-  if (!out) {
-    status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0,
-                                    "Allocation of ViReal64 buffer for conversion BinDataBlock -> Float[]");
-  } else {
-    out[0] = 0.0;
-    for (ViInt64 i = 0; i < n; ++i)
-      out[i] = std::bit_cast<float>(static_cast<uint32_t>(Assemble(bytes + 4 * i, 4, swapped)));
-  }
-  if (array) *array = out;
-  if (count) *count = status >= VI_SUCCESS ? static_cast<ViInt32>(n) : 0;
-  return status;
-}
-
-namespace {
-
-// White space, and enclosing quotes where the text has them, trimmed as a
-// window: long CSV responses are not moved.
-void TrimWindow(char *text, ViInt64 *begin, ViInt64 *end) {
-  *begin = 0;
-  while (*begin < *end && std::isspace(static_cast<unsigned char>(text[*begin]))) ++*begin;
-  while (*end > *begin && std::isspace(static_cast<unsigned char>(text[*end - 1]))) --*end;
-  if (*end > *begin && (text[*begin] == '"' || text[*begin] == '\'')) {
-    text[*end] = '\0';
-    *end = *begin + VkCore_TrimString(text + *begin, VK_TRIM_ALL_QUOTES);
-  }
-  text[*end] = '\0';
-}
-
-// Reads the optional leading field, then the response as a block or text.
-ViStatus ReadArrayResponse(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                           ViInt32 *kind, MallocPtr *data, ViInt64 *length) {
-  ViStatus status = VkCore_Write(vi, query);
-  if (status >= VI_SUCCESS && prefixLength > 0) {
-    ViInt32 n = 0;
-    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
-    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
-  }
-  char *block = nullptr;
-  if (status >= VI_SUCCESS) status = ReadBinaryDataBlock(vi, VI_FALSE, kind, &block, length);
-  data->reset(block);
-  return status;
-}
-
-ViStatus UnsupportedArrayFormat(ViSession vi, bool reals) {
-  return reals ? VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
-                                        "QueryFloatArray: Unsupported mode of conversion BinDataBlock -> FloatArray[]")
-               : VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
-                                        "QueryIntegerArray: Unsupported mode of conversion BinDataBlock -> "
-                                        "Integer32Array[]");
-}
-
-// The block itself becomes the array; a block too short for one element
-// becomes an array of one zero element with count 0.
-template <typename T>
-ViStatus AdoptBlock(ViSession vi, MallocPtr *data, ViInt64 length, bool swapped, T **array, ViInt32 *count) {
-  ViStatus status = VI_SUCCESS;
-  const ViInt64 n = length / static_cast<ViInt64>(sizeof(T));
-  if (n == 0) data->reset(std::calloc(1, sizeof(T)));
-  if (!data->get()) status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of an empty result array");
-  if (status >= VI_SUCCESS && swapped) ReverseGroups(data->get(), n * static_cast<ViInt64>(sizeof(T)), sizeof(T));
-  *count = static_cast<ViInt32>(n);
-  *array = static_cast<T *>(data->release());
-  return status;
-}
-
-ViStatus RealsFromBlock(ViSession vi, const VkCoreSession *s, MallocPtr *data, ViInt64 length, ViReal64 **array,
-                        ViInt32 *count) {
-  const ViInt32 format = s->binaryRealFormat;
-  ViStatus status;
-  if (format == 0 || format == 1) {
-    status = VkCore_ConvertSinglesToReal64(vi, data->get(), length, array, count, format == 1);
-  } else if (format == 2 || format == 3) {
-    status = AdoptBlock(vi, data, length, format == 3, array, count);
-  } else {
-    status = UnsupportedArrayFormat(vi, true);
-  }
-  return status;
-}
-
-ViStatus IntegersFromBlock(ViSession vi, const VkCoreSession *s, MallocPtr *data, ViInt64 length, ViInt32 **array,
-                           ViInt32 *count) {
-  const ViInt32 format = s->binaryIntegerFormat;
-  return format == 0 || format == 1 ? AdoptBlock(vi, data, length, format == 1, array, count)
-                                    : UnsupportedArrayFormat(vi, false);
-}
-
-ViStatus RealsFromText(ViSession vi, char *text, ViInt64 length, ViReal64 **array, ViInt32 *count) {
-  ViInt64 begin = 0;
-  ViInt64 end = text ? length : 0;
-  if (text) TrimWindow(text, &begin, &end);
-  return Vk_ConvertCsvToViReal64Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
-}
-
-ViStatus IntegersFromText(ViSession vi, char *text, ViInt64 length, ViInt32 **array, ViInt32 *count) {
-  ViInt64 begin = 0;
-  ViInt64 end = text ? length : 0;
-  if (text) TrimWindow(text, &begin, &end);
-  return VkCore_ConvertCsvToViInt32Array(vi, text ? text + begin : "", static_cast<size_t>(end - begin), array, count);
-}
-
-template <typename T>
-ViStatus SimulatedArray(ViSession vi, T **array, ViInt32 *count) {
-  *array = static_cast<T *>(std::calloc(1, sizeof(T)));
-  *count = *array ? 1 : 0;
-  return *array ? VI_SUCCESS : VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "Allocation of the simulated array");
-}
-
-template <typename T, typename FromBlock, typename FromText>
-ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix, T **array,
-                    ViInt32 *count, FromBlock fromBlock, FromText fromText) {
-  VkCoreSession *s = nullptr;
-  ViStatus status = VkCore_GetSession(vi, &s);
-  T *out = nullptr;
-  ViInt32 n = 0;
-  if (status < VI_SUCCESS) {
-  } else if (VkCore_Simulating(vi)) {
-    status = SimulatedArray(vi, &out, &n);
-  } else {
-    MallocPtr data;
-    ViInt32 kind = 0;
-    ViInt64 length = 0;
-    status = ReadArrayResponse(vi, query, prefixLength, stop, prefix, &kind, &data, &length);
-    if (status < VI_SUCCESS) {
-    } else if (kind == VK_BLOCK_DEFINITE || kind == VK_BLOCK_INDEFINITE) {
-      status = fromBlock(vi, s, &data, length, &out, &n);
-    } else {
-      status = fromText(vi, kind == VK_BLOCK_TEXT ? data.get() : nullptr, length, &out, &n);
-    }
-  }
-  if (status < VI_SUCCESS) {
-    std::free(out);
-    out = nullptr;
-    n = 0;
-  }
-  if (array) *array = out;
-  else std::free(out);
-  if (count) *count = n;
-  return status;
-}
-
-}  // namespace
-
-ViStatus QueryFloatArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                         ViReal64 **array, ViInt32 *count) {
-  return QueryArray<ViReal64>(vi, query, prefixLength, stop, prefix, array, count, RealsFromBlock, RealsFromText);
-}
-
-ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
-                           ViInt32 **array, ViInt32 *count) {
-  return QueryArray<ViInt32>(vi, query, prefixLength, stop, prefix, array, count, IntegersFromBlock,
-                             IntegersFromText);
-}
-
-namespace {
-
-template <typename T>
-ViStatus CopyArrayOut(T *array, ViInt32 arraySize, const T *source, ViInt32 sourceCount) {
-  const ViInt32 n = std::max<ViInt32>(std::min(arraySize, sourceCount), 0);
-  if (array && source && n > 0) std::memcpy(array, source, static_cast<size_t>(n) * sizeof(T));
-  return sourceCount <= arraySize ? VI_SUCCESS : sourceCount;
-}
-
-template <typename T, typename Query>
-ViStatus QueryFixedArray(ViSession vi, const char *query, ViInt32 arraySize, T *array, ViInt32 *actualCount,
-                         Query run) {
-  T *values = nullptr;
-  ViInt32 n = 0;
-  ViStatus status = run(vi, query, 0, '\0', nullptr, &values, &n);
-  MallocPtr owned(values);
-  if (status >= VI_SUCCESS) status = CopyArrayOut(array, arraySize, values, n);
-  if (actualCount) *actualCount = n;
-  return status;
-}
-
-}  // namespace
-
-ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,
-                                   ViInt32 *actualCount) {
-  return QueryFixedArray(vi, query, arraySize, array, actualCount, QueryFloatArray);
-}
-
-ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 arraySize, ViInt32 *array,
-                                  ViInt32 *actualCount) {
-  return QueryFixedArray(vi, query, arraySize, array, actualCount, QueryIntegerArray);
-}
-
-void VkCore_CopyStringOut(ViChar *buffer, ViInt32 bufferSize, const char *text) {
-  const size_t length = text ? std::strlen(text) : 0;
-  if (buffer && bufferSize > 0) {
-    const size_t n = std::min(length, static_cast<size_t>(bufferSize) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
-}
-
-void VkCore_CopyViInt32ArrayOut(ViInt32 *array, ViInt32 arraySize, const ViInt32 *source, ViInt32 sourceCount) {
-  CopyArrayOut(array, arraySize, source, sourceCount);
-}
-
-void VkCore_CopyViReal64ArrayOut(ViReal64 *array, ViInt32 arraySize, const ViReal64 *source, ViInt32 sourceCount) {
-  CopyArrayOut(array, arraySize, source, sourceCount);
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "core/vkcore.h"
+#include "platform/trace.h"
 #include "visa/visa.h"
 
 namespace {
@@ -189,6 +190,11 @@ ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean simulate, ViBool
   if (status < VI_SUCCESS) {
     // A failed open leaves no resource manager session behind either.
     viClose(rm);
+    if (qxtrace::On())
+      qxtrace::Line(VI_NULL, "session start: viOpen gave 0x%08lX, %s", static_cast<unsigned long>(static_cast<ViUInt32>(status)),
+                    status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME
+                        ? "reported as 0xBFFF0011 with the open-error text"
+                        : "returned as it is");
     if (status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) {
       std::snprintf(text, sizeof text,
                     "VISA Open error: The entered resource name '%s' is invalid or not found. Make sure you enter a "
@@ -208,6 +214,7 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
                             const VkCoreAttribute *const *attrList, ViInt32 attrCount, const VkCoreStartParams *params,
                             ViSession *handle, ViBoolean *newRecord) {
   if (newRecord) *newRecord = VI_FALSE;
+  qxtrace::StartFromEnvironment();
   if (!handle || !params) return VK_ERROR_INVALID_PARAMETER;
   ViBoolean simulate = VI_FALSE, reuse = VI_FALSE, external = VI_FALSE;
   ViInt32 additionalFlags = 0;

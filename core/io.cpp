@@ -81,8 +81,10 @@ namespace {
 ViUInt32 FirstChunk(ViInt32 segment) { return segment <= 0 ? 4096u : std::min<ViUInt32>(segment, 1024u); }
 ViUInt32 ChunkLimit(ViInt32 segment) { return segment <= 0 ? (1u << 24) : static_cast<ViUInt32>(segment); }
 
-// Makes room for `needed` more bytes plus a terminator, zero-filled. The
-// capacity at least doubles so that long responses are not copied over and over.
+// Makes room for `needed` more bytes plus a terminator. The capacity at
+// least doubles, so that a long response is moved a few times at most (large
+// blocks grow by remapping), and it is not zero-filled: only what arrives is
+// written, and the terminator after it.
 bool Reserve(Response *r, size_t *capacity, size_t needed) {
   const size_t used = static_cast<size_t>(r->length);
   bool ok = true;
@@ -93,7 +95,6 @@ bool Reserve(Response *r, size_t *capacity, size_t needed) {
     if (ok) {
       r->text.release();
       r->text.reset(p);
-      std::memset(static_cast<char *>(p) + *capacity, 0, grown - *capacity);
       *capacity = grown;
     }
   }
@@ -107,6 +108,22 @@ bool ReadComplete(ViStatus status, ViUInt32 got, ViUInt32 asked, const Response 
 
 }  // namespace
 
+// The spare text: larger ones are not kept.
+constexpr size_t kMaxSpareText = 64u << 20;
+thread_local Response spareText;
+
+void TakeSpareText(Response *r) {
+  r->capacity = spareText.capacity;
+  r->text.reset(spareText.text.release());
+  spareText.capacity = 0;
+}
+
+void KeepSpareText(Response *r) {
+  if (r->capacity > kMaxSpareText || !r->text.get()) return;
+  spareText.text.reset(r->text.release());
+  spareText.capacity = r->capacity;
+}
+
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response) {
   const char *failure = "VkCore_ReadViStringUnknownLength buffer allocation";
@@ -115,7 +132,8 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   ViUInt32 chunk = FirstChunk(s->ioSegmentSize);
   size_t capacity = prefixLength + chunk + 1;
   response->length = 0;
-  response->text.reset(std::calloc(capacity, 1));
+  if (response->text.get() && response->capacity >= capacity) capacity = response->capacity;
+  else response->text.reset(std::malloc(capacity));
   ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   if (status == VI_SUCCESS && prefixLength > 0) {
     std::memcpy(response->text.get(), prefix, prefixLength);
@@ -142,7 +160,11 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   if (status < VI_SUCCESS) {
     response->text.reset(nullptr);
     response->length = 0;
+    capacity = 0;
+  } else {
+    response->text.get()[response->length] = '\0';
   }
+  response->capacity = capacity;
   return CountTermCharAsSuccess(status);
 }
 
@@ -287,19 +309,13 @@ ViStatus QueryIntoBuffer(ViSession vi, const VkCoreSession *s, const char *comma
   return status;
 }
 
-// Hands a response out as a new text, one trailing line feed removed.
-void HandOut(Response *r, char **text, ViInt64 *length, bool dropLf) {
-  if (dropLf && r->length > 0 && r->text.get()[r->length - 1] == '\n') r->text.get()[--r->length] = '\0';
-  if (length) *length = r->length;
-  *text = static_cast<char *>(r->text.release());
-}
-
-ViStatus SimulatedUnknownLength(ViSession vi, char **text, ViInt64 *length) {
+ViStatus SimulatedUnknownLength(ViSession vi, Response *r) {
   ViStatus status = VI_SUCCESS;
-  *text = static_cast<char *>(std::malloc(6));
-  if (*text) {
-    std::memcpy(*text, "0,0,0", 6);
-    if (length) *length = 5;
+  r->text.reset(std::malloc(6));
+  if (r->text.get()) {
+    std::memcpy(r->text.get(), "0,0,0", 6);
+    r->length = 5;
+    r->capacity = 6;
   } else {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength simulation buffer allocation");
   }
@@ -310,28 +326,77 @@ ViStatus NullOutput(ViSession vi, const char *operation) {
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s: NULL output pointer", operation);
 }
 
-// The read of unknown length behind the public operations. It reports its own
-// time-out under its own name and without a command, so that this is the
-// report a caller sees: the callers' reports then find a time-out already told
-// and keep it. `caller` names a missing output.
+// The read of unknown length behind the public operations, one trailing line
+// feed removed with `dropLf`. It reports its own time-out under its own name
+// and without a command, so that this is the report a caller sees: the
+// callers' reports then find a time-out already told and keep it.
+ViStatus ReadText(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, bool dropLf, Response *r) {
+  ViStatus status = VI_SUCCESS;
+  if (VkCore_Simulating(vi)) {
+    status = SimulatedUnknownLength(vi, r);
+  } else {
+    vkio::ReadDelay(s);
+    status = vkio::ReportUnknownLengthTimeout(vi, vkio::ReadUnknownLength(vi, s, waitForLf, nullptr, 0, r));
+  }
+  if (status >= VI_SUCCESS && dropLf && r->length > 0 && r->text.get()[r->length - 1] == '\n')
+    r->text.get()[--r->length] = '\0';
+  return status;
+}
+
+// ReadText handing the text out; `caller` names a missing output.
 ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *caller, bool dropLf, char **text,
                                ViInt64 *length) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
   if (length) *length = 0;
   if (text) *text = nullptr;
+  Response r;
   if (status < VI_SUCCESS) {
   } else if (!text) {
     status = NullOutput(vi, caller);
-  } else if (VkCore_Simulating(vi)) {
-    status = SimulatedUnknownLength(vi, text, length);
-  } else {
-    Response r;
-    vkio::ReadDelay(s);
-    status = vkio::ReadUnknownLength(vi, s, waitForLf, nullptr, 0, &r);
-    if (status >= VI_SUCCESS) HandOut(&r, text, length, dropLf);
-    status = vkio::ReportUnknownLengthTimeout(vi, status);
+  } else if ((status = ReadText(vi, s, waitForLf, dropLf, &r)) >= VI_SUCCESS) {
+    if (length) *length = r.length;
+    *text = static_cast<char *>(r.text.release());
   }
+  return status;
+}
+
+// The query with a read of unknown length into `r`; a time-out is reported
+// with the command.
+ViStatus QueryText(ViSession vi, const char *command, Response *r) {
+  VkCoreSession *s = nullptr;
+  ViStatus status = VkCore_Write(vi, command);
+  if (status >= VI_SUCCESS) status = VkCore_GetSession(vi, &s);
+  if (status >= VI_SUCCESS) status = ReadText(vi, s, VI_TRUE, true, r);
+  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  return status;
+}
+
+// Copies a text of `length` bytes into a caller buffer of `size`, cut to
+// size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
+ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
+  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
+  if (buffer && size > 0) {
+    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
+    if (n > 0) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+  }
+  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
+}
+
+// The query into a caller buffer, after the status check when asked for.
+// The length is the one the reader counted: a long text is not measured again.
+ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 size, ViChar *buffer, ViInt32 *length) {
+  Response r;
+  vkio::TakeSpareText(&r);
+  ViStatus status = QueryText(vi, command, &r);
+  if (length) *length = 0;
+  if (status >= VI_SUCCESS && check) status = VkCore_CheckStatus(vi);
+  if (status >= VI_SUCCESS) {
+    if (length) *length = static_cast<ViInt32>(r.length);
+    status = CopyTextOut(buffer, size, r.text.get(), r.length);
+  }
+  vkio::KeepSpareText(&r);
   return status;
 }
 
@@ -409,17 +474,11 @@ ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, ch
 }
 
 ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, ViChar *buffer, ViInt32 *length) {
-  char *text = nullptr;
-  ViStatus status = VkCore_QueryViStringUnknownLength(vi, command, &text);
-  MallocPtr owned(text);
-  if (length) *length = 0;
-  if (status >= VI_SUCCESS) {
-    const size_t full = std::strlen(text);
-    VkCore_CopyStringOut(buffer, size, text);
-    if (length) *length = static_cast<ViInt32>(full);
-    if (full >= static_cast<size_t>(std::max<ViInt32>(size, 0))) status = static_cast<ViStatus>(full + 1);
-  }
-  return status;
+  return QueryTextCopy(vi, command, false, size, buffer, length);
+}
+
+ViStatus VkCore_QueryViStringChecked(ViSession vi, const char *command, ViInt32 size, ViChar *buffer) {
+  return QueryTextCopy(vi, command, true, size, buffer, nullptr);
 }
 
 ViStatus VkCore_ReadViString(ViSession vi, char **text) {
@@ -449,6 +508,9 @@ ViStatus VkCore_ReadUpToCharacter(ViSession vi, ViChar stop, ViInt32 maxCount, V
     std::memset(buffer + read, 0, static_cast<size_t>(maxCount - read));
     status = VI_SUCCESS;
   } else if (status >= VI_SUCCESS) {
+    // Stopped at the limit inside a message: its tail would otherwise be
+    // read as the answer to the next query.
+    if (status == VI_SUCCESS_MAX_CNT) DiscardRestOfMessage(vi);
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_UNEXPECTED_RESPONSE, 0,
                                     "VkCore_ReadUpToCharacter: The required stop character was not read");
   }

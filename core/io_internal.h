@@ -84,10 +84,12 @@ class TimeoutGuard {
   ViUInt32 saved_ = 0;
 };
 
-// A response read whole: text with a terminator after `length` bytes.
+// A response read whole: text with a terminator after `length` bytes, in
+// `capacity` bytes. A reader given a text with room already reads into it.
 struct Response {
   MallocPtr text;
   ViInt64 length = 0;
+  size_t capacity = 0;
 };
 
 // Sleeps for the session's read delay.
@@ -100,8 +102,18 @@ inline ViStatus CountTermCharAsSuccess(ViStatus status) {
 
 // The unknown-length read without delay and without elaboration of a
 // time-out: `prefix` (prefixLength bytes, may be 0) comes first in the text.
+// It reads into the response's own text when that has room for the first
+// chunk, else into a new one.
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response);
+
+// A text buffer kept on this thread for the next long response that is read
+// and consumed within the core (copied out or parsed, not handed out): such
+// a response then lands in memory that is mapped already and does not grow
+// again. Take leaves `r` with the buffer (or none); Keep takes it back
+// unless it is very large.
+void TakeSpareText(Response *r);
+void KeepSpareText(Response *r);
 
 // A time-out of the read of unknown length, reported as that read reports it
 // (its own name, no command). Callers that add their own report afterwards

@@ -404,6 +404,9 @@ ViStatus VkCore_Query(ViSession vi, const char *command, ViBoolean trim, ViInt32
 ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, char **text, ViInt64 *length);
 ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text);
 ViStatus VkCore_QueryViString(ViSession vi, const char *command, ViInt32 size, ViChar *buffer, ViInt32 *length);
+// VkCore_QueryViString with the status check (VkCore_CheckStatus) between
+// the read and the copy: the buffer is written only when both succeed.
+ViStatus VkCore_QueryViStringChecked(ViSession vi, const char *command, ViInt32 size, ViChar *buffer);
 ViStatus VkCore_ReadViString(ViSession vi, char **text);
 ViStatus VkCore_ReadUpToCharacter(ViSession vi, ViChar stop, ViInt32 maxCount, ViChar *buffer, ViInt32 *count);
 ViStatus FlushJunkData(ViSession vi, ViBoolean unlimited);
@@ -446,8 +449,35 @@ ViStatus QueryFloatArray(ViSession vi, const char *query, ViInt32 prefixLength, 
                          ViReal64 **array, ViInt32 *count);
 ViStatus QueryIntegerArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix,
                            ViInt32 **array, ViInt32 *count);
+// QueryFloatArray for results too large to be held twice: after the leading
+// field, the values of the block or text go straight into the caller's
+// arrays as they arrive, nothing of the response kept. Value k goes to
+// element k / ways of arrays[k % ways] while that element is below
+// `capacity`; `received` counts every value of the response. Simulation
+// receives one value 0.
+constexpr ViInt32 VK_REAL_SPLIT_MAX_WAYS = 4;
+struct VkRealSplit {
+  ViReal64 *arrays[VK_REAL_SPLIT_MAX_WAYS];
+  ViInt32 ways;       // 1 to VK_REAL_SPLIT_MAX_WAYS
+  ViInt64 capacity;   // elements of each array
+  ViInt64 received;   // out
+};
+ViStatus VkCore_QueryFloatArrayInto(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                    ViChar *prefix, VkRealSplit *split);
 ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 byteCount, ViReal64 **array,
                                        ViInt32 *count, ViBoolean swapped);
+// QueryFloatArray / QueryIntegerArray for the caller's array of arraySize
+// elements (none when it is null); *count is the number of values the
+// response holds. A definite block of the element type (Single reals widen
+// in place) goes straight into the array, min(*count, arraySize) values of
+// it, and *values is null. Any other response comes back in *values as
+// those queries hand it out, for the caller to copy and free.
+ViStatus VkCore_QueryViReal64ArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                          ViChar *prefix, ViInt32 arraySize, ViReal64 *array, ViReal64 **values,
+                                          ViInt32 *count);
+ViStatus VkCore_QueryViInt32ArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop,
+                                         ViChar *prefix, ViInt32 arraySize, ViInt32 *array, ViInt32 **values,
+                                         ViInt32 *count);
 ViStatus VkCore_QueryViReal64Array(ViSession vi, const char *query, ViInt32 arraySize, ViReal64 *array,
                                    ViInt32 *actualCount);
 ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 arraySize, ViInt32 *array,
@@ -586,5 +616,13 @@ ViStatus VkCore_QueryOptions(ViSession vi, const char *simulatedOptions, ViInt32
 ViStatus VkCore_ParseOptions(ViChar *options, ViInt32 mode, ViBoolean *k0Present);
 ViStatus VkCore_CheckIdentification(ViSession vi, const char *required, const char *alternative);
 ViStatus VkCore_DriverRevision(ViSession vi, ViUInt32 attributeId);
+
+// ---------------------------------------------------------------------------
+// The I/O trace (trace.cpp; the lines themselves are platform/trace.h's)
+// ---------------------------------------------------------------------------
+// A trace line's receiver: the program's data, the session, the line.
+typedef void (*VkTraceCallback)(void *user, ViSession session, const char *line);
+// Installs the callback sink of the trace; a null callback removes it.
+void VkCore_SetTraceCallback(VkTraceCallback callback, void *user);
 
 #endif  // QUENRIX_CORE_VKCORE_H

@@ -11,11 +11,17 @@
 #include <iterator>
 #include <string_view>
 
+#include "driver/attrs_arb.h"
+#include "driver/attrs_fft.h"
+#include "driver/attrs_iqrecorder.h"
+#include "driver/attrs_iqvsslot.h"
 #include "driver/attrs_list.h"
 #include "driver/attrs_pathloss.h"
 #include "driver/attrs_power.h"
 #include "driver/attrs_routing.h"
 #include "driver/attrs_sensor.h"
+#include "driver/attrs_sequencer.h"
+#include "driver/attrs_spectrum.h"
 #include "driver/attrs_system.h"
 
 // The rows of one area, in table order.
@@ -29,15 +35,18 @@ consteval QxAttrArea QxAreaOf(const VkCoreAttribute (&rows)[N]) {
   return {rows, N};
 }
 
-// Table order of the areas. Areas still to come take their place here:
-// arbitrary waveform and sequencer after list mode; spectrum, IQ versus slot
-// and IQ recorder between power and the external sensor; FFT spectrum between
-// the external sensor and path loss.
+// Table order of the areas.
 constexpr QxAttrArea kQxAttrAreas[] = {
     QxAreaOf(qxrow::kRoutingRows),
     QxAreaOf(qxrow::kListRows),
+    QxAreaOf(qxrow::kArbRows),
+    QxAreaOf(qxrow::kSequencerRows),
     QxAreaOf(qxrow::kPowerRows),
+    QxAreaOf(qxrow::kSpectrumRows),
+    QxAreaOf(qxrow::kIqvsSlotRows),
+    QxAreaOf(qxrow::kIqRecorderRows),
     QxAreaOf(qxrow::kSensorRows),
+    QxAreaOf(qxrow::kFftRows),
     QxAreaOf(qxrow::kPathlossRows),
     QxAreaOf(qxrow::kSystemRows),
 };

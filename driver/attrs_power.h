@@ -13,21 +13,13 @@ constexpr VkCoreDiscreteEntry kQxPowerTriggerModeValues[] = {{0, "ONCE"}, {1, "S
 constexpr VkCoreDiscreteTable kQxPowerTriggerMode = qxrow::Discrete(kQxPowerTriggerModeValues);
 constexpr VkCoreDiscreteEntry kQxPowerTxIncrementTimingValues[] = {{0, "STEP"}, {1, "CENT"}};
 constexpr VkCoreDiscreteTable kQxPowerTxIncrementTiming = qxrow::Discrete(kQxPowerTxIncrementTimingValues);
-constexpr VkCoreDiscreteEntry kQxPowerMagnitudeUnitValues[] = {{0, "VOLT"}, {1, "RAW"}};
-constexpr VkCoreDiscreteTable kQxPowerMagnitudeUnit = qxrow::Discrete(kQxPowerMagnitudeUnitValues);
 constexpr VkCoreDiscreteEntry kQxPowerResultModeValues[] = {{0, "POW"}, {1, "STAT"}};
 constexpr VkCoreDiscreteTable kQxPowerResultMode = qxrow::Discrete(kQxPowerResultModeValues);
 
 constexpr VkCoreRangeTable kQxPowerStepLengthRange = {5e-05, 1, "s"};
-constexpr VkCoreRangeTable kQxPowerThresholdRange = {-50, 0, "dB"};
-constexpr VkCoreRangeTable kQxPowerOffsetRange = {0, 1, "s"};
-constexpr VkCoreRangeTable kQxPowerTriggerTimeoutRange = {0.01, 300, "s"};
-constexpr VkCoreRangeTable kQxPowerGapRange = {0, 0.01, "s"};
 constexpr VkCoreRangeTable kQxPowerListStartRange = {0, 1999, ""};
 constexpr VkCoreRangeTable kQxPowerListStopRange = {0, 3999, ""};
 constexpr VkCoreRangeTable kQxPowerStepPowerRange = {-55, 55, ""};
-constexpr ViReal64 kQxPowerGaussBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000};
-constexpr VkCoreCoercedTable kQxPowerGaussBandwidths = qxrow::Coerced(kQxPowerGaussBandwidthValues, "Hz");
 constexpr ViReal64 kQxPowerBandpassBandwidthValues[] = {
     1000,    3000,    5000,    10000,   20000,    30000,    50000,    100000,   200000,
     300000,  500000,  1000000, 1080000, 2000000,  2700000,  3000000,  4500000,  5000000,
@@ -43,18 +35,18 @@ constexpr VkCoreAttribute kPowerRows[] = {
     Int(1150063, "Power Measurement Count", kRW, "CONF:MOLV:MEAS{instance}:POW:SCO", 10, &kQxStatisticCountRange),
     Text(1150238, "Power Measurement Predefined Set", kRW, "CONF:MOLV:MEAS{instance}:POW:PDEF", "Customized"),
     Int(1150064, "Power Measurement Filter Type", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:TYPE", 0, &kQxPowerFilterTypes),
-    Real(1150065, "Power Measurement Gauss Bandwidth", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:GAUS:BWID", 100000, &kQxPowerGaussBandwidths),
+    Real(1150065, "Power Measurement Gauss Bandwidth", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:GAUS:BWID", 100000, &kQxGaussBandwidths),
     Real(1150066, "Power Measurement Bandpass Bandwidth", kRW, "CONF:MOLV:MEAS{instance}:POW:FILT:BAND:BWID", 300000, &kQxPowerBandpassBandwidths),
     Int(1150166, "Power Measurement Timeout", kRW, "CONF:MOLV:MEAS{instance}:POW:TOUT", 1),
     Int(1150239, "Power Measurement ZIZI Connector Mode", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:ZIZI:CMOD", 0, &kQxGlobalOrList),
     Text(1150067, "Power Measurement Trigger Source", kRW, "TRIG:MOLV:MEAS{instance}:POW:SOUR", "IF Power"),
     Int(1150068, "Power Measurement Trigger Slope", kRW, "TRIG:MOLV:MEAS{instance}:POW:SLOP", 0, &kQxSlope),
-    Real(1150069, "Power Measurement Trigger Threshold", kRW, "TRIG:MOLV:MEAS{instance}:POW:THR", -30, &kQxPowerThresholdRange),
-    Real(1150070, "Power Measurement Trigger Offset", kRW, "TRIG:MOLV:MEAS{instance}:POW:OFFS", 0.0001, &kQxPowerOffsetRange),
-    Real(1150071, "Power Measurement Trigger Timeout", kRW, "TRIG:MOLV:MEAS{instance}:POW:TOUT", 1, &kQxPowerTriggerTimeoutRange),
+    Real(1150069, "Power Measurement Trigger Threshold", kRW, "TRIG:MOLV:MEAS{instance}:POW:THR", -30, &kQxTriggerThresholdRange),
+    Real(1150070, "Power Measurement Trigger Offset", kRW, "TRIG:MOLV:MEAS{instance}:POW:OFFS", 0.0001, &kQxTriggerOffsetRange),
+    Real(1150071, "Power Measurement Trigger Timeout", kRW, "TRIG:MOLV:MEAS{instance}:POW:TOUT", 1, &kQxTriggerTimeoutRange),
     Bool(1150222, "Power Measurement Trigger Timeout Enabled", kRW, "TRIG:MOLV:MEAS{instance}:POW:TOUT", VI_FALSE),
     Int(1150072, "Power Measurement Trigger Mode", kRW, "TRIG:MOLV:MEAS{instance}:POW:MODE", 0, &kQxPowerTriggerMode),
-    Real(1150073, "Power Measurement Trigger Gap", kRW, "TRIG:MOLV:MEAS{instance}:POW:MGAP", 0, &kQxPowerGapRange),
+    Real(1150073, "Power Measurement Trigger Gap", kRW, "TRIG:MOLV:MEAS{instance}:POW:MGAP", 0, &kQxTriggerGapRange),
     Int(1150218, "Power Measurement Trigger TX Increment Timing", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:TXIT", 0, &kQxPowerTxIncrementTiming),
     Bool(1150074, "Power Measurement List Mode State", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST", VI_FALSE),
     Int(1150075, "Power Measurement List Results Count", kR, "CONF:MOLV:MEAS{instance}:POW:LIST:COUN?", 0),
@@ -62,7 +54,7 @@ constexpr VkCoreAttribute kPowerRows[] = {
     Int(1150077, "Power Measurement List Stop", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:STOP", 19, &kQxPowerListStopRange),
     Int(1150223, "Power Measurement List TX Increment Timing", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:TXIT", 0, &kQxPowerTxIncrementTiming),
     Bool(1150172, "Power Measurement List IQ Data Capture", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:IQD:CAPT", VI_FALSE),
-    Int(1150173, "Power Measurement List Magnitude Unit", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:MUN", 0, &kQxPowerMagnitudeUnit),
+    Int(1150173, "Power Measurement List Magnitude Unit", kRW, "CONF:MOLV:MEAS{instance}:POW:LIST:MUN", 0, &kQxMagnitudeUnit),
     Int(1150174, "Power Measurement Parameter Set Mode", kRW, "CONF:MOLV:MEAS{instance}:POW:PSET", 0, &kQxGlobalOrList),
     Text(1150224, "Power Measurement Parameter Sets Catalog", kR, "CONF:MOLV:MEAS{instance}:POW:PSET:CAT:PDEF?", "list"),
     Real(1150078, "Set Power Measurement List Step Frequency", kW, "CONF:MOLV:MEAS{instance}:POW:LIST:FREQ {Index},", 70000000, &kQxRfFrequencyRange),

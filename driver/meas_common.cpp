@@ -3,6 +3,7 @@
 // trigger-source catalog.
 #include "driver/meas_common.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -131,31 +132,18 @@ class Tokenizer {
   char *next_;
 };
 
-// Copies min(arraySize, n) elements (nothing for a negative size or a null
-// array); returns 0 when all fitted, else n.
-template <typename T>
-ViStatus CopyOut(T *values, ViInt32 arraySize, const T *source, ViInt32 n) {
-  ViInt32 copied = n;
-  ViStatus result = 0;
-  if (arraySize < n) {
-    copied = arraySize < 0 ? 0 : arraySize;
-    result = n;
-  }
-  if (values != nullptr && source != nullptr && copied > 0) std::memcpy(values, source, sizeof(T) * copied);
-  return result;
+// A binary block goes straight into the caller's array (min(arraySize, n)
+// values); any other response comes back in *raw, copied once checked.
+ViStatus QueryArrayInPlace(ViSession vi, const char *command, ViChar *field, ViInt32 arraySize, ViReal64 *values,
+                           ViReal64 **raw, ViInt32 *n) {
+  return VkCore_QueryViReal64ArrayInPlace(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, arraySize, values, raw,
+                                          n);
 }
 
-template <typename T>
-ViStatus QueryArray(ViSession vi, const char *command, ViChar *field, T **array, ViInt32 *n);
-
-template <>
-ViStatus QueryArray<ViReal64>(ViSession vi, const char *command, ViChar *field, ViReal64 **array, ViInt32 *n) {
-  return QueryFloatArray(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, array, n);
-}
-
-template <>
-ViStatus QueryArray<ViInt32>(ViSession vi, const char *command, ViChar *field, ViInt32 **array, ViInt32 *n) {
-  return QueryIntegerArray(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, array, n);
+ViStatus QueryArrayInPlace(ViSession vi, const char *command, ViChar *field, ViInt32 arraySize, ViInt32 *values,
+                           ViInt32 **raw, ViInt32 *n) {
+  return VkCore_QueryViInt32ArrayInPlace(vi, command, QX_RELIABILITY_FIELD_SIZE, ',', field, arraySize, values, raw,
+                                         n);
 }
 
 // The common body of the real and integer result readers.
@@ -165,7 +153,7 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
   ViChar field[QX_RELIABILITY_FIELD_SIZE + 1] = {};
   T *raw = nullptr;
   ViInt32 n = 0;
-  ViStatus status = QueryArray<T>(vi, command, field, &raw, &n);
+  ViStatus status = QueryArrayInPlace(vi, command, field, arraySize, values, &raw, &n);
   Owned<T> array(raw);
   // A response of the reliability field alone ends before any comma: the
   // whole line has been read as the field, and the result holds no value.
@@ -177,7 +165,7 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
     status = VI_SUCCESS;
   }
   if (status >= 0) {
-    if (n < 0 || array == nullptr) n = 0;
+    if (n < 0) n = 0;
     if (reliability != nullptr) *reliability = VkCore_ParseInt32(field);
     status = VkCore_CheckStatus(vi);
   }
@@ -185,7 +173,9 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
     if (n == 0)
       VkCore_SetErrorInfo(vi, VI_TRUE, QX_ERROR_RESPONSE_INCORRECT, 0, "Incorrect response to a measurement query");
     if (returnedValues != nullptr) *returnedValues = n;
-    status = CopyOut(values, arraySize, array.get(), n);
+    const ViInt32 copied = std::clamp<ViInt32>(arraySize, 0, n);
+    if (array != nullptr && values != nullptr && copied > 0) std::memcpy(values, array.get(), sizeof(T) * copied);
+    status = arraySize < n ? n : 0;
   }
   return status;
 }

@@ -95,4 +95,24 @@ constexpr QxMnemonics kQxStatisticsTraces = QxMnemonicTable(kQxStatisticsTraceNa
 constexpr const char *kQxPathlossStateNames[] = {"NCAP", "PEND", "RDY"};
 constexpr QxMnemonics kQxPathlossStates = QxMnemonicTable(kQxPathlossStateNames);
 
+// Spectrum and FFT results. The spectrum's detectors (the trace exports take
+// 0..4, the markers 0..5), the statistic of a trace shared with the FFT power
+// traces, the FFT's peak-search results and its I and Q signals.
+constexpr const char *kQxSpectrumDetectorNames[] = {"RMS", "MIN", "MAX", "AVER", "SAMP", "AUT"};
+constexpr QxMnemonics kQxSpectrumDetectors = QxMnemonicTable(kQxSpectrumDetectorNames);
+constexpr const char *kQxTraceStatisticNames[] = {"CURR", "AVER", "MAX", "MIN"};
+constexpr QxMnemonics kQxTraceStatistics = QxMnemonicTable(kQxTraceStatisticNames);
+constexpr const char *kQxPeakSearchResultNames[] = {"CURR", "AVER"};
+constexpr QxMnemonics kQxPeakSearchResults = QxMnemonicTable(kQxPeakSearchResultNames);
+constexpr const char *kQxIqSignalNames[] = {"I", "Q"};
+constexpr QxMnemonics kQxIqSignals = QxMnemonicTable(kQxIqSignalNames);
+
+// Sequencer list entries: what moves the sequencer on to the next entry
+// (dwell time, ARB cycles, user, measurement, trigger), and when the move
+// takes effect (at once, at the restart marker, at waveform marker 1..4).
+constexpr const char *kQxSequencerIncrementNames[] = {"DTIM", "ACYC", "USER", "MEAS", "TRIG"};
+constexpr QxMnemonics kQxSequencerIncrements = QxMnemonicTable(kQxSequencerIncrementNames);
+constexpr const char *kQxSequencerTransitionNames[] = {"IMM", "RMAR", "WMA1", "WMA2", "WMA3", "WMA4"};
+constexpr QxMnemonics kQxSequencerTransitions = QxMnemonicTable(kQxSequencerTransitionNames);
+
 #endif  // QUENRIX_DRIVER_MNEMONIC_TABLES_H

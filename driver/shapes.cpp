@@ -167,14 +167,6 @@ ViStatus CheckArg(ViSession vi, const QxArgSpec &arg, const QxValue &value) {
   return VI_SUCCESS;
 }
 
-// Copies up to `size` elements of a temporary array the core handed out.
-template <typename T>
-void CopyArrayOut(T *destination, ViInt32 size, const T *source, ViInt32 count) {
-  if (destination == nullptr || source == nullptr || size <= 0 || count <= 0) return;
-  const ViInt32 n = count < size ? count : size;
-  std::memcpy(destination, source, static_cast<size_t>(n) * sizeof(T));
-}
-
 ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, const QxReply &reply) {
   ViStatus status = VI_SUCCESS;
   switch (row.reply) {
@@ -195,25 +187,16 @@ ViStatus RunQuery(ViSession vi, const QxQueryRow &row, const char *command, cons
       break;
     }
     case QxReplyKind::RealArray: {
-      ViReal64 *values = nullptr;
+      // A binary block goes straight into the caller's array.
       ViInt32 count = 0;
-      status = QueryFloatArray(vi, command, 0, '\0', nullptr, &values, &count);
-      if (status >= 0) {
-        CopyArrayOut(static_cast<ViReal64 *>(reply.pointer), reply.size, values, count);
-        if (reply.count) *reply.count = count;
-      }
-      std::free(values);
+      status = VkCore_QueryViReal64Array(vi, command, reply.size, static_cast<ViReal64 *>(reply.pointer), &count);
+      if (status >= 0 && reply.count) *reply.count = count;
       break;
     }
     case QxReplyKind::IntArray: {
-      ViInt32 *values = nullptr;
       ViInt32 count = 0;
-      status = QueryIntegerArray(vi, command, 0, '\0', nullptr, &values, &count);
-      if (status >= 0) {
-        CopyArrayOut(static_cast<ViInt32 *>(reply.pointer), reply.size, values, count);
-        if (reply.count) *reply.count = count;
-      }
-      std::free(values);
+      status = VkCore_QueryViInt32Array(vi, command, reply.size, static_cast<ViInt32 *>(reply.pointer), &count);
+      if (status >= 0 && reply.count) *reply.count = count;
       break;
     }
   }

@@ -340,16 +340,7 @@ quenrix_QueryViString(ViSession instrumentHandle, ViString command, ViInt32 buff
     if (lock.status() != VI_SUCCESS) return lock.status();
     ViStatus status = CheckCommandAndValue(instrumentHandle, command, value);
     if (status != VI_SUCCESS) return status;
-    char *response = nullptr;
-    status = VkCore_QueryViStringUnknownLength(instrumentHandle, command, &response);
-    if (status >= VI_SUCCESS) status = VkCore_CheckStatus(instrumentHandle);
-    if (status >= VI_SUCCESS) {
-      const char *text = response ? response : "";
-      bool cut = VkCore_CopyString(value, bufferSize, text);
-      status = cut ? static_cast<ViStatus>(std::strlen(text) + 1) : VI_SUCCESS;
-    }
-    std::free(response);
-    return status;
+    return VkCore_QueryViStringChecked(instrumentHandle, command, bufferSize, value);
   });
 }
 

@@ -18,6 +18,12 @@ constexpr QxNamedValue kPathlossModes[] = {{0, "OPEN"}, {1, "SHORT"}, {2, "EVALU
 // Results of the path-loss evaluation.
 constexpr QxNamedValue kPathlossResults[] = {
     {0, "GAIN"}, {1, "GAIN_TRACE"}, {2, "FREQUENCY"}, {3, "FREQUENCY_TRACE"}};
+// The played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange).
+constexpr QxNamedValue kArbSampleRanges[] = {{0, "FULL"}, {1, "SUB"}};
+// The form of quenrix_QueryGeneratorARBFilePath: as selected, or with its absolute path.
+constexpr QxNamedValue kArbPathTypes[] = {{0, "FILE"}, {1, "ABSOLUTE"}};
+// The signal of quenrix_FetchIQvsSlotMeasAmplitude: the I or the Q amplitude.
+constexpr QxNamedValue kIqvsSlotSignals[] = {{0, "I"}, {1, "Q"}};
 
 consteval QxValueSet Discrete(const char *prefix, const char *what, const VkCoreDiscreteTable &table) {
   return {.prefix = prefix, .what = what, .discrete = &table};
@@ -57,17 +63,57 @@ const QxValueSet QxValueSets[] = {
     Discrete("REPETITION", "single shot or continuous", kQxRepetition),
     Discrete("GLOBAL_OR_LIST", "one setting for the whole list, or one per entry", kQxGlobalOrList),
     Discrete("SLOPE", "trigger slope", kQxSlope),
+    Discrete("AVERAGING_MODE", "averaging of the statistics: linear (powers) or logarithmic (dB values)",
+             kQxAveragingMode),
+    // Arbitrary waveform playback
+    Discrete("ARB_CRC_PROTECTION", "whether the ARB file carries a checksum (quenrix_QueryGeneratorARBCRCProtection)",
+             kQxArbCrcProtection),
+    Discrete("ARB_SEGMENT_MODE", "trigger mode of a multisegment ARB file", kQxArbSegmentMode),
+    Named("ARB_SAMPLE_RANGE", "played part of an ARB file (quenrix_ConfigureGeneratorARBFileSamplesSubrange)",
+          kArbSampleRanges),
+    Named("ARB_PATH_TYPE", "form of the ARB file path (quenrix_QueryGeneratorARBFilePath)", kArbPathTypes),
+    // Sequencer
+    Discrete("SEQUENCER_POOL_STATE",
+             "whether the sequencer's waveform pool is valid or downloaded (NAV: the pool is empty)",
+             kQxArbCrcProtection),
+    Index("SEQUENCER_INCREMENT", "what moves the sequencer on to the next entry (quenrix_ConfigureSequencerListIncrement)",
+          kQxSequencerIncrements),
+    Index("SEQUENCER_TRANSITION",
+          "when the move to the next entry takes effect (quenrix_ConfigureSequencerListIncTransition)",
+          kQxSequencerTransitions),
+    Discrete("MAGNITUDE_UNIT", "magnitude unit of IQ data (power measurement list, IQ recorder)", kQxMagnitudeUnit),
     // Power measurement
     Discrete("POWER_FILTER", "filter type of the power measurement", kQxPowerFilterTypes),
     Discrete("POWER_TRIGGER_MODE", "trigger mode of the power measurement", kQxPowerTriggerMode),
     Discrete("TX_INCREMENT_TIMING", "TX increment timing of the power measurement list", kQxPowerTxIncrementTiming),
-    Discrete("MAGNITUDE_UNIT", "magnitude unit of the power measurement IQ data", kQxPowerMagnitudeUnit),
     Discrete("POWER_RESULT_MODE", "result mode of the power measurement", kQxPowerResultMode),
     Named("RESULT_TYPE", "result type of the power results", kResultTypes),
     Index("DETECTOR", "detector of the power results", kQxDetectors),
     Index("STATISTICS_TRACE", "statistics trace of the power measurement", kQxStatisticsTraces),
+    // Spectrum measurement
+    Discrete("SPAN_MODE", "frequency sweep or zero span of the spectrum measurement", kQxSpectrumSpanMode),
+    Discrete("ZERO_SPAN_FILTER", "resolution filter of the spectrum measurement's zero span",
+             kQxSpectrumZeroSpanFilter),
+    Index("SPECTRUM_DETECTOR", "detector of the spectrum traces (RMS..SAMP) and markers (RMS..AUT)",
+          kQxSpectrumDetectors),
+    Index("TRACE_STATISTIC", "statistic of the spectrum traces and markers and of the FFT power traces",
+          kQxTraceStatistics),
+    // IQ versus slot
+    Discrete("IQVS_FILTER", "filter type of the IQ versus slot measurement", kQxIqvsSlotFilterTypes),
+    Discrete("IQVS_TRIGGER_MODE", "trigger mode of the IQ versus slot measurement", kQxIqvsSlotTriggerMode),
+    Named("IQVS_SIGNAL", "amplitude read by quenrix_FetchIQvsSlotMeasAmplitude", kIqvsSlotSignals),
+    // IQ recorder
+    Discrete("IQR_WRITE_TO_FILE", "whether the IQ recorder writes its recording to its file", kQxIqRecorderWriteMode),
+    Discrete("IQR_FORMAT", "format of the IQ recorder's file", kQxIqRecorderFormat),
+    Discrete("IQR_FILTER", "filter type of the IQ recorder", kQxIqRecorderFilterTypes),
     // External power sensor
     Discrete("SENSOR_RESOLUTION", "decimal places of the sensor's results", kQxSensorResolution),
+    // FFT spectrum measurement
+    Discrete("FFT_DETECTOR", "detector of the FFT spectrum measurement", kQxFftDetector),
+    Discrete("FFT_OFFSET_MODE", "trigger offset of the FFT spectrum measurement: fixed or variable",
+             kQxFftOffsetMode),
+    Index("PEAK_SEARCH_RESULT", "result type of the FFT peak-search results", kQxPeakSearchResults),
+    Index("IQ_SIGNAL", "signal of the FFT I and Q amplitudes", kQxIqSignals),
     // Path loss
     Named("PATHLOSS_MODE", "step of the path-loss measurement", kPathlossModes),
     Named("PATHLOSS_RESULT", "result of the path-loss evaluation", kPathlossResults),

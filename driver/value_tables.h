@@ -23,5 +23,23 @@ constexpr VkCoreDiscreteTable kQxGlobalOrList = qxrow::Discrete(kQxGlobalOrListV
 // Trigger slope: rising or falling edge.
 constexpr VkCoreDiscreteEntry kQxSlopeValues[] = {{0, "REDG"}, {1, "FEDG"}};
 constexpr VkCoreDiscreteTable kQxSlope = qxrow::Discrete(kQxSlopeValues);
+// Averaging of the statistics: linear (powers) or logarithmic (dB values).
+constexpr VkCoreDiscreteEntry kQxAveragingModeValues[] = {{0, "LIN"}, {1, "LOG"}};
+constexpr VkCoreDiscreteTable kQxAveragingMode = qxrow::Discrete(kQxAveragingModeValues);
+
+// Measurement triggers: the threshold, the offset after the trigger event, the
+// trigger time-out and the minimum gap before it.
+constexpr VkCoreRangeTable kQxTriggerThresholdRange = {-50, 0, "dB"};
+constexpr VkCoreRangeTable kQxTriggerOffsetRange = {0, 1, "s"};
+constexpr VkCoreRangeTable kQxTriggerTimeoutRange = {0.01, 300, "s"};
+constexpr VkCoreRangeTable kQxTriggerGapRange = {0, 0.01, "s"};
+// Magnitude unit of recorded IQ samples: volts or raw values.
+constexpr VkCoreDiscreteEntry kQxMagnitudeUnitValues[] = {{0, "VOLT"}, {1, "RAW"}};
+constexpr VkCoreDiscreteTable kQxMagnitudeUnit = qxrow::Discrete(kQxMagnitudeUnitValues);
+// Bandwidths of the measurements' Gauss filters.
+constexpr ViReal64 kQxGaussBandwidthValues[] = {1000, 10000, 100000, 1000000, 10000000};
+constexpr VkCoreCoercedTable kQxGaussBandwidths = qxrow::Coerced(kQxGaussBandwidthValues, "Hz");
+// First and last list step of the IQ measurements' lists.
+constexpr VkCoreRangeTable kQxIqListStepRange = {0, 149, ""};
 
 #endif  // QUENRIX_DRIVER_VALUE_TABLES_H

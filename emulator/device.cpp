@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace qxemu {
 namespace {
@@ -86,6 +87,12 @@ std::string Device::Start() {
 // ---------------------------------------------------------------------------
 // Connections and I/O
 // ---------------------------------------------------------------------------
+// Connections of peers are told with -v; the in-process client that every
+// emulator has from its start (Feed, "direct") is no peer.
+bool Device::Announced(const Client &client) const {
+    return config_.verbosity >= 1 && client.transport != "direct";
+}
+
 Client *Device::Connect(const std::string &transport, bool hasEnd, bool interruptsQueries) {
     std::lock_guard<std::mutex> lock(mu_);
     auto client = std::make_unique<Client>(config_.maxMessageBytes, hasEnd);
@@ -94,31 +101,41 @@ Client *Device::Connect(const std::string &transport, bool hasEnd, bool interrup
     client->interruptsQueries = interruptsQueries;
     Client *raw = client.get();
     clients_.push_back(std::move(client));
-    if (config_.verbosity >= 1) std::fprintf(stderr, "quenrix-emulator: client %d connected (%s)\n", raw->id, transport.c_str());
+    if (Announced(*raw)) std::fprintf(stderr, "quenrix-emulator: client %d connected (%s)\n", raw->id, transport.c_str());
     return raw;
 }
 
 void Device::Disconnect(Client *client) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (config_.verbosity >= 1) std::fprintf(stderr, "quenrix-emulator: client %d disconnected\n", client->id);
+    if (Announced(*client)) std::fprintf(stderr, "quenrix-emulator: client %d disconnected\n", client->id);
     clients_.erase(std::remove_if(clients_.begin(), clients_.end(),
                                   [client](const std::unique_ptr<Client> &c) { return c.get() == client; }),
                    clients_.end());
     changed_.notify_all();
 }
 
-void Device::Input(Client *client, const char *data, size_t size, bool end) {
+bool Device::Input(Client *client, const char *data, size_t size, bool end, uint32_t tag, bool callerSends) {
     std::lock_guard<std::mutex> lock(mu_);
+    client->callerSends = callerSends;
     client->splitter.Feed(data, size, end, [&](std::string &message, bool overrun) {
-        LogMessage(LogDirection::Received, client->id, message);
+        LogMessage(LogDirection::Received, client->id, std::make_shared<const std::string>(message));
         PendingMessage pending;
         pending.bytes = std::move(message);
         pending.overrun = overrun;
+        pending.tag = tag;
         client->inputBytes += pending.bytes.size();
         client->input.push_back(std::move(pending));
     });
+    client->feeding = true;
     RunClient(client);
+    client->callerSends = false;
+    client->feeding = false;
     AfterChange();
+    return client->inputBytes <= config_.maxMessageBytes;
+}
+
+void Device::WakeTransport(const Client *client) {
+    if (!client->callerSends) transportStep_.notify_all();
 }
 
 bool Device::WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
@@ -130,18 +147,43 @@ bool Device::WaitInputRoom(Client *client, Clock::time_point deadline, const std
     return true;
 }
 
+// Output waiters have a condition of their own: the changes of the whole
+// device (every response of every client) would wake them for nothing.
 bool Device::WaitOutput(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
         if (!client->output.empty()) return true;
         if (stop() || client->dropRequested || Clock::now() >= deadline) return false;
-        changed_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+        client->outputChanged.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
     }
+}
+
+void Device::NotifyOutput(Client *client) {
+    if (!client->feeding) client->outputChanged.notify_all();
 }
 
 void Device::Wake() {
     std::lock_guard<std::mutex> lock(mu_);
     changed_.notify_all();
+    transportStep_.notify_all();
+    srqRaised_.notify_all();
+    for (const std::unique_ptr<Client> &c : clients_) c->outputChanged.notify_all();
+}
+
+void Device::WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->interruptPending && client->output.empty() && !client->dropRequested) {
+        if (stop() || Clock::now() >= deadline) return;
+        transportStep_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
+}
+
+void Device::WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop) {
+    std::unique_lock<std::mutex> lock(mu_);
+    while (!client->srqPending) {
+        if (stop() || Clock::now() >= deadline) return;
+        srqRaised_.wait_until(lock, std::min(deadline, Clock::now() + std::chrono::milliseconds(100)));
+    }
 }
 
 void Device::WaitForChange(Clock::time_point deadline) {
@@ -149,28 +191,65 @@ void Device::WaitForChange(Clock::time_point deadline) {
     changed_.wait_until(lock, deadline);
 }
 
-size_t Device::TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter) {
+void Device::TakeOutput(Client *client, size_t max, OutputChunk *chunk) {
     std::lock_guard<std::mutex> lock(mu_);
-    *end = false;
-    *drop = false;
-    out->clear();
+    chunk->wireFault = WireFault::None;
+    chunk->piece = OutputSlice{};
+    if (client->interruptPending) {
+        client->interruptPending = false;
+        chunk->step = TransportStep::Interrupted;
+        chunk->tag = client->interruptTag;
+        return;
+    }
+    if (client->output.empty()) {
+        chunk->step = client->dropRequested ? TransportStep::Drop : TransportStep::Idle;
+        return;
+    }
+    chunk->step = TransportStep::Piece;
+    chunk->tag = client->output.front().tag;
+    chunk->wireFault = client->output.front().wireFault;
+    TakeOutputLocked(client, max, &chunk->piece, -1);
+    if (chunk->piece.end) client->awaitingRead = true;
+}
+
+void Device::AcknowledgeResponse(Client *client, bool read) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!client->awaitingRead) return;
+    if (!read) PushError(kScpiQueryInterrupted);
+    client->awaitingRead = false;
+    AfterChange();
+}
+
+size_t Device::TakeOutput(Client *client, size_t max, OutputSlice *out, int stopAfter) {
+    std::lock_guard<std::mutex> lock(mu_);
+    return TakeOutputLocked(client, max, out, stopAfter);
+}
+
+size_t Device::TakeOutputLocked(Client *client, size_t max, OutputSlice *out, int stopAfter) {
+    *out = OutputSlice{};
+    out->drop = client->dropRequested;
     if (client->output.empty()) return 0;
     ResponseMessage &front = client->output.front();
-    size_t n = std::min(max, front.bytes.size() - front.sent);
+    const std::string &bytes = *front.bytes;
+    size_t n = std::min(max, bytes.size() - front.sent);
     if (stopAfter >= 0) {
-        size_t hit = front.bytes.find(static_cast<char>(stopAfter), front.sent);
-        if (hit != std::string::npos && hit - front.sent < n) n = hit - front.sent + 1;
+        const void *hit = std::memchr(bytes.data() + front.sent, stopAfter, n);
+        if (hit != nullptr) n = static_cast<size_t>(static_cast<const char *>(hit) - (bytes.data() + front.sent)) + 1;
     }
-    out->assign(front.bytes, front.sent, n);
+    out->owner = front.bytes;
+    out->data = bytes.data() + front.sent;
+    out->size = n;
     front.sent += n;
-    if (front.sent == front.bytes.size()) {
-        *end = front.end;
-        *drop = front.dropAfter;
-        client->outputBytes -= front.bytes.size();
+    if (front.sent == bytes.size()) {
+        out->end = front.end;
+        if (front.dropAfter) client->dropRequested = true;
+        client->outputBytes -= bytes.size();
         client->output.pop_front();
-        if (*drop) client->dropRequested = true;
+        if (client->dropRequested) transportStep_.notify_all();
         AfterChange();
     }
+    out->drop = client->dropRequested;
+    out->more = !client->output.empty();
     return n;
 }
 
@@ -212,7 +291,7 @@ void Device::NoteUnterminatedRead(Client *client) {
 uint8_t Device::StuckBits() const {
     uint8_t bits = 0;
     for (const ActiveFault &f : faults_)
-        if (f.fault.kind == FaultKind::StuckStatusBit) bits |= static_cast<uint8_t>(f.fault.amount);
+        if (f.fault->kind == FaultKind::StuckStatusBit) bits |= static_cast<uint8_t>(f.fault->amount);
     return bits;
 }
 
@@ -220,7 +299,7 @@ uint8_t Device::BaseStatus(const Client *client) const {
     uint8_t stb = 0;
     if (!errors_.empty()) stb |= ieee488::kStbErrorQueue;
     bool pendingAnswer = !client->input.empty() && client->input.front().hasResponse;
-    if (!client->output.empty() || pendingAnswer) stb |= ieee488::kStbMessageAvailable;
+    if (!client->output.empty() || pendingAnswer || client->awaitingRead) stb |= ieee488::kStbMessageAvailable;
     if (esr & ese) stb |= ieee488::kStbEventSummary;
     return static_cast<uint8_t>(stb | (StuckBits() & ~ieee488::kStbRequestService));
 }
@@ -247,6 +326,7 @@ void Device::UpdateServiceRequests() {
         if (summary && !c->lastSummary) {
             c->rqsLatched = true;
             if (c->srqEnabled) c->srqPending = true;
+            if (c->srqEnabled) srqRaised_.notify_all();
         }
         c->lastSummary = summary;
     }
@@ -268,6 +348,8 @@ void Device::Clear(Client *client) {
     client->wait = WaitKind::None;
     client->resumed = false;
     client->unitFaults = {};
+    client->interruptPending = false;
+    client->awaitingRead = false;
     opcArmed_ = false;  // an overlapped command ends without operation complete
     AfterChange();
 }
@@ -465,24 +547,28 @@ std::vector<std::string> Device::MassMemoryNames() {
 // ---------------------------------------------------------------------------
 // Log and faults
 // ---------------------------------------------------------------------------
-void Device::LogMessage(LogDirection direction, int client, std::string_view bytes) {
+void Device::LogMessage(LogDirection direction, int client, SharedBytes bytes) {
     if (config_.verbosity >= 2) {
         std::string shown;
-        for (char c : bytes.substr(0, 200)) shown.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '.' : c);
+        for (char c : std::string_view(*bytes).substr(0, 200))
+            shown.push_back((static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '.' : c);
         std::fprintf(stderr, "quenrix-emulator: %d %s %s%s\n", client, direction == LogDirection::Received ? "<<" : ">>",
-                     shown.c_str(), bytes.size() > 200 ? "..." : "");
+                     shown.c_str(), bytes->size() > 200 ? "..." : "");
     }
-    log_.push_back({direction, client, std::string(bytes)});
-    logBytes_ += bytes.size();
+    logBytes_ += bytes->size();
+    log_.push_back({direction, client, std::move(bytes)});
     while (log_.size() > kLogEntries || (logBytes_ > kLogBytes && log_.size() > 1)) {  // the oldest go first
-        logBytes_ -= log_.front().bytes.size();
+        logBytes_ -= log_.front().bytes->size();
         log_.pop_front();
     }
 }
 
 std::vector<LogEntry> Device::Log() const {
     std::lock_guard<std::mutex> lock(mu_);
-    return {log_.begin(), log_.end()};
+    std::vector<LogEntry> entries;
+    entries.reserve(log_.size());
+    for (const LogRecord &r : log_) entries.push_back({r.direction, r.client, *r.bytes});
+    return entries;
 }
 
 void Device::ClearLog() {
@@ -493,7 +579,7 @@ void Device::ClearLog() {
 
 int Device::AddFault(const Fault &fault) {
     std::lock_guard<std::mutex> lock(mu_);
-    ActiveFault active{nextFaultId_++, fault, exchanges_, fault.count};
+    auto normalised = std::make_shared<Fault>(fault);
     // Normalise the header to the expanded key when it names a command of the tree.
     std::string header = fault.header;
     bool query = !header.empty() && header.back() == '?';
@@ -504,8 +590,10 @@ int Device::AddFault(const Fault &fault) {
     else
         header = UpperCopy(header);
     if (query) header.push_back('?');
-    active.fault.header = header;
-    faults_.push_back(std::move(active));
+    normalised->header = header;
+    SharedBytes answer;
+    if (fault.kind == FaultKind::AnswerText) answer = std::make_shared<const std::string>(fault.text + "\n");
+    faults_.push_back({nextFaultId_++, std::move(normalised), std::move(answer), exchanges_, fault.count});
     AfterChange();
     return faults_.back().id;
 }
@@ -526,13 +614,15 @@ void Device::ClearFaults() {
 void Device::EvaluateFaults(const std::string &key, bool query, UnitFaults *faults) {
     faults->evaluated = true;
     faults->actions.clear();
+    faults->answer.reset();
     if (query) ++exchanges_;
     for (auto it = faults_.begin(); it != faults_.end();) {
-        const Fault &f = it->fault;
+        const Fault &f = *it->fault;
         bool fires = f.kind != FaultKind::StuckStatusBit && FaultHeaderMatches(f.header, key) &&
                      (f.exchange <= 0 || (query && exchanges_ - it->exchangeBase == static_cast<uint64_t>(f.exchange)));
         if (fires) {
-            faults->actions.push_back(f);
+            faults->actions.push_back(it->fault);
+            if (it->answer) faults->answer = it->answer;  // the last one wins, as for the fault itself
             if (it->remaining > 0 && --it->remaining == 0) {
                 it = faults_.erase(it);
                 continue;

@@ -44,11 +44,49 @@ struct DeviceConfig {
     Station station;
 };
 
+// How a transport that frames messages itself (HiSLIP) is to damage a
+// response (scripted faults).
+enum class WireFault : uint8_t { None, MalformedHeader, WrongMessageId };
+
+// A response on its way out. Its bytes are shared with the log and with
+// the transport sending them, so that neither copies them.
+using SharedBytes = std::shared_ptr<const std::string>;
+
 struct ResponseMessage {
-    std::string bytes;
+    SharedBytes bytes;
     size_t sent = 0;          // bytes already taken by the transport
     bool end = true;          // the last byte carries END
     bool dropAfter = false;   // close the connection once it is sent
+    uint32_t tag = 0;         // the transport's tag of the input message that produced it
+    WireFault wireFault = WireFault::None;
+};
+
+// What a transport that frames messages itself does next.
+enum class TransportStep : uint8_t {
+    Idle,         // nothing to send
+    Interrupted,  // a new message made the device discard unread output: `tag` is its tag
+    Piece,        // send the piece
+    Drop,         // close the connection
+};
+
+// Bytes of a response taken for sending: they stay valid as long as the
+// slice holds `owner`, whatever happens to the output queue meanwhile.
+struct OutputSlice {
+    SharedBytes owner;
+    const char *data = nullptr;
+    size_t size = 0;
+    bool end = false;    // the slice completes the response (its last byte carries END)
+    bool drop = false;   // the connection is to be closed once it is sent
+    bool more = false;   // output is ready beyond the slice
+};
+
+// What a transport that frames messages itself does next, with the piece of
+// output to send when the step is Piece.
+struct OutputChunk {
+    TransportStep step = TransportStep::Idle;
+    OutputSlice piece;
+    uint32_t tag = 0;
+    WireFault wireFault = WireFault::None;
 };
 
 struct PendingMessage {
@@ -57,16 +95,24 @@ struct PendingMessage {
     size_t position = 0;      // next unit to read
     bool started = false;
     std::string response;     // query responses so far, joined by ';'
+    SharedBytes shared;       // or, while it is the only one, a scripted answer with its terminator
     bool hasResponse = false;
     bool truncated = false;   // a fault cut the response: no terminator
     bool dropAfter = false;
+    uint32_t tag = 0;         // of the Input call that completed the message
+    WireFault wireFault = WireFault::None;
 };
 
 enum class WaitKind : uint8_t { None, AllOperations, Operation, Until };
 
+// Faults are shared, not copied, with the units they fire on: a scripted
+// answer may be hundreds of megabytes.
+using SharedFault = std::shared_ptr<const Fault>;
+
 struct UnitFaults {
     bool evaluated = false;
-    std::vector<Fault> actions;
+    std::vector<SharedFault> actions;
+    SharedBytes answer;  // the scripted answer (AnswerText) as a response, terminator included
 };
 
 struct Client {
@@ -90,13 +136,22 @@ struct Client {
     bool srqPending = false;          // an SRQ edge the transport has not delivered yet
     bool dropRequested = false;
     bool closed = false;
+    bool interruptPending = false;    // a new message discarded unread output (-410)...
+    uint32_t interruptTag = 0;        // ...and this is its tag
+    bool awaitingRead = false;        // the transport took a whole response; not yet said to be read
+    bool callerSends = false;         // inside an Input whose caller takes the output itself
+    // The transport's reader is running this client's input and sends what
+    // it produces itself: nobody else need be woken for that output.
+    bool feeding = false;
+    std::condition_variable outputChanged;  // output queued, a drop requested, Wake()
 
     Client(size_t maxMessageBytes, bool hasEnd) : splitter(maxMessageBytes, hasEnd) {}
 };
 
 struct ActiveFault {
     int id;
-    Fault fault;
+    SharedFault fault;
+    SharedBytes answer;  // AnswerText: the text and its terminator, made once
     uint64_t exchangeBase;
     int remaining;
 };
@@ -115,20 +170,39 @@ public:
     Client *Connect(const std::string &transport, bool hasEnd, bool interruptsQueries);
     void Disconnect(Client *client);
 
-    // Input: queues complete messages and runs what can run now.
-    void Input(Client *client, const char *data, size_t size, bool end);
+    // Input: queues complete messages and runs what can run now. `tag`
+    // travels with the messages the bytes complete to their responses.
+    // `callerSends`: the caller takes what this produces at once itself, so
+    // WaitTransportStep is not woken for it. False when the queued input is
+    // beyond the limit (see WaitInputRoom).
+    bool Input(Client *client, const char *data, size_t size, bool end, uint32_t tag = 0, bool callerSends = false);
     // Waits until the client's queued input fits the limit again; false on timeout.
     bool WaitInputRoom(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     // Waits until output is ready, the client is idle without output (when
     // `untilIdle`), or `stop` says so; true when output is ready.
     bool WaitOutput(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
-    // Takes up to `max` bytes of the first ready response; *end is set when
-    // they complete it (the last byte carries END), *drop when the connection
-    // is to be closed afterwards.
-    // With `stopAfter` >= 0 the take ends after the first byte of that value.
-    size_t TakeOutput(Client *client, size_t max, std::string *out, bool *end, bool *drop, int stopAfter = -1);
+    // Takes up to `max` bytes of the first ready response, without copying
+    // them; the slice says whether they complete it, whether more is ready
+    // and whether the connection is to be closed afterwards (also when there
+    // is nothing to take). With `stopAfter` >= 0 the take ends after the
+    // first byte of that value. Returns the slice's size.
+    size_t TakeOutput(Client *client, size_t max, OutputSlice *out, int stopAfter = -1);
+    // For transports that frame messages and say when their client has read
+    // a response (HiSLIP), in one step: an interruption to report first, else
+    // up to `max` bytes of the first response (a whole response taken counts
+    // as available, MAV, until AcknowledgeResponse), else whether to close.
+    void TakeOutput(Client *client, size_t max, OutputChunk *chunk);
+    // The client says whether it read the last whole response taken; when it
+    // did not, that response was lost (-410).
+    void AcknowledgeResponse(Client *client, bool read);
+    // Waits until TakeOutput has a step other than Idle for the client (or
+    // `stop`, or the deadline); woken only by what makes such a step, so
+    // that a busy device does not wake every transport thread.
+    void WaitTransportStep(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
+    // Waits until the client has a service request to deliver (TakeSrq).
+    void WaitSrq(Client *client, Clock::time_point deadline, const std::function<bool()> &stop);
     void WaitForChange(Clock::time_point deadline);  // one wait for any change of state
-    void Wake();                                     // wakes every waiter
+    void Wake();                                     // wakes every waiter, output waiters too
     bool Idle(Client *client);        // no input waiting and none running
     bool WaitIdle(Client *client, Clock::time_point deadline);
     bool HasOutput(Client *client);
@@ -152,7 +226,6 @@ public:
     std::vector<std::string> MassMemoryNames();
 
     std::mutex &Mutex() { return mu_; }
-    std::condition_variable &Changed() { return changed_; }
     const DeviceConfig &Config() const { return config_; }
 
     // --- used by CallContext and the system area (device lock held) ---
@@ -189,6 +262,7 @@ public:
     long long triggers = 0;
 
 private:
+    bool Announced(const Client &client) const;
     friend struct CallContext;
     // Execution of messages and units (device_run.cpp).
     enum class UnitEnd : uint8_t { Done, Wait, AbortMessage };
@@ -211,10 +285,13 @@ private:
     void UpdateServiceRequests();
     bool WaitSatisfied(Client *client, Clock::time_point now) const;
     void SchedulerLoop();
-    void LogMessage(LogDirection direction, int client, std::string_view bytes);
+    void LogMessage(LogDirection direction, int client, SharedBytes bytes);
+    void NotifyOutput(Client *client);
     void EvaluateFaults(const std::string &key, bool query, UnitFaults *faults);
     uint8_t StuckBits() const;
     void AfterChange();
+    void WakeTransport(const Client *client);
+    size_t TakeOutputLocked(Client *client, size_t max, OutputSlice *out, int stopAfter);
 
     DeviceConfig config_;
     std::string identity_;
@@ -224,6 +301,8 @@ private:
 
     mutable std::mutex mu_;
     std::condition_variable changed_;        // output, status, input room
+    std::condition_variable transportStep_;  // output queued, interruption, drop, clear
+    std::condition_variable srqRaised_;      // a client got a service request to deliver
     std::condition_variable schedulerWake_;  // a new end time or timed wait
     std::thread scheduler_;
     bool stopping_ = false;
@@ -239,7 +318,12 @@ private:
     std::mt19937 noise_;
     Clock::time_point started_ = Clock::now();
 
-    std::deque<LogEntry> log_;
+    struct LogRecord {
+        LogDirection direction;
+        int client;
+        SharedBytes bytes;
+    };
+    std::deque<LogRecord> log_;
     size_t logBytes_ = 0;
     std::vector<ActiveFault> faults_;
     int nextFaultId_ = 1;

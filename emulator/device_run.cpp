@@ -15,6 +15,7 @@ namespace qxemu {
 // What running one unit produced.
 struct Device::UnitRun {
     std::string piece;         // this unit's part of the response
+    SharedBytes shared;        // or a scripted answer, terminator included, not copied
     bool respond = false;      // the piece goes into the response message
     int error = 0;             // SCPI error to queue, 0 for none
     bool endsMessage = false;  // the error discards the rest of the message
@@ -130,8 +131,8 @@ void FollowPath(Client *client, const std::string &resolved) {
 
 const Fault *AnswerTextFault(const UnitFaults &faults) {
     const Fault *answer = nullptr;
-    for (const Fault &f : faults.actions)
-        if (f.kind == FaultKind::AnswerText) answer = &f;  // the last one wins
+    for (const SharedFault &f : faults.actions)
+        if (f->kind == FaultKind::AnswerText) answer = f.get();  // the last one wins
     return answer;
 }
 
@@ -159,10 +160,27 @@ void LieAboutBlockLength(std::string &piece, long extra) {
     piece.replace(0, dataStart, header);
 }
 
-// The answers of the queries of one message form one response, joined by ';'.
-void AppendResponse(PendingMessage &message, const std::string &piece) {
-    if (message.hasResponse) message.response.push_back(';');
-    message.response += piece;
+// A shared scripted answer as text of its own (without its terminator), for
+// something that changes it or joins it to another.
+void Unshare(SharedBytes &shared, std::string *text) {
+    if (!shared) return;
+    text->assign(*shared, 0, shared->size() - 1);
+    shared.reset();
+}
+
+// The answers of the queries of one message form one response, joined by
+// ';'. The first answer becomes the response itself, so that a large one is
+// not copied; a scripted answer alone is sent as it is kept.
+void AppendResponse(PendingMessage &message, std::string &piece, SharedBytes &shared) {
+    if (!message.hasResponse && shared) {
+        message.shared = std::move(shared);
+        message.hasResponse = true;
+        return;
+    }
+    Unshare(message.shared, &message.response);
+    Unshare(shared, &piece);
+    if (!message.hasResponse) message.response = std::move(piece);
+    else message.response.append(1, ';').append(piece);
     message.hasResponse = true;
 }
 
@@ -194,6 +212,9 @@ void Device::StartMessage(Client *client, PendingMessage &message) {
     if (client->interruptsQueries && !client->output.empty()) {
         client->output.clear();
         client->outputBytes = 0;
+        client->interruptPending = true;
+        client->interruptTag = message.tag;
+        WakeTransport(client);
         PushError(kScpiQueryInterrupted);
     }
     if (message.overrun) PushError(kScpiInputBufferOverrun);
@@ -227,23 +248,35 @@ Device::UnitEnd Device::RunUnits(Client *client, PendingMessage &message) {
 
 void Device::FinishMessage(Client *client, PendingMessage &message) {
     if (!message.hasResponse) {
-        if (message.dropAfter) client->dropRequested = true;
+        if (message.dropAfter) {
+            client->dropRequested = true;
+            transportStep_.notify_all();
+            NotifyOutput(client);
+        }
         return;
     }
     ResponseMessage response;
-    response.bytes = std::move(message.response);
-    if (message.truncated) response.end = false;  // a cut answer has no terminator
-    else response.bytes.push_back('\n');          // IEEE 488.2 8.5: NL with END
+    if (message.shared && !message.truncated) {
+        response.bytes = std::move(message.shared);  // a scripted answer with its terminator
+    } else {
+        Unshare(message.shared, &message.response);
+        if (message.truncated) response.end = false;  // a cut answer has no terminator
+        else message.response.push_back('\n');        // IEEE 488.2 8.5: NL with END
+        response.bytes = std::make_shared<const std::string>(std::move(message.response));
+    }
     response.dropAfter = message.dropAfter;
+    response.tag = message.tag;
+    response.wireFault = message.wireFault;
     QueueResponse(client, std::move(response));
 }
 
 void Device::QueueResponse(Client *client, ResponseMessage response) {
-    if (response.bytes.size() > config_.maxOutputBytes) {
+    const size_t size = response.bytes->size();
+    if (size > config_.maxOutputBytes) {
         PushError(kScpiTooMuchData, "response larger than the output limit");
         return;
     }
-    if (client->outputBytes + response.bytes.size() > config_.maxOutputBytes) {
+    if (client->outputBytes + size > config_.maxOutputBytes) {
         // IEEE 488.2 6.3.1.7: output full and input waiting: deadlock, clear the queue.
         client->output.clear();
         client->outputBytes = 0;
@@ -251,8 +284,10 @@ void Device::QueueResponse(Client *client, ResponseMessage response) {
         return;
     }
     LogMessage(LogDirection::Sent, client->id, response.bytes);
-    client->outputBytes += response.bytes.size();
+    client->outputBytes += size;
     client->output.push_back(std::move(response));
+    WakeTransport(client);
+    NotifyOutput(client);
 }
 
 // ---------------------------------------------------------------------------
@@ -265,8 +300,8 @@ Device::UnitEnd Device::RunUnit(Client *client, PendingMessage &message, const P
     if (DelayedByFault(client, unit, found, match)) return UnitEnd::Wait;
     UnitRun run;
     run.respond = unit.query;
-    if (const Fault *answer = AnswerTextFault(client->unitFaults)) {
-        run.piece = answer->text;  // the unit is not executed
+    if (AnswerTextFault(client->unitFaults) != nullptr) {
+        run.shared = client->unitFaults.answer;  // the unit is not executed
         run.respond = true;
     } else if (found != 0) {
         run.Fail(found, true);
@@ -276,7 +311,7 @@ Device::UnitEnd Device::RunUnit(Client *client, PendingMessage &message, const P
     }
     if (run.error) PushError(run.error);
     ApplyAnswerFaults(client->unitFaults, message, &run);
-    if (run.respond) AppendResponse(message, run.piece);
+    if (run.respond) AppendResponse(message, run.piece, run.shared);
     return run.endsMessage ? UnitEnd::AbortMessage : UnitEnd::Done;
 }
 
@@ -304,7 +339,8 @@ bool Device::DelayedByFault(Client *client, const ProgramUnit &unit, int found, 
     std::string key = found == 0 ? match.key : UpperCopy(unit.header);
     if (unit.query) key.push_back('?');
     EvaluateFaults(key, unit.query, &faults);
-    for (const Fault &f : faults.actions) {
+    for (const SharedFault &shared : faults.actions) {
+        const Fault &f = *shared;
         if (f.kind == FaultKind::Delay && f.delayMs > 0) {
             client->wait = WaitKind::Until;
             client->wakeAt = Clock::now() + std::chrono::milliseconds(f.delayMs);
@@ -374,17 +410,27 @@ std::string Device::StoredAnswer(const HeaderMatch &match) const {
 
 // Scripted faults on the answer and after the command.
 void Device::ApplyAnswerFaults(const UnitFaults &faults, PendingMessage &message, UnitRun *run) {
-    for (const Fault &f : faults.actions) {
+    for (const SharedFault &shared : faults.actions) {
+        const Fault &f = *shared;
         switch (f.kind) {
         case FaultKind::NeverAnswer: run->respond = false; break;
         case FaultKind::AnswerThenDrop: message.dropAfter = true; break;
         case FaultKind::TruncateBlock:
+            Unshare(run->shared, &run->piece);
             if (f.amount >= 0 && static_cast<size_t>(f.amount) < run->piece.size())
                 run->piece.resize(static_cast<size_t>(f.amount));
             message.truncated = true;
             break;
-        case FaultKind::LyingBlockLength: LieAboutBlockLength(run->piece, f.amount); break;
-        case FaultKind::PrependJunk: run->piece.insert(0, f.text); break;
+        case FaultKind::LyingBlockLength:
+            Unshare(run->shared, &run->piece);
+            LieAboutBlockLength(run->piece, f.amount);
+            break;
+        case FaultKind::PrependJunk:
+            Unshare(run->shared, &run->piece);
+            run->piece.insert(0, f.text);
+            break;
+        case FaultKind::MalformedHeader: message.wireFault = WireFault::MalformedHeader; break;
+        case FaultKind::WrongMessageId: message.wireFault = WireFault::WrongMessageId; break;
         case FaultKind::QueueError:
             if (f.text.empty()) PushError(f.errorCode);
             else PushErrorText(f.errorCode, f.text);  // a scripted error keeps its own text

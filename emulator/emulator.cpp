@@ -1,8 +1,8 @@
-// The embedding interface: a device plus its servers, and the C façade.
+// The embedding interface: a device plus its servers (the C façade is emulator_c.cpp).
 #include "emulator/emulator.h"
 
 #include "emulator/device.h"
-#include "emulator/emulator_c.h"
+#include "emulator/server_hislip.h"
 #include "emulator/server_raw.h"
 #include "emulator/server_vxi11.h"
 
@@ -17,6 +17,7 @@ struct Emulator {
     Client *direct = nullptr;
     std::unique_ptr<RawServer> raw;
     std::unique_ptr<Vxi11Server> vxi;
+    std::unique_ptr<HislipServer> hislip;
 };
 
 namespace {
@@ -70,6 +71,17 @@ Emulator *Start(const Options &options, std::string *error) {
             return nullptr;
         }
     }
+    if (options.hislipPort >= 0) {
+        HislipLimits limits;
+        limits.maxMessageSize = std::min<size_t>(options.maxMessageBytes, 1u << 20) + hislip::kHeaderSize;
+        emulator->hislip = std::make_unique<HislipServer>(*emulator->device, limits);
+        why = emulator->hislip->Start(options.bindAddress, options.hislipPort);
+        if (!why.empty()) {
+            why = "HiSLIP server: " + why;
+            Stop(emulator.release());
+            return nullptr;
+        }
+    }
     return emulator.release();
 }
 
@@ -77,8 +89,10 @@ void Stop(Emulator *emulator) {
     if (emulator == nullptr) return;
     if (emulator->raw) emulator->raw->Stop();
     if (emulator->vxi) emulator->vxi->Stop();
+    if (emulator->hislip) emulator->hislip->Stop();
     emulator->raw.reset();
     emulator->vxi.reset();
+    emulator->hislip.reset();
     delete emulator;
 }
 
@@ -86,6 +100,7 @@ int RawPort(const Emulator *e) { return e && e->raw ? e->raw->Port() : -1; }
 int PortmapperPort(const Emulator *e) { return e && e->vxi ? e->vxi->PortmapperPort() : -1; }
 int VxiCorePort(const Emulator *e) { return e && e->vxi ? e->vxi->CorePort() : -1; }
 int VxiAbortPort(const Emulator *e) { return e && e->vxi ? e->vxi->AbortPort() : -1; }
+int HislipPort(const Emulator *e) { return e && e->hislip ? e->hislip->Port() : -1; }
 
 std::vector<LogEntry> Log(const Emulator *e) { return e->device->Log(); }
 void ClearLog(Emulator *e) { e->device->ClearLog(); }
@@ -106,15 +121,8 @@ std::vector<std::string> Feed(Emulator *e, const std::string &bytes, bool end) {
     d.Input(e->direct, bytes.data(), bytes.size(), end);
     d.WaitIdle(e->direct, Clock::now() + kDirectTimeout);
     std::vector<std::string> responses;
-    std::string chunk;
-    std::string message;
-    bool done = false;
-    bool drop = false;
-    while (d.TakeOutput(e->direct, SIZE_MAX, &chunk, &done, &drop) > 0) {
-        message += chunk;
-        responses.push_back(std::move(message));
-        message.clear();
-    }
+    OutputSlice slice;
+    while (d.TakeOutput(e->direct, SIZE_MAX, &slice) > 0) responses.emplace_back(slice.data, slice.size);
     return responses;
 }
 
@@ -128,61 +136,3 @@ std::string Setting(Emulator *e, const std::string &header) { return e->device->
 std::vector<std::string> MassMemoryNames(Emulator *e) { return e->device->MassMemoryNames(); }
 
 }  // namespace qxemu
-
-// ---------------------------------------------------------------------------
-// C façade: no exception crosses it.
-// ---------------------------------------------------------------------------
-struct qxemu_instance {
-    qxemu::Emulator *emulator;
-};
-
-extern "C" qxemu_instance *qxemu_start(int rawPort, int portmapperPort) {
-    try {
-        qxemu::Options options;
-        options.rawPort = rawPort;
-        options.portmapperPort = portmapperPort;
-        qxemu::Emulator *e = qxemu::Start(options, nullptr);
-        if (e == nullptr) return nullptr;
-        return new qxemu_instance{e};
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-extern "C" qxemu_instance *qxemu_start_station(int rawPort, int portmapperPort, const char *sensor,
-                                               const char *cables) {
-    try {
-        qxemu::Options options;
-        options.rawPort = rawPort;
-        options.portmapperPort = portmapperPort;
-        if (sensor != nullptr && *sensor != '\0' && !qxemu::ParseSensorOption(sensor, &options.station, nullptr))
-            return nullptr;
-        if (cables != nullptr && !qxemu::ParseCableList(cables, &options.station, nullptr)) return nullptr;
-        qxemu::Emulator *e = qxemu::Start(options, nullptr);
-        if (e == nullptr) return nullptr;
-        return new qxemu_instance{e};
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-extern "C" int qxemu_raw_port(const qxemu_instance *instance) {
-    return instance ? qxemu::RawPort(instance->emulator) : -1;
-}
-
-extern "C" int qxemu_portmapper_port(const qxemu_instance *instance) {
-    return instance ? qxemu::PortmapperPort(instance->emulator) : -1;
-}
-
-extern "C" int qxemu_vxi_core_port(const qxemu_instance *instance) {
-    return instance ? qxemu::VxiCorePort(instance->emulator) : -1;
-}
-
-extern "C" void qxemu_stop(qxemu_instance *instance) {
-    if (instance == nullptr) return;
-    try {
-        qxemu::Stop(instance->emulator);
-    } catch (...) {
-    }
-    delete instance;
-}

@@ -1,5 +1,5 @@
 // Embedding interface of the instrument emulator: an IEEE 488.2 / SCPI device
-// with the radio tester's command tree, served over raw TCP and VXI-11.
+// with the radio tester's command tree, served over raw TCP, VXI-11 and HiSLIP.
 // Tests start one in-process on ephemeral ports, talk to it over loopback,
 // read its log and script its faults; quenrix-emulator wraps the same code.
 #pragma once
@@ -21,6 +21,7 @@ struct Options {
     int portmapperPort = -1;      // own portmapper: -1 off, 0 ephemeral, 111 standard
     int vxiCorePort = 0;          // VXI-11 core channel: 0 ephemeral, -1 off
     int vxiAbortPort = 0;         // VXI-11 abort channel: 0 ephemeral
+    int hislipPort = 0;           // HiSLIP: 0 ephemeral, -1 off (program default 4880)
     std::string identity;         // *IDN? answer; empty: "Velmora,ZRM80,<serial>,<firmware>"
     std::string options;          // *OPT? answer; empty: the default option list
     int operationMs = 200;        // duration of timed operations (INIT of a measurement)
@@ -46,6 +47,7 @@ int RawPort(const Emulator *emulator);         // -1 when off
 int PortmapperPort(const Emulator *emulator);  // -1 when off
 int VxiCorePort(const Emulator *emulator);     // -1 when off
 int VxiAbortPort(const Emulator *emulator);    // -1 when off
+int HislipPort(const Emulator *emulator);      // -1 when off
 
 // ---------------------------------------------------------------------------
 // Observation: every program message received (exact bytes, as one unit of
@@ -89,6 +91,9 @@ enum class FaultKind {
     QueueError,        // after the command, queue error `errorCode` with `text`
     StuckStatusBit,    // status byte always shows bits `amount` (e.g. 0x04)
     AnswerText,        // answer `text` instead; the unit is not executed
+    // HiSLIP only (the other servers send the answer as usual):
+    MalformedHeader,   // the answer's messages go out with a damaged prologue
+    WrongMessageId,    // the answer carries another MessageID than the query's
 };
 
 struct Fault {

@@ -18,7 +18,7 @@ void OnSignal(int) { gStop = 1; }
 constexpr const char *kHelp =
     "Usage: quenrix-emulator [options]\n"
     "An IEEE 488.2 / SCPI instrument with the ZRM radio tester's command tree,\n"
-    "served over raw TCP (SCPI socket) and VXI-11.\n"
+    "served over raw TCP (SCPI socket), VXI-11 and HiSLIP.\n"
     "\n"
     "  --bind ADDRESS        IPv4 address to listen on (default 127.0.0.1;\n"
     "                        use 0.0.0.0 to serve other hosts)\n"
@@ -26,6 +26,7 @@ constexpr const char *kHelp =
     "  --portmapper-port N   VXI-11 portmapper port (default 111; 0 any, -1 off)\n"
     "  --vxi-port N          VXI-11 core channel port (default 0: any; -1 off)\n"
     "  --abort-port N        VXI-11 abort channel port (default 0: any)\n"
+    "  --hislip-port N       HiSLIP port (default 4880; 0 any free port, -1 off)\n"
     "  --identity TEXT       *IDN? answer (default \"Velmora,ZRM80,101234/042,4.0.200.12\")\n"
     "  --options TEXT        *OPT? answer (default \"K22,B1,ZRM80-K10,K0,B12,K22,K102:2,KB36\")\n"
     "  --operation-ms N      duration of a measurement (INIT ... until *OPC) (default 200)\n"
@@ -57,6 +58,19 @@ bool ParseInt(const char *text, long long *value) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// The options that take a value; anything else is not an option of ours.
+constexpr const char *kValueOptions[] = {
+    "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port", "--hislip-port",
+    "--abort-port", "--operation-ms", "--reset-ms", "--error-queue", "--max-message", "--max-output", "--seed",
+    "--sensor", "--cable",
+};
+
+bool TakesValue(const std::string &arg) {
+    for (const char *option : kValueOptions)
+        if (arg == option) return true;
+    return false;
+}
+
 int Fail(const std::string &message) {
     std::fprintf(stderr, "quenrix-emulator: %s\n", message.c_str());
     return 2;
@@ -68,6 +82,7 @@ int main(int argc, char **argv) {
     qxemu::Options options;
     options.rawPort = 5025;
     options.portmapperPort = 111;
+    options.hislipPort = 4880;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -82,6 +97,7 @@ int main(int argc, char **argv) {
             options.verbosity += 2;
             continue;
         }
+        if (!TakesValue(arg)) return Fail("unknown option " + arg + " (see --help)");
         if (i + 1 >= argc) return Fail("option " + arg + " needs a value (see --help)");
         const char *value = argv[++i];
         long long n = 0;
@@ -97,6 +113,7 @@ int main(int argc, char **argv) {
         else if (arg == "--portmapper-port" && needNumber(-1, 65535)) options.portmapperPort = static_cast<int>(n);
         else if (arg == "--vxi-port" && needNumber(-1, 65535)) options.vxiCorePort = static_cast<int>(n);
         else if (arg == "--abort-port" && needNumber(0, 65535)) options.vxiAbortPort = static_cast<int>(n);
+        else if (arg == "--hislip-port" && needNumber(-1, 65535)) options.hislipPort = static_cast<int>(n);
         else if (arg == "--operation-ms" && needNumber(0, 86400000)) options.operationMs = static_cast<int>(n);
         else if (arg == "--reset-ms" && needNumber(0, 86400000)) options.resetMs = static_cast<int>(n);
         else if (arg == "--error-queue" && needNumber(1, 100000)) options.errorQueueSize = static_cast<size_t>(n);
@@ -109,7 +126,7 @@ int main(int argc, char **argv) {
         } else if (arg == "--cable") {
             std::string why;
             if (!qxemu::ParseCableOption(value, &options.station, &why)) return Fail(why);
-        } else return Fail("bad option or value: " + arg + " " + value + " (see --help)");
+        } else return Fail("bad value for " + arg + ": " + value + " (see --help)");
     }
     if (options.vxiCorePort < 0) options.portmapperPort = -1;
 
@@ -118,11 +135,12 @@ int main(int argc, char **argv) {
     if (emulator == nullptr) return Fail(error);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("quenrix-emulator on %s:", options.bindAddress.c_str());
+    std::printf("quenrix-emulator listening on %s:", options.bindAddress.c_str());
     if (qxemu::RawPort(emulator) >= 0) std::printf(" raw SCPI %d", qxemu::RawPort(emulator));
     if (qxemu::VxiCorePort(emulator) >= 0)
         std::printf(", VXI-11 core %d, abort %d", qxemu::VxiCorePort(emulator), qxemu::VxiAbortPort(emulator));
     if (qxemu::PortmapperPort(emulator) >= 0) std::printf(", portmapper %d", qxemu::PortmapperPort(emulator));
+    if (qxemu::HislipPort(emulator) >= 0) std::printf(", HiSLIP %d", qxemu::HislipPort(emulator));
     std::printf("\n");
     std::fflush(stdout);
     while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(100));

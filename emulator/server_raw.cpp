@@ -12,25 +12,33 @@ std::string RawServer::Start(const std::string &address, int port) {
     });
 }
 
-// A reader (this thread) feeds the device and sends what is ready at once; a
-// writer sends responses that become ready later (*OPC?, READ, delays). One
-// mutex keeps their sends in order.
+namespace {
+// A response goes out in slices of at most this much, so that the device
+// sees the rest of a long one as still unread while it is on its way.
+constexpr size_t kSliceBytes = 1u << 20;
+}  // namespace
+
+// A reader (this thread) feeds the device and sends what is ready at once,
+// straight from the response's own bytes; a writer sends responses that
+// become ready later (*OPC?, READ, delays) and is not woken for the others.
+// One mutex keeps their sends in order.
 void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     Client *client = device_.Connect("raw", false, false);
     std::atomic<bool> ended{false};
     std::mutex sendMu;
     auto stop = [&] { return ended.load() || stopping.load(); };
-    // Sends every ready response; false when the connection is to end.
+    // Sends every ready response; false when the connection is to end. What
+    // to do next is known with each slice, so that nothing holds the device
+    // after the last one went out.
     auto flush = [&] {
         std::lock_guard<std::mutex> lock(sendMu);
-        std::string chunk;
-        bool end = false;
-        bool drop = false;
-        while (device_.TakeOutput(client, 1 << 20, &chunk, &end, &drop) > 0) {
-            if (!SendAllBytes(socket, chunk)) return false;
-            if (drop) return false;
+        OutputSlice slice;
+        for (;;) {
+            const size_t n = device_.TakeOutput(client, kSliceBytes, &slice);
+            if (n > 0 && !SendAllBytes(socket, {slice.data, slice.size})) return false;
+            if (slice.drop) return false;
+            if (n == 0 || !slice.more) return true;
         }
-        return !device_.DropRequested(client);
     };
     std::thread writer([&] {
         while (!stop()) {
@@ -47,10 +55,10 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
             qxplat::RecvSome(socket, buffer, sizeof buffer, qxplat::DeadlineAfter(200), &n, true);
         if (r == qxplat::NetResult::Timeout) continue;
         if (r != qxplat::NetResult::Ok) break;
-        device_.Input(client, buffer, n, false);
+        const bool room = device_.Input(client, buffer, n, false);
         if (!flush()) break;
         // Back-pressure: a client that floods input waits until it drains.
-        while (!stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
+        while (!room && !stop() && !device_.WaitInputRoom(client, Clock::now() + std::chrono::milliseconds(200), stop)) {
         }
     }
     ended = true;

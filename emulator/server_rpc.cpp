@@ -12,9 +12,12 @@ constexpr int64_t kPollMs = 200;
 constexpr size_t kSmallRecord = 4096;
 
 // Reads records from a TCP connection and answers each with
-// answer(record, reply, &close) -> whether a reply is due.
+// answer(record, reply, &close, &tail) -> whether a reply is due; `tail`
+// (empty unless set) is sent after the reply's bytes as the end of its
+// record, from where it lies.
 template <typename Answer>
 void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping, size_t maxRecord, Answer &&answer) {
+    static const char zeros[4] = {};
     oncrpc::RecordAssembler assembler(maxRecord);
     oncrpc::XdrWriter reply;
     std::vector<char> buffer(65536);
@@ -28,10 +31,17 @@ void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping
         bool fits = assembler.Feed(buffer.data(), n, [&](const std::string &record) {
             if (!open) return;
             bool close = false;
+            qxplat::ConstSpan tail{nullptr, 0};
             reply.Clear();
             oncrpc::BeginRecord(reply);
-            if (answer(record, reply, &close) && oncrpc::EndRecord(reply) && !SendAllBytes(socket, reply.Bytes()))
-                open = false;
+            if (answer(record, reply, &close, &tail)) {
+                const size_t padding = oncrpc::XdrPadding(tail.size);
+                const qxplat::ConstSpan parts[] = {{reply.Data(), reply.Size()}, tail, {zeros, padding}};
+                size_t sent = 0;
+                if (oncrpc::EndRecord(reply, tail.size + padding) &&
+                    qxplat::SendAll(socket, parts, 3, qxplat::kNoDeadline, &sent) != qxplat::NetResult::Ok)
+                    open = false;
+            }
             if (close) open = false;
         });
         if (!fits) break;  // a record beyond any sane size: drop the peer
@@ -78,15 +88,17 @@ void Vxi11Server::Stop() {
 void Vxi11Server::ServeCore(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     Vxi11Connection connection(device_, shared_, abort_.Port(), limits_, &stopping);
     ServeRecords(socket, stopping, limits_.maxRecvSize + kSmallRecord,
-                 [&](const std::string &record, oncrpc::XdrWriter &reply, bool *close) {
+                 [&](const std::string &record, oncrpc::XdrWriter &reply, bool *close, qxplat::ConstSpan *tail) {
                      const bool due = connection.Handle(record, reply);
+                     *tail = {connection.ReplyData().data, connection.ReplyData().size};
                      *close = connection.CloseRequested();
                      return due;
                  });
 }
 
 void Vxi11Server::ServeAbort(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
-    ServeRecords(socket, stopping, kSmallRecord, [&](const std::string &record, oncrpc::XdrWriter &reply, bool *) {
+    ServeRecords(socket, stopping, kSmallRecord,
+                 [&](const std::string &record, oncrpc::XdrWriter &reply, bool *, qxplat::ConstSpan *) {
         return AbortReply(record, shared_, device_, reply);
     });
 }
@@ -94,7 +106,8 @@ void Vxi11Server::ServeAbort(qxplat::SocketHandle socket, const std::atomic<bool
 void Vxi11Server::ServePortmapper(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     uint32_t local = 0x7f000001;
     qxplat::LocalIPv4(socket, &local);
-    ServeRecords(socket, stopping, kSmallRecord, [&](const std::string &record, oncrpc::XdrWriter &reply, bool *) {
+    ServeRecords(socket, stopping, kSmallRecord,
+                 [&](const std::string &record, oncrpc::XdrWriter &reply, bool *, qxplat::ConstSpan *) {
         return PortmapperReply(record, core_.Port(), local, reply);
     });
 }

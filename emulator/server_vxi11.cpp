@@ -47,6 +47,7 @@ Clock::time_point Vxi11Connection::Deadline(uint32_t ms) const {
 // Device_ErrorCode, the procedure's results; an unknown procedure or
 // undecodable arguments rewrite it from the header on.
 bool Vxi11Connection::Handle(std::string_view record, oncrpc::XdrWriter &reply) {
+    readData_ = OutputSlice{};
     oncrpc::Call call;
     switch (oncrpc::AdmitCall(record, {kDeviceCore, kVersion, kVersion}, &call, reply)) {
     case oncrpc::Admission::Drop: return false;
@@ -60,6 +61,7 @@ bool Vxi11Connection::Handle(std::string_view record, oncrpc::XdrWriter &reply) 
     const Handler run = HandlerOf(call.procedure);
     const int32_t error = run != nullptr ? (this->*run)(call.args, reply) : kNoError;
     if (run == nullptr || !call.args.Ok()) {
+        readData_ = OutputSlice{};
         reply.Truncate(header);
         oncrpc::EncodeAcceptedReply(reply, call.xid, run == nullptr ? oncrpc::kProcUnavail : oncrpc::kGarbageArgs);
     } else {
@@ -198,7 +200,6 @@ int32_t Vxi11Connection::Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
     uint32_t flags = args.U32();
     uint32_t termChar = args.U32();
     uint32_t reason = 0;
-    std::string data;
     int32_t error = kNoError;
     Vxi11Link *link = args.Ok() ? FindLink(lid) : nullptr;
     if (!args.Ok()) {
@@ -213,20 +214,19 @@ int32_t Vxi11Connection::Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
             error = link->abort.exchange(false) ? kAbort : kIoTimeout;
             if (device_.DropRequested(link->client)) closeAfterReply_ = true;
         } else {
-            bool end = false;
-            bool drop = false;
             size_t max = std::min<size_t>(requestSize, limits_.maxRecvSize);
             int stopAfter = (flags & kFlagTermCharSet) ? static_cast<int>(termChar & 0xff) : -1;
-            device_.TakeOutput(link->client, max, &data, &end, &drop, stopAfter);
-            if (end) reason |= kReasonEnd;
-            if (stopAfter >= 0 && !data.empty() && static_cast<unsigned char>(data.back()) == stopAfter)
+            const OutputSlice &data = readData_;
+            device_.TakeOutput(link->client, max, &readData_, stopAfter);
+            if (data.end) reason |= kReasonEnd;
+            if (stopAfter >= 0 && data.size > 0 && static_cast<unsigned char>(data.data[data.size - 1]) == stopAfter)
                 reason |= kReasonChr;
-            if (data.size() == requestSize) reason |= kReasonRequestCount;
-            if (drop) closeAfterReply_ = true;
+            if (data.size == requestSize) reason |= kReasonRequestCount;
+            if (data.drop) closeAfterReply_ = true;
         }
     }
     out.U32(reason);
-    out.Opaque(data);
+    out.U32(static_cast<uint32_t>(readData_.size));  // the opaque's length; its bytes are ReplyData()
     return error;
 }
 
@@ -430,10 +430,7 @@ bool AbortReply(std::string_view record, Vxi11Shared &shared, Device &device, on
             error = kNoError;
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(device.Mutex());
-        device.Changed().notify_all();  // wakes the aborted call
-    }
+    device.Wake();  // wakes the aborted call
     oncrpc::EncodeAcceptedReply(reply, call.xid, oncrpc::kSuccess);
     reply.I32(error);
     return true;

@@ -52,8 +52,12 @@ public:
     Vxi11Connection(const Vxi11Connection &) = delete;
     Vxi11Connection &operator=(const Vxi11Connection &) = delete;
 
-    // Appends the reply message to `reply`; false when none is due.
+    // Appends the reply message to `reply`; false when none is due. The data
+    // of a device_read are not copied into it: the reply ends with their
+    // length word, and ReplyData() holds the bytes (and their padding) that
+    // follow it on the wire, valid until the next call.
     bool Handle(std::string_view record, oncrpc::XdrWriter &reply);
+    const OutputSlice &ReplyData() const { return readData_; }
     bool CloseRequested() const { return closeAfterReply_; }
 
 private:
@@ -99,6 +103,7 @@ private:
     const std::atomic<bool> *stopping_;
     std::map<int32_t, std::unique_ptr<Vxi11Link>> links_;
     bool closeAfterReply_ = false;
+    OutputSlice readData_;  // the data of the device_read being answered
 
     std::mutex interruptMu_;  // guards interruptSocket_ and the SRQ fields of links_
     qxplat::SocketHandle interruptSocket_ = qxplat::kNoSocket;

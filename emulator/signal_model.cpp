@@ -4,7 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+#include "emulator/tree_arb.h"
+#include "emulator/tree_list.h"
 #include "emulator/tree_routing.h"
+#include "emulator/tree_sequencer.h"
 
 namespace qxemu {
 namespace {
@@ -12,6 +15,8 @@ namespace {
 constexpr int kGenerators = 32;
 // Peak over RMS of the generator's baseband, as its peak envelope power tells.
 constexpr double kCrestFactorDb = 3.0;
+// The part of an ARB waveform's clock rate its signal occupies.
+constexpr double kArbOccupiedBandwidth = 0.8;
 
 // The settings the model reads, each by the key of its row.
 #define QXEMU_SIGNAL_READS(X)                                 \
@@ -55,9 +60,36 @@ void AddDualTone(const TreeCall &call, int g, const Tone &carrier, std::vector<T
     tones->push_back(two);
 }
 
+// ARB: the loaded waveform at its offset from the carrier; its RMS lies the
+// file's level offset below the level set, its peak the peak offset above it.
+void AddArb(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> *tones) {
+    ArbPlayback playback;
+    if (!ArbLoaded(call, g, &playback)) return;
+    Tone wave = carrier;
+    wave.frequencyHz += playback.frequencyOffsetHz;
+    wave.levelDbm = carrier.levelDbm - playback.levelOffsetDb;
+    wave.crestDb = playback.peakOffsetDb + playback.levelOffsetDb;
+    wave.bandwidthHz = kArbOccupiedBandwidth * playback.clockRateHz;
+    tones->push_back(wave);
+}
+
+// Sequencer: the entry playing now, its waveform at the entry's frequency
+// and, as in ARB mode, its RMS the file's level offset below the entry's
+// level; nothing while it waits for its trigger or lacks the waveform.
+void AddSequencer(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> *tones) {
+    SequencerPlay play;
+    if (!SequencerPlaying(call, g, &play)) return;
+    Tone wave = carrier;
+    wave.frequencyHz = play.frequencyHz;
+    wave.levelDbm = play.levelDbm - play.levelOffsetDb;
+    wave.crestDb = play.peakOffsetDb + play.levelOffsetDb;
+    wave.bandwidthHz = kArbOccupiedBandwidth * play.clockRateHz;
+    tones->push_back(wave);
+}
+
 }  // namespace
 
-std::vector<Tone> GeneratorTones(const TreeCall &call, int generator) {
+std::vector<Tone> GeneratorTones(const TreeCall &call, int generator, int listStep) {
     std::vector<Tone> tones;
     if (Text(call, kGeneratorState, generator) != "ON") return tones;
     Tone carrier;
@@ -65,20 +97,36 @@ std::vector<Tone> GeneratorTones(const TreeCall &call, int generator) {
     carrier.frequencyHz = Number(call, kGeneratorFrequency, generator);
     carrier.levelDbm = Number(call, kGeneratorLevel, generator);
     carrier.crestDb = kCrestFactorDb;
-    if (Text(call, kBasebandMode, generator) == "DTON") {
+    if (SequencerOn(call, generator)) {
+        AddSequencer(call, generator, carrier, &tones);
+        return tones;
+    }
+    bool modulated = true;
+    if (ListModeOn(call, generator)) {
+        const int index = listStep == kListNow ? ActiveListIndex(call, generator)
+                                               : ListIndexAtStep(call, generator, listStep);
+        const ListEntry entry = ListEntryAt(call, generator, index);
+        carrier.frequencyHz = entry.frequencyHz;
+        carrier.levelDbm = entry.levelDbm;
+        modulated = entry.modulation;
+    }
+    const std::string mode = modulated ? Text(call, kBasebandMode, generator) : std::string("CW");
+    if (mode == "DTON") {
         AddDualTone(call, generator, carrier, &tones);
+    } else if (mode == "ARB") {
+        AddArb(call, generator, carrier, &tones);
     } else {
         tones.push_back(carrier);
     }
     return tones;
 }
 
-std::vector<Tone> TonesOnConnector(const TreeCall &call, const std::string &connector) {
+std::vector<Tone> TonesOnConnector(const TreeCall &call, const std::string &connector, int listStep) {
     std::vector<Tone> tones;
     for (int g = 1; g <= kGenerators; ++g) {
         if (GeneratorScenarioConnector(call, g) != connector) continue;
         const double attenuation = Number(call, kGeneratorAttenuation, g);
-        for (Tone tone : GeneratorTones(call, g)) {
+        for (Tone tone : GeneratorTones(call, g, listStep)) {
             tone.levelDbm -= attenuation;
             tones.push_back(tone);
         }
@@ -86,8 +134,8 @@ std::vector<Tone> TonesOnConnector(const TreeCall &call, const std::string &conn
     return tones;
 }
 
-std::vector<Tone> TonesAtAnalyzer(const TreeCall &call, int analyzer) {
-    std::vector<Tone> tones = TonesOnConnector(call, AnalyzerScenarioConnector(call, analyzer));
+std::vector<Tone> TonesAtAnalyzer(const TreeCall &call, int analyzer, int listStep) {
+    std::vector<Tone> tones = TonesOnConnector(call, AnalyzerScenarioConnector(call, analyzer), listStep);
     const double attenuation = Number(call, kAnalyzerAttenuation, analyzer);
     for (Tone &tone : tones) tone.levelDbm -= attenuation;
     return tones;
@@ -98,6 +146,14 @@ double PowerInBandDbm(const std::vector<Tone> &tones, double centreHz, double ha
     for (const Tone &tone : tones)
         if (std::fabs(tone.frequencyHz - centreHz) <= halfBandwidthHz) milliwatts += Milliwatts(tone.levelDbm);
     return Dbm(milliwatts);
+}
+
+double PeakInBandDbm(const std::vector<Tone> &tones, double centreHz, double halfBandwidthHz, double floorDbm) {
+    double amplitude = 0;
+    for (const Tone &tone : tones)
+        if (std::fabs(tone.frequencyHz - centreHz) <= halfBandwidthHz)
+            amplitude += std::sqrt(Milliwatts(tone.levelDbm + tone.crestDb));
+    return Dbm(amplitude * amplitude + Milliwatts(floorDbm));
 }
 
 extern const TreeArea kTreeSignalModel = {"signal model", nullptr, 0, kSignalReads, std::size(kSignalReads)};

@@ -74,9 +74,18 @@
 //                                                the analyzer RF front-end
 //   kTreePower      emulator/tree_power.cpp      power measurement configuration and results, and
 //                                                the measurement control of every kind
+//   kTreeList       emulator/tree_list.cpp       generator list mode: entries, range, stepping, running
+//   kTreeArb        emulator/tree_arb.cpp        ARB playback: waveform files, markers, trigger, segments
+//   kTreeSequencer  emulator/tree_sequencer_pool.cpp  sequencer state, triggering, markers, status and
+//                                                its waveform pool (model: tree_sequencer.cpp)
+//   kTreeSequencerList emulator/tree_sequencer_list.cpp  sequencer list: entries, fields, filling
+//   kTreeSpectrum   emulator/tree_spectrum.cpp   spectrum measurement: sweep, zero span, traces, markers
+//   kTreeFft        emulator/tree_fft.cpp        FFT spectrum measurement: capture, peak search, traces
 //   kTreeSensor     emulator/tree_sensor.cpp     external power sensor: configuration, zeroing, results
 //   kTreePathloss   emulator/tree_pathloss.cpp   path loss: frequency lists, steps, results, abort,
 //                                                stop and clear
+//   kTreeIqvsSlot   emulator/tree_iqvsslot.cpp   IQ versus slot configuration, start and results
+//   kTreeIqRecorder emulator/tree_iqrecorder.cpp IQ recorder configuration, start, recording and file
 #pragma once
 
 #include <cstddef>
@@ -157,8 +166,16 @@ struct TreeArea {
 extern const TreeArea kTreeSystem;
 extern const TreeArea kTreeGenerator;
 extern const TreeArea kTreePower;
+extern const TreeArea kTreeList;
+extern const TreeArea kTreeArb;
+extern const TreeArea kTreeSequencer;
+extern const TreeArea kTreeSequencerList;
+extern const TreeArea kTreeSpectrum;
+extern const TreeArea kTreeFft;
 extern const TreeArea kTreeSensor;
 extern const TreeArea kTreePathloss;
+extern const TreeArea kTreeIqvsSlot;
+extern const TreeArea kTreeIqRecorder;
 
 // What a handler sees and may do. Valid only during the call; the device lock
 // is held, so a handler must not block (use WaitForOperation instead).
@@ -192,6 +209,13 @@ public:
 
     // The external power sensor and the cables attached to the connectors.
     const Station &Attached() const;
+    // Mass memory: a file's bytes (0, or the SCPI error of MassMemory::Read),
+    // and the absolute path the instrument reports for a name.
+    int ReadFile(std::string_view name, std::string *data) const;
+    std::string FilePath(std::string_view name) const;
+    // Queues `code` with `info` after its standard text ("-230,\"Data corrupt
+    // or stale;<info>\""); returns 0, for a handler that has then done its part.
+    int Error(int code, std::string_view info);
 
     // Seeded noise, uniform in -1..1, repeatable for a given seed.
     double Noise();

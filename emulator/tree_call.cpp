@@ -46,6 +46,23 @@ void TreeCall::SetSetting(std::string_view key, std::string_view value) {
 
 const Station &TreeCall::Attached() const { return context_.device.Config().station; }
 
+int TreeCall::ReadFile(std::string_view name, std::string *data) const {
+    return context_.device.Memory().Read(name, data);
+}
+
+std::string TreeCall::FilePath(std::string_view name) const {
+    const std::string &folder = context_.device.Config().storageDir;
+    std::string path = folder.empty() ? std::string() : folder;
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+int TreeCall::Error(int code, std::string_view info) {
+    context_.device.PushError(code, info);
+    return 0;
+}
+
 double TreeCall::Noise() { return context_.device.Noise(); }
 double TreeCall::ElapsedMs() const { return context_.device.ElapsedMs(); }
 
@@ -76,9 +93,14 @@ void TreeCall::AnswerString(std::string_view text) {
     context_.answer += QuoteString(text);
 }
 
+// Blocks reserve room for the header and the response terminator at once:
+// a large answer is then never copied to grow.
+constexpr size_t kBlockRoom = 24;
+
 void TreeCall::AnswerInt32Block(const int32_t *values, size_t count) {
     context_.Separate();
     std::string &out = context_.answer;
+    out.reserve(out.size() + kBlockRoom + count * 4);
     AppendBlockHeader(out, count * 4);
     size_t at = out.size();
     out.resize(at + count * 4);
@@ -90,6 +112,7 @@ void TreeCall::AnswerInt32Block(const int32_t *values, size_t count) {
 
 void TreeCall::AnswerBlock(std::string_view bytes) {
     context_.Separate();
+    context_.answer.reserve(context_.answer.size() + kBlockRoom + bytes.size());
     AppendBlockHeader(context_.answer, bytes.size());
     context_.answer.append(bytes);
 }

@@ -222,7 +222,6 @@ constexpr TreeRow kRows[] = {
     {.header = "SOURce:MOLV:GEN<1..32>:RFSettings:DGAin", .params = {Real(-30, 0)}, .rst = "0"},
     {.header = "ROUTe:MOLV:GEN<1..32>:RFSettings:CONNector", .params = {Choice(kOutputConnectors)}, .rst = "RF1C"},
     {.header = "SOURce:MOLV:GEN<1..32>:BBMode", .params = {Choice("CW|DTONe|ARB")}, .rst = "CW"},
-    {.header = "SOURce:MOLV:GEN<1..32>:LIST", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},
     {.header = "SOURce:MOLV:GEN<1..32>:RELiability:ALL", .form = TreeForm::Query, .handler = GeneratorReliability},
     // Digital IQ
     {.header = "SOURce:MOLV:GEN<1..32>:IQSettings:SRATe", .params = {Real(1.92e6, 100e6)}, .rst = "100000000"},

@@ -161,12 +161,14 @@ std::vector<std::string> TreeIndex::Build(const std::vector<const TreeArea *> &a
     rows_.clear();
     words_.clear();
     paths_.clear();
+    hidden_.clear();
     for (const TreeArea *area : areas) {
         if (area == nullptr) continue;
         for (size_t i = 0; i < area->count; ++i) {
             const TreeRow &row = area->rows[i];
             CompiledRow compiled;
             compiled.row = &row;
+            compiled.area = area->name;
             if (row.header == nullptr || !ParsePattern(row.header, &compiled.nodes)) {
                 problems.push_back(std::string(area->name) + ": malformed header '" +
                                    (row.header ? row.header : "") + "'");
@@ -200,6 +202,7 @@ std::vector<std::string> TreeIndex::Build(const std::vector<const TreeArea *> &a
         for (size_t i = 0; i < row.nodes.size(); ++i)
             if (row.nodes[i].optional) optionalAt.push_back(i);
         const uint32_t all = (1u << row.nodes.size()) - 1u;
+        bool reached = false;
         for (uint32_t omit = 0; omit < (1u << optionalAt.size()); ++omit) {
             uint32_t mask = all;
             for (size_t b = 0; b < optionalAt.size(); ++b)
@@ -216,7 +219,10 @@ std::vector<std::string> TreeIndex::Build(const std::vector<const TreeArea *> &a
             for (const Candidate &c : list)
                 if (c.presentMask == mask && rows_[c.row].nodes.size() == row.nodes.size()) shadowed = true;
             if (!shadowed) list.push_back({r, mask});
+            reached = reached || !shadowed;
         }
+        // Every spelling of this row is taken by an earlier one: no command reaches it.
+        if (!reached) hidden_.push_back(std::string(row.area) + ": " + row.row->header);
     }
     // Every *RST value must read back through its own row.
     for (CompiledRow &row : rows_) {

@@ -28,6 +28,7 @@ struct TreeChoice {
 
 struct CompiledRow {
     const TreeRow *row = nullptr;
+    const char *area = "";  // the name of the row's area
     std::vector<TreeNode> nodes;
     std::vector<std::vector<TreeChoice>> choices;  // per parameter
     size_t paramCount = 0;
@@ -64,6 +65,9 @@ public:
     int Convert(const CompiledRow &row, size_t index, const Token &token, ParamValue *value) const;
 
     size_t RowCount() const { return rows_.size(); }
+    // The rows an earlier row with the same header hides, as "area: header".
+    // Extra areas may hide built-in rows on purpose; the built-in tree hides none.
+    const std::vector<std::string> &HiddenRows() const { return hidden_; }
     const CompiledRow &Row(size_t i) const { return rows_[i]; }
 
 private:
@@ -78,6 +82,7 @@ private:
 
     std::vector<CompiledRow> rows_;
     std::unordered_map<std::string, std::string> words_;  // spelling -> short form
+    std::vector<std::string> hidden_;                     // rows no command reaches
     std::unordered_map<std::string, std::vector<Candidate>> paths_;
 };
 

@@ -1,11 +1,14 @@
 // The power measurement area of the emulator's command tree: its
 // configuration, parameter sets and list mode, its results, and the
 // measurement control shared by every kind of measurement (INIT, ABORt, STOP,
-// the state query and the trigger-source catalog of each kind).
+// the state query and the trigger-source catalog of each kind; the IQ
+// measurements have INIT rows of their own).
 //
 // The measured power follows the generators (signal_model.h): every tone
 // arriving at the analyzer instance within 10 MHz of its centre frequency
-// adds its level; the rest is a noise floor.
+// adds its level (and its peak to the peak results); the rest is a noise
+// floor. In list mode each step measures at its own frequency while the
+// generators in list mode step with it.
 // Each value carries the seeded noise of the device. The reliability
 // indicator is 0, or 3 (overdriven) / 4 (underdriven) when the power lies far
 // off the analyzer's expected nominal power; results of a measurement that
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <numbers>
 #include <cstdint>
+#include <limits>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -96,20 +100,55 @@ double Number(const TreeCall &call, ModelRead read, int instance) {
 // The settings of the measurement instance of this call.
 double Number(const TreeCall &call, ModelRead read) { return Number(call, read, call.Suffix(0)); }
 
-// What the analyzer instance of this call receives around its centre frequency.
-double ReceivedPowerDbm(TreeCall &call) {
+// What the analyzer instance of this call receives around its centre
+// frequency: RMS and peak power.
+struct Received {
+    double rmsDbm = kNoiseFloorDbm;
+    double peakDbm = kNoiseFloorDbm;
+    double crestDb = 0;  // of the signal alone, without the noise floor
+};
+
+bool ListMode(const TreeCall &call) { return Text(call, kListMode, call.Suffix(0)) == "ON"; }
+
+// A step of the measurement's own list, or kListNow outside list mode.
+constexpr int kNoStep = kListNow;
+
+std::string StepKey(const TreeCall &call, const char *leaf, long step);
+constexpr const char *kStepFrequencyLeaf = ":POW:LIST:FREQ";
+constexpr const char *kStepPowerLeaf = ":POW:LIST:ENP";
+
+// In list mode each step measures at its own frequency (the analyzer's centre
+// for a step never set) while the generators in list mode step with it: the
+// measurement's n-th step sees each generator list's n-th step.
+Received ReceivedAt(const TreeCall &call, int step) {
     const int instance = call.Suffix(0);
-    return PowerInBandDbm(TonesAtAnalyzer(call, instance), Number(call, kAnalyzerFrequency), kCaptureBandwidthHz,
-                          kNoiseFloorDbm);
+    double centre = Number(call, kAnalyzerFrequency);
+    int generatorStep = kListNow;
+    if (step != kNoStep) {
+        centre = call.SettingNumber(StepKey(call, kStepFrequencyLeaf, step), centre);
+        generatorStep = step - static_cast<int>(Number(call, kListStart));
+        if (generatorStep < 0) generatorStep = 0;
+    }
+    const std::vector<Tone> tones = TonesAtAnalyzer(call, instance, generatorStep);
+    Received r;
+    r.rmsDbm = PowerInBandDbm(tones, centre, kCaptureBandwidthHz, kNoiseFloorDbm);
+    r.peakDbm = PeakInBandDbm(tones, centre, kCaptureBandwidthHz, kNoiseFloorDbm);
+    const double none = -std::numeric_limits<double>::infinity();
+    const double signal = PowerInBandDbm(tones, centre, kCaptureBandwidthHz, none);
+    if (std::isfinite(signal)) r.crestDb = PeakInBandDbm(tones, centre, kCaptureBandwidthHz, none) - signal;
+    return r;
 }
+
+double ReceivedPowerDbm(TreeCall &call) { return ReceivedAt(call, kNoStep).rmsDbm; }
 
 bool EverMeasured(TreeCall &call) {
     const std::string op = Operation(call.Suffix(0), "POW");
     return call.OperationEverRun(op) || call.OperationRunning(op);
 }
 
-int Reliability(TreeCall &call, double powerDbm) {
-    const double expected = Number(call, kExpectedPower);
+int Reliability(TreeCall &call, double powerDbm, int step = kNoStep) {
+    double expected = Number(call, kExpectedPower);
+    if (step != kNoStep) expected = call.SettingNumber(StepKey(call, kStepPowerLeaf, step), expected);
     const double margin = Number(call, kUserMargin);
     if (powerDbm > expected + margin + 10.0) return 3;
     if (powerDbm < expected - 60.0) return 4;
@@ -119,7 +158,7 @@ int Reliability(TreeCall &call, double powerDbm) {
 // Number of results: the steps of the list in list mode, else the statistic count.
 int ResultCount(TreeCall &call) {
     int count = static_cast<int>(Number(call, kStatisticCount));
-    if (Text(call, kListMode, call.Suffix(0)) == "ON") {
+    if (ListMode(call)) {
         const int start = static_cast<int>(Number(call, kListStart));
         const int stop = static_cast<int>(Number(call, kListStop));
         count = stop - start + 1;
@@ -130,18 +169,28 @@ int ResultCount(TreeCall &call) {
 // How a result is derived from the received power.
 enum class Detector { Rms, Min, Max, Average, PeakMin, PeakMax, Deviation };
 
-double Value(TreeCall &call, double power, Detector detector) {
+// The peak maximum is the signal's peak envelope power; the smallest peak of
+// the steps lies a little below it.
+double Value(TreeCall &call, const Received &received, Detector detector) {
     const double noise = kNoiseDb * call.Noise();
+    const double power = received.rmsDbm;
     switch (detector) {
     case Detector::Rms: return power + noise;
     case Detector::Min: return power - 0.2 + noise;
     case Detector::Max: return power + 0.2 + noise;
     case Detector::Average: return power + noise / 10.0;
-    case Detector::PeakMin: return power + kCrestFactorDb - 0.5 + noise;
-    case Detector::PeakMax: return power + kCrestFactorDb + 0.5 + noise;
+    case Detector::PeakMin: return received.peakDbm - 0.5 + noise;
+    case Detector::PeakMax: return received.peakDbm + noise;
     case Detector::Deviation: return std::fabs(kNoiseDb + noise / 2.0);
     }
     return power;
+}
+
+double Value(TreeCall &call, double power, Detector detector) {
+    Received received;
+    received.rmsDbm = power;
+    received.peakDbm = power + kCrestFactorDb;
+    return Value(call, received, detector);
 }
 
 // READ starts a measurement and answers when it has ended; FETCh waits for a
@@ -161,40 +210,80 @@ bool MeasureFirst(TreeCall &call) {
     return false;
 }
 
-// reliability, then `count` values (NAV before any measurement)
-int AnswerResults(TreeCall &call, Detector detector, int count) {
+// The steps a result covers: `count` values, each of the list step `first`
+// + its position in list mode, all of the same signal otherwise.
+struct Steps {
+    int first = kNoStep;
+    int count = 1;
+    int At(int i) const { return first == kNoStep ? kNoStep : first + i; }
+};
+
+// The whole measurement: its list steps in list mode, else the statistic count.
+Steps WholeSteps(TreeCall &call) {
+    Steps steps;
+    steps.count = ResultCount(call);
+    if (ListMode(call)) steps.first = static_cast<int>(Number(call, kListStart));
+    return steps;
+}
+
+// The step a list-step query names.
+Steps OneStep(TreeCall &call) {
+    Steps steps;
+    if (ListMode(call)) steps.first = static_cast<int>(std::lround(call.Number(0)));
+    return steps;
+}
+
+// reliability (the first step's that is not 0), then one value per step (NAV
+// before any measurement)
+int AnswerResults(TreeCall &call, Detector detector, const Steps &steps) {
     if (MeasureFirst(call)) return kTreeWait;
-    const double power = ReceivedPowerDbm(call);
     const bool measured = EverMeasured(call);
-    call.AnswerInt(measured ? Reliability(call, power) : 0);
-    for (int i = 0; i < count; ++i) {
-        if (measured) call.AnswerReal(Value(call, power, detector));
+    std::vector<Received> received;
+    received.reserve(static_cast<size_t>(steps.count));
+    int reliability = 0;
+    for (int i = 0; i < steps.count; ++i) {
+        // Outside list mode every value is of the same signal.
+        if (i == 0 || steps.first != kNoStep) received.push_back(ReceivedAt(call, steps.At(i)));
+        if (reliability == 0) reliability = Reliability(call, received.back().rmsDbm, steps.At(i));
+    }
+    call.AnswerInt(measured ? reliability : 0);
+    for (int i = 0; i < steps.count; ++i) {
+        const Received &r = received[steps.first == kNoStep ? 0 : static_cast<size_t>(i)];
+        if (measured) call.AnswerReal(Value(call, r, detector));
         else call.AnswerWord("NAV");
     }
     return 0;
 }
 
+const char *CodeOf(bool measured, int reliability) {
+    if (!measured) return "NAV";
+    return reliability == 3 ? "OFL" : reliability == 4 ? "UFL" : "OK";
+}
+
 // one error code per value
-int AnswerCodes(TreeCall &call, int count) {
-    const double power = ReceivedPowerDbm(call);
-    const int reliability = Reliability(call, power);
-    const char *code = !EverMeasured(call) ? "NAV" : reliability == 3 ? "OFL" : reliability == 4 ? "UFL" : "OK";
-    for (int i = 0; i < count; ++i) call.AnswerWord(code);
+int AnswerCodes(TreeCall &call, const Steps &steps) {
+    const bool measured = EverMeasured(call);
+    const char *code = "NAV";
+    for (int i = 0; i < steps.count; ++i) {
+        if (i == 0 || steps.first != kNoStep)
+            code = CodeOf(measured, Reliability(call, ReceivedAt(call, steps.At(i)).rmsDbm, steps.At(i)));
+        call.AnswerWord(code);
+    }
     return 0;
 }
 
 template <Detector D>
 int WholeResults(TreeCall &call) {
-    return AnswerResults(call, D, ResultCount(call));
+    return AnswerResults(call, D, WholeSteps(call));
 }
 
 template <Detector D>
 int StepResult(TreeCall &call) {
-    return AnswerResults(call, D, 1);
+    return AnswerResults(call, D, OneStep(call));
 }
 
-int WholeCodes(TreeCall &call) { return AnswerCodes(call, ResultCount(call)); }
-int StepCode(TreeCall &call) { return AnswerCodes(call, 1); }
+int WholeCodes(TreeCall &call) { return AnswerCodes(call, WholeSteps(call)); }
+int StepCode(TreeCall &call) { return AnswerCodes(call, OneStep(call)); }
 
 // IQ samples of a list step: I and Q alternating, in volts.
 int IqData(TreeCall &call) {
@@ -254,11 +343,11 @@ int CcdfPercentiles(TreeCall &call) {
 
 // average, maximum, peak-to-average ratio, index of the maximum
 int CcdfPower(TreeCall &call) {
-    const double power = ReceivedPowerDbm(call);
+    const Received received = ReceivedAt(call, kNoStep);
     call.AnswerInt(0);
-    call.AnswerReal(Value(call, power, Detector::Average));
-    call.AnswerReal(power + kCrestFactorDb);
-    call.AnswerReal(kCrestFactorDb);
+    call.AnswerReal(Value(call, received, Detector::Average));
+    call.AnswerReal(received.peakDbm);
+    call.AnswerReal(received.crestDb);
     call.AnswerInt(ResultCount(call) / 2);
     return 0;
 }
@@ -316,7 +405,7 @@ int PredefinedSets(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // List steps: one value per step, also set as a whole list
 // ---------------------------------------------------------------------------
-std::string StepKey(TreeCall &call, const char *leaf, long step) {
+std::string StepKey(const TreeCall &call, const char *leaf, long step) {
     return Measurement(call, leaf) + "#" + std::to_string(step);
 }
 
@@ -324,8 +413,8 @@ struct StepLeaf {
     const char *leaf;
     double fallback;  // answer for a step never set
 };
-constexpr StepLeaf kFrequencyStep = {":POW:LIST:FREQ", 70e6};
-constexpr StepLeaf kPowerStep = {":POW:LIST:ENP", 0.0};
+constexpr StepLeaf kFrequencyStep = {kStepFrequencyLeaf, 70e6};
+constexpr StepLeaf kPowerStep = {kStepPowerLeaf, 0.0};
 
 // "<leaf> <step>,<value>" stores, "<leaf>? <step>" answers.
 template <const StepLeaf &Step>
@@ -534,22 +623,26 @@ constexpr TreeRow kRows[] = {
     {.header = "FETCh:" QX_POWER ":CCDF:POWer", .form = TreeForm::Query, .handler = CcdfPower},
     {.header = "FETCh:" QX_POWER ":CCDF:SAMPles", .form = TreeForm::Query, .handler = SampleCounters},
 
-    // Measurement control of every kind: start, abort, stop, state, trigger sources
-#define QX_CONTROL(kind)                                                                                      \
-    {.header = "INITiate:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Initiate},        \
-        {.header = "ABORt:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},           \
+    // Measurement control of every kind: start, abort, stop, state, trigger
+    // sources. The IQ measurements start in their own areas, which make their
+    // results when they start.
+#define QX_HALT(kind)                                                                                         \
+    {.header = "ABORt:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},               \
         {.header = "STOP:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Halt},            \
         {.header = "FETCh:MOLV:MEASurement<1..32>:" kind ":STATe:ALL", .form = TreeForm::Query,                \
          .handler = MeasurementState}
+#define QX_CONTROL(kind) \
+    {.header = "INITiate:MOLV:MEASurement<1..32>:" kind, .form = TreeForm::Event, .handler = Initiate}, QX_HALT(kind)
     QX_CONTROL("POWer"),
     QX_CONTROL("SPECtrum"),
     QX_CONTROL("FFTSanalyzer"),
-    QX_CONTROL("IQVSlot"),
-    QX_CONTROL("IQRecorder"),
+    QX_HALT("IQVSlot"),
+    QX_HALT("IQRecorder"),
     QX_CONTROL("EPSensor"),
     // path loss: its steps, abort, stop and clear are in tree_pathloss.cpp
     {.header = "FETCh:MOLV:MEASurement<1..32>:PLOSs:STATe:ALL", .form = TreeForm::Query, .handler = MeasurementState},
 #undef QX_CONTROL
+#undef QX_HALT
     {.header = "TRIGger:MOLV:MEASurement<1..32>:SPECtrum:CATalog:SOURce", .form = TreeForm::Query,
      .handler = TriggerSources},
     {.header = "TRIGger:MOLV:MEASurement<1..32>:FFTSanalyzer:CATalog:SOURce", .form = TreeForm::Query,

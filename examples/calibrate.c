@@ -19,7 +19,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
+#include "quenrix_emulator.h"
 #include "quenrix.h"
 
 enum {

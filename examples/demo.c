@@ -5,16 +5,20 @@
  * reliability.
  *
  *   demo                   against the emulator, started in this process
+ *                          (raw SCPI socket)
+ *   demo --hislip          the same over HiSLIP
  *   demo --resource NAME   against the instrument at NAME,
- *                          e.g. TCPIP::192.0.2.10::5025::SOCKET
+ *                          e.g. TCPIP::192.0.2.10::5025::SOCKET or
+ *                          TCPIP::192.0.2.10::hislip0::INSTR
  *   demo --simulate        in simulation mode (no instrument at all)
  *
- * Every failure prints the driver's own error report.
+ * Every failure prints the driver's own error report. The generator's RF
+ * output is switched off again on every way out, failures included.
  */
 #include <stdio.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
+#include "quenrix_emulator.h"
 #include "quenrix.h"
 
 enum {
@@ -81,22 +85,26 @@ static ViStatus Fetch(ViSession vi, const struct Row *row) {
 int main(int argc, char **argv) {
   const char *resource = NULL;
   const char *options = "";
+  int hislip = 0;
   char emulated[128];
   qxemu_instance *emulator = NULL;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
+  int rfOn = 0; /* the RF output may be on: switch it off before leaving */
   size_t r;
   int i;
 
   for (i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
       resource = argv[++i];
+    } else if (strcmp(argv[i], "--hislip") == 0) {
+      hislip = 1;
     } else if (strcmp(argv[i], "--simulate") == 0) {
       options = "Simulate=1";
       if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
     } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
+      fprintf(stderr, "usage: %s [--hislip | --resource NAME | --simulate]\n", argv[0]);
+      return strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0 ? 0 : 2;
     }
   }
   if (resource == NULL) {
@@ -105,10 +113,15 @@ int main(int argc, char **argv) {
       fprintf(stderr, "demo: the emulator could not be started\n");
       return 1;
     }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
+    if (hislip)
+      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::hislip0,%d::INSTR", qxemu_hislip_port(emulator));
+    else
+      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
     resource = emulated;
   }
-  printf("quenrix demo on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  printf("quenrix demo on %s\n", resource);
+  if (options[0] != '\0')
+    printf("Simulation: no instrument is used; the values shown are the simulation's defaults, not measurements.\n");
 
   status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
   if (status < VI_SUCCESS) {
@@ -125,6 +138,7 @@ int main(int argc, char **argv) {
                                                         QUENRIX_VAL_RX_CONVERTER_RX1));
   STEP(vi, quenrix_ConfigureGeneratorFrequencyLevel(vi, INSTANCE, kFrequencyHz, kLevelDbm));
   STEP(vi, quenrix_ConfigureAnalyzer(vi, INSTANCE, kLevelDbm, kMarginDb, kFrequencyHz));
+  rfOn = 1;
   STEP(vi, quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_TRUE));
 
   /* A single-shot power measurement of ten GSM-slot steps. */
@@ -143,8 +157,19 @@ int main(int argc, char **argv) {
   printf("\n");
 
   STEP(vi, quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE));
+  rfOn = 0;
 
 cleanup:
+  if (rfOn) {
+    /* Leave no RF on the connector, whatever failed before. An instrument
+       error already reported stays in its queue: clear it first, so that
+       the switch-off's own check sees only its own result. */
+    ViStatus off;
+    if (status < VI_SUCCESS) quenrix_ClearStatus(vi);
+    off = quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
+    if (off < VI_SUCCESS) Report(vi, "switching the RF output off", off);
+    else printf("RF output of generator %d switched off.\n", INSTANCE);
+  }
   if (vi != VI_NULL) {
     ViStatus closed = quenrix_close(vi);
     if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);

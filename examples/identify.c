@@ -12,7 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "emulator/emulator_c.h"
+#include "quenrix_emulator.h"
 #include "quenrix.h"
 
 /* Prints the driver's report of the last failure on `vi` (VI_NULL: of a failed start). */
@@ -37,6 +37,19 @@ int main(int argc, char **argv) {
   ViInt32 length = 0;
   int result = EXIT_FAILURE;
 
+  if (argc > 1 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("usage: %s [RESOURCE [OPTIONS]]\n"
+           "  Prints the identification, the options and the driver revision of an instrument.\n"
+           "  RESOURCE  e.g. TCPIP::192.0.2.10::5025::SOCKET or TCPIP::192.0.2.10::INSTR;\n"
+           "            without one, an emulator is started in this process\n"
+           "  OPTIONS   an option string, e.g. \"Simulate=1\" or \"VisaTimeout=5000\"\n",
+           argv[0]);
+    return EXIT_SUCCESS;
+  }
+  if (argc > 3) {
+    fprintf(stderr, "usage: %s [RESOURCE [OPTIONS]] (--help for more)\n", argv[0]);
+    return 2;
+  }
   if (argc > 1) {
     snprintf(resource, sizeof resource, "%s", argv[1]);
   } else {

@@ -93,7 +93,14 @@ void Run(ViSession vi, uint8_t operation) {
       break;
     case 3: {
       ViReal64 *reals = nullptr;
-      QueryFloatArray(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &reals, &count);
+      if (operation & 0x40) {
+        // The same response read straight into two short arrays.
+        ViReal64 first[3], second[3];
+        VkRealSplit split = {.arrays = {first, second}, .ways = 2, .capacity = 3, .received = 0};
+        VkCore_QueryFloatArrayInto(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &split);
+      } else {
+        QueryFloatArray(vi, "A?", operation & 0x80 ? 16 : 0, ',', small, &reals, &count);
+      }
       std::free(reals);
       break;
     }

@@ -107,16 +107,42 @@ NetResult WaitFor(SocketHandle s, short events, int64_t deadline) {
 
 NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed : NetResult::Error; }
 
-// One connect attempt to one resolved address.
-NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out) {
+// The system's text of an error number, for notes.
+void ErrorText(int e, char *text, size_t size) {
+#ifdef _WIN32
+  snprintf(text, size, "socket error %d", e);
+#else
+  snprintf(text, size, "%s", std::strerror(e));
+#endif
+}
+
+// Appends "address:port reason; " to a note while it fits.
+void NoteAttempt(ConnectNote *note, const addrinfo *ai, int port, const char *reason) {
+  if (note == nullptr) return;
+  char address[64] = "?";
+  getnameinfo(ai->ai_addr, static_cast<socklen_t>(ai->ai_addrlen), address, sizeof address, nullptr, 0,
+              NI_NUMERICHOST);
+  const size_t used = std::strlen(note->text);
+  const char *format = ai->ai_family == AF_INET6 ? "%s[%s]:%d %s" : "%s%s:%d %s";
+  snprintf(note->text + used, sizeof note->text - used, format, used > 0 ? "; " : "", address, port, reason);
+}
+
+// One connect attempt to one resolved address; *error is the system's error
+// number of a refusal (0 for a time-out).
+NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out, int *error) {
+  *error = 0;
   NativeSocket s = socket(ai->ai_family, ai->ai_socktype | kSocketFlags, ai->ai_protocol);
-  if (!Made(s)) return NetResult::Error;
+  if (!Made(s)) {
+    *error = LastError();
+    return NetResult::Error;
+  }
   MakeNonBlocking(s);
   SocketHandle handle = static_cast<SocketHandle>(s);
   NetResult result = NetResult::Ok;
   if (connect(s, ai->ai_addr, static_cast<int>(ai->ai_addrlen)) != 0) {
     const int e = LastError();
     if (!WouldBlock(e)) {
+      *error = e;
       result = NetResult::Refused;
     } else {
 #ifdef _WIN32
@@ -138,7 +164,10 @@ NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out) {
         int soError = 0;
         socklen_t len = sizeof soError;
         getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len);
-        if (soError != 0) result = NetResult::Refused;
+        if (soError != 0) {
+          *error = soError;
+          result = NetResult::Refused;
+        }
       }
     }
   }
@@ -157,7 +186,7 @@ int64_t DeadlineAfter(int64_t ms) {
   return MonotonicMs() + ms;
 }
 
-NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out) {
+NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out, ConnectNote *note) {
   EnsureStarted();
   *out = kNoSocket;
   addrinfo hints{};
@@ -167,10 +196,20 @@ NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle 
   char service[16];
   snprintf(service, sizeof service, "%d", port);
   addrinfo *list = nullptr;
-  if (getaddrinfo(host, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  const int resolved = getaddrinfo(host, service, &hints, &list);
+  if (resolved != 0 || list == nullptr) {
+    if (note != nullptr) snprintf(note->text, sizeof note->text, "cannot resolve \"%s\": %s", host, gai_strerror(resolved));
+    if (list != nullptr) freeaddrinfo(list);
+    return NetResult::NotFound;
+  }
   NetResult result = NetResult::Refused;
   for (const addrinfo *ai = list; ai != nullptr; ai = ai->ai_next) {
-    result = ConnectOne(ai, deadline, out);
+    int error = 0;
+    result = ConnectOne(ai, deadline, out, &error);
+    char reason[128] = "connected";
+    if (result == NetResult::Timeout) snprintf(reason, sizeof reason, "timed out");
+    else if (result != NetResult::Ok) ErrorText(error, reason, sizeof reason);
+    NoteAttempt(note, ai, port, reason);
     if (result == NetResult::Ok || result == NetResult::Timeout) break;
   }
   freeaddrinfo(list);

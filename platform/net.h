@@ -31,9 +31,17 @@ const char *NetResultText(NetResult r);
 // Deadline `ms` milliseconds from now; a negative value means no deadline.
 int64_t DeadlineAfter(int64_t ms);
 
+// What a connect did, for the trace: the addresses tried with the system's
+// reason for each failure ("127.0.0.1:5025 Connection refused"), the
+// resolver's text when the name did not resolve, or the address reached.
+struct ConnectNote {
+  char text[256] = "";
+};
+
 // Connects to host:port (name, IPv4 or IPv6 literal without brackets), trying
-// each address the name resolves to until the deadline.
-NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out);
+// each address the name resolves to until the deadline. Name resolution is
+// the system resolver's and is not bounded by the deadline.
+NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out, ConnectNote *note = nullptr);
 
 // Listens on bindAddress (numeric) at *port (0: an ephemeral one, read back).
 // The address may be taken again at once after the listener closes.

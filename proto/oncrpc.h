@@ -129,6 +129,11 @@ class BasicXdrReader {
   void Skip(size_t size) {
     if (ok_ && !source_.Skip(size)) Fail();
   }
+  // `size` bytes as they are, e.g. the data of an opaque whose length word
+  // the caller has read and checked itself.
+  void Bytes(void *dst, size_t size) {
+    if (ok_ && size > 0 && !source_.Read(dst, size)) Fail();
+  }
   // Passes over an opaque of at most `max` bytes (e.g. an authentication body).
   void SkipOpaque(size_t max) {
     const uint32_t length = U32();

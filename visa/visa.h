@@ -46,6 +46,10 @@ typedef ViUInt16 ViJobId;
 #define VI_ATTR_TCPIP_DEVICE_NAME ((ViAttr)0xBFFF0199UL)
 #define VI_ATTR_TCPIP_NODELAY ((ViAttr)0x3FFF019AUL)
 #define VI_ATTR_TCPIP_KEEPALIVE ((ViAttr)0x3FFF019BUL)
+#define VI_ATTR_TCPIP_HISLIP_OVERLAP_EN ((ViAttr)0x3FFF0300UL)
+#define VI_ATTR_TCPIP_HISLIP_VERSION ((ViAttr)0x3FFF0301UL)
+#define VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB ((ViAttr)0x3FFF0302UL)
+#define VI_ATTR_TCPIP_IS_HISLIP ((ViAttr)0x3FFF0303UL)
 #define VI_ATTR_EVENT_TYPE ((ViAttr)0x3FFF4010UL)
 
 // Events and mechanisms.
@@ -92,6 +96,16 @@ typedef ViUInt16 ViJobId;
 #define VI_LOAD_CONFIG 4
 #define VI_FIND_BUFLEN 256
 
+// Triggers and remote/local control (viGpibControlREN modes).
+#define VI_TRIG_PROT_DEFAULT 0
+#define VI_GPIB_REN_DEASSERT 0
+#define VI_GPIB_REN_ASSERT 1
+#define VI_GPIB_REN_DEASSERT_GTL 2
+#define VI_GPIB_REN_ASSERT_ADDRESS 3
+#define VI_GPIB_REN_ASSERT_LLO 4
+#define VI_GPIB_REN_ASSERT_ADDRESS_LLO 5
+#define VI_GPIB_REN_ADDRESS_GTL 6
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -112,6 +126,11 @@ ViStatus viDisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism)
 ViStatus viDiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
                        ViEvent *outContext);
+ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol);
+ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode);
+// accessKey: at least 256 characters (VI_FIND_BUFLEN); receives the shared lock's key.
+ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey, ViKeyId accessKey);
+ViStatus viUnlock(ViSession vi);
 
 #ifdef __cplusplus
 }

@@ -66,3 +66,20 @@ extern "C" ViStatus viWaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt3
                                   ViEvent *outContext) {
   return AtBoundary([&] { return op::WaitOnEvent(vi, inEventType, timeout, outEventType, outContext); });
 }
+
+extern "C" ViStatus viAssertTrigger(ViSession vi, ViUInt16 protocol) {
+  return AtBoundary([&] { return op::AssertTrigger(vi, protocol); });
+}
+
+extern "C" ViStatus viGpibControlREN(ViSession vi, ViUInt16 mode) {
+  return AtBoundary([&] { return op::GpibControlREN(vi, mode); });
+}
+
+extern "C" ViStatus viLock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey,
+                           ViKeyId accessKey) {
+  return AtBoundary([&] { return op::Lock(vi, lockType, timeout, requestedKey, accessKey); });
+}
+
+extern "C" ViStatus viUnlock(ViSession vi) {
+  return AtBoundary([&] { return op::Unlock(vi); });
+}

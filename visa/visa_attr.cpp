@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/platform.h"
+#include "visa/visa_hislip.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
@@ -18,6 +19,7 @@ enum Scope : unsigned {
   kRm = 1,
   kSocket = 2,
   kInstr = 4,
+  kHislip = 8,  // INSTR over HiSLIP
   kIo = kSocket | kInstr,
   kAll = kRm | kSocket | kInstr,
 };
@@ -43,7 +45,15 @@ ViAttrState BoardOf(const Session &s) { return s.rsrc.board; }
 ViAttrState RmOf(const Session &s) { return s.kind == SessionKind::ResourceManager ? s.handle : s.rm; }
 ViAttrState ImplVersion(const Session &) { return kImplementationVersion; }
 ViAttrState PortOf(const Session &s) { return static_cast<ViAttrState>(s.rsrc.port); }
-ViAttrState NoLock(const Session &) { return VI_NO_LOCK; }
+ViAttrState LockStateOf(const Session &s) {
+  return s.ops != nullptr && s.ops->lockState != nullptr ? s.ops->lockState(s) : VI_NO_LOCK;
+}
+ViAttrState IsHislip(const Session &s) { return s.ops == &kHislipOps ? VI_TRUE : VI_FALSE; }
+// ViVersion: major in bits 31-20, minor in bits 19-8.
+ViAttrState HislipVersionOf(const Session &s) {
+  const hislip::Version v = s.hislip->version;
+  return static_cast<ViAttrState>(v.major) << 20 | static_cast<ViAttrState>(v.minor) << 8;
+}
 std::string ManufacturerOf(const Session &) { return kManufacturerName; }
 std::string ClassOf(const Session &s) { return s.rsrc.rsrcClass == RsrcClass::Socket ? "SOCKET" : "INSTR"; }
 std::string NameOf(const Session &s) { return s.rsrc.canonical; }
@@ -76,14 +86,22 @@ constexpr AttrRow kAttrRows[] = {
     {VI_ATTR_INTF_NUM, Width::U16, kIo, false, -1, 0, 0, 0, BoardOf, nullptr, nullptr},
     {VI_ATTR_RM_SESSION, Width::Session, kAll, false, -1, 0, 0, 0, RmOf, nullptr, nullptr},
     {VI_ATTR_RSRC_IMPL_VERSION, Width::U32, kAll, false, -1, 0, 0, 0, ImplVersion, nullptr, nullptr},
-    {VI_ATTR_RSRC_LOCK_STATE, Width::U32, kAll, false, -1, 0, 0, 0, NoLock, nullptr, nullptr},
+    {VI_ATTR_RSRC_LOCK_STATE, Width::U32, kAll, false, -1, 0, 0, 0, LockStateOf, nullptr, nullptr},
     {VI_ATTR_RSRC_MANF_NAME, Width::Text, kAll, false, -1, 0, 0, 0, nullptr, ManufacturerOf, nullptr},
     {VI_ATTR_RSRC_CLASS, Width::Text, kIo, false, -1, 0, 0, 0, nullptr, ClassOf, nullptr},
     {VI_ATTR_RSRC_NAME, Width::Text, kIo, false, -1, 0, 0, 0, nullptr, NameOf, nullptr},
     {VI_ATTR_TCPIP_ADDR, Width::Text, kIo, false, -1, 0, 0, 0, nullptr, HostOf, nullptr},
     {VI_ATTR_TCPIP_HOSTNAME, Width::Text, kIo, false, -1, 0, 0, 0, nullptr, HostOf, nullptr},
-    {VI_ATTR_TCPIP_PORT, Width::U16, kSocket, false, -1, 0, 0, 0, PortOf, nullptr, nullptr},
+    {VI_ATTR_TCPIP_PORT, Width::U16, kSocket | kHislip, false, -1, 0, 0, 0, PortOf, nullptr, nullptr},
     {VI_ATTR_TCPIP_DEVICE_NAME, Width::Text, kInstr, false, -1, 0, 0, 0, nullptr, DeviceOf, nullptr},
+    {VI_ATTR_TCPIP_IS_HISLIP, Width::U16, kInstr, false, -1, 0, 0, 0, IsHislip, nullptr, nullptr},
+    {VI_ATTR_TCPIP_HISLIP_VERSION, Width::U32, kHislip, false, -1, 0, 0, 0, HislipVersionOf, nullptr, nullptr},
+    // Kilobytes of the largest message the server may send us; 4 GiB at most.
+    {VI_ATTR_TCPIP_HISLIP_MAX_MESSAGE_KB, Width::U32, kHislip, true, kAttrHislipMaxMessageKb, 1, 4u << 20, 1024,
+     nullptr, nullptr, ApplyHislipMaxMessage},
+    // Initially the server's preference; a change takes a device clear.
+    {VI_ATTR_TCPIP_HISLIP_OVERLAP_EN, Width::U16, kHislip, true, kAttrHislipOverlapEn, 0, 1, VI_FALSE, nullptr,
+     nullptr, ApplyHislipOverlap},
 };
 
 consteval bool RowsAreSound() {
@@ -110,7 +128,8 @@ static_assert(RowsAreSound(), "attribute table: duplicate id, bad range or value
 
 unsigned ScopeOf(const Session &s) {
   if (s.kind == SessionKind::ResourceManager) return kRm;
-  return s.rsrc.rsrcClass == RsrcClass::Socket ? kSocket : kInstr;
+  if (s.rsrc.rsrcClass == RsrcClass::Socket) return kSocket;
+  return s.ops == &kHislipOps ? kInstr | kHislip : kInstr;
 }
 
 const AttrRow *FindRow(const Session &s, ViAttr id) {
@@ -130,6 +149,7 @@ ViAttrState Value(const Session &s, AttrIndex i) { return s.values[i].load(std::
 
 void ApplyLinkOptions(Session &s) {
   ConnSetOptions(s.conn, Value(s, kAttrNoDelay) != 0, Value(s, kAttrKeepAlive) != 0);
+  if (s.hislip != nullptr) ConnSetOptions(s.hislip->async, Value(s, kAttrNoDelay) != 0, Value(s, kAttrKeepAlive) != 0);
 }
 
 int64_t IoDeadline(const Session &s) {

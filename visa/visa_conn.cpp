@@ -1,10 +1,11 @@
-// Byte connections under the transports: the read-ahead buffer for small
-// reads over any link, and the TCP link. Bulk reads bypass the buffer and
-// land in the caller's memory directly.
+// Byte connections under the transports: the read-ahead buffer over any
+// link, and the TCP link. Reads larger than the stage land in the caller's
+// memory directly.
 #include <algorithm>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/trace.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
@@ -78,11 +79,18 @@ const LinkOps kTcpLink = {
     .localIPv4 = TcpLocalIPv4,
 };
 
-ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline) {
+ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession,
+                     const char *purpose) {
   c.host = host;
-  const ViStatus status = StatusOfNet(qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock));
-  if (status == VI_SUCCESS) c.ops = &kTcpLink;
-  return status;
+  const bool traced = qxtrace::On() && purpose != nullptr;
+  const int64_t startUs = traced ? qxtrace::NowUs() : 0;
+  qxplat::ConnectNote note;
+  const qxplat::NetResult result = qxplat::TcpConnect(host.c_str(), port, deadline, &c.sock, traced ? &note : nullptr);
+  if (result == qxplat::NetResult::Ok) c.ops = &kTcpLink;
+  if (traced)
+    qxtrace::Line(traceSession, "connect %s: %s (%.1f ms)", purpose,
+                  note.text[0] != '\0' ? note.text : qxplat::NetResultText(result), qxtrace::MsSince(startUs));
+  return StatusOfNet(result);
 }
 
 // ---------------------------------------------------------------------------
@@ -135,24 +143,34 @@ size_t TakeBuffered(Conn &c, uint8_t *dst, size_t size) {
   return take;
 }
 
-}  // namespace
-
-ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got) {
+// Buffered bytes first; a read of less than `stage` bytes receives into the
+// stage, anything larger straight into dst.
+ViStatus RecvThroughStage(Conn &c, uint8_t *dst, size_t size, size_t stage, int64_t deadline, size_t *got) {
   *got = 0;
   if (size == 0) return VI_SUCCESS;
   if (ConnBuffered(c) > 0) {
     *got = TakeBuffered(c, dst, size);
     return VI_SUCCESS;
   }
-  if (size >= kStageSize / 2) return RecvFromPeer(c, dst, size, deadline, got);
-  if (c.stage.size() < kStageSize) c.stage.resize(kStageSize);
+  if (size >= stage) return RecvFromPeer(c, dst, size, deadline, got);
+  if (c.stage.size() < stage) c.stage.resize(stage);
   size_t n = 0;
-  const ViStatus status = RecvFromPeer(c, c.stage.data(), kStageSize, deadline, &n);
+  const ViStatus status = RecvFromPeer(c, c.stage.data(), stage, deadline, &n);
   c.head = 0;
   c.tail = n;
   if (status != VI_SUCCESS) return status;
   *got = TakeBuffered(c, dst, size);
   return VI_SUCCESS;
+}
+
+}  // namespace
+
+ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got) {
+  return RecvThroughStage(c, dst, size, size < kStageSize / 2 ? kStageSize : 0, deadline, got);
+}
+
+ViStatus ConnRecvBulk(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got) {
+  return RecvThroughStage(c, dst, size, size < kStageSize / 2 ? kStageSize : kBulkStageSize, deadline, got);
 }
 
 size_t ConnTakeUntil(Conn &c, uint8_t *dst, size_t size, uint8_t stop, bool *hit) {

@@ -10,9 +10,11 @@
 extern "C" {
 #endif
 
-// Process-wide TCP port of the portmapper asked for VXI-11 core ports
-// (default 111). Lets tests run the emulator's portmapper on an ephemeral
-// port. 0 or less restores 111. Applies to sessions opened afterwards.
+// Process-wide TCP port of the portmapper asked for VXI-11 core ports. Lets
+// tests run the emulator's portmapper on an ephemeral port. 0 or less
+// restores the default: the environment variable
+// QUENRIX_VXI11_PORTMAPPER_PORT when it holds a port, else 111. Applies to
+// sessions opened afterwards.
 void qxvisa_SetPortmapperPort(int port);
 
 #ifdef __cplusplus

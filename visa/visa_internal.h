@@ -49,14 +49,16 @@ struct ResourceName {
   RsrcClass rsrcClass = RsrcClass::Instr;
   std::string host;        // as typed, brackets of an IPv6 literal removed
   std::string hostAsTyped;  // with the brackets
-  int port = 0;             // SOCKET only
-  std::string device;       // INSTR only ("inst0" when not given; at most vxi11::kMaxDeviceName)
+  int port = 0;             // SOCKET; HiSLIP INSTR (the ",port" of hislipN, else 4880)
+  std::string device;       // INSTR only ("inst0" when not given; at most vxi11::kMaxDeviceName;
+                            // HiSLIP: the sub-address "hislipN" without its port)
   std::string canonical;    // board and defaults filled in
 };
 
-// VI_SUCCESS, VI_ERROR_INV_RSRC_NAME (malformed) or VI_ERROR_RSRC_NFOUND (a
-// well-formed name of an interface we do not serve).
-ViStatus ParseResourceName(const char *text, ResourceName *out);
+// VI_SUCCESS, VI_ERROR_INV_RSRC_NAME (malformed) or VI_ERROR_NSUP_OPER (a
+// VISA interface this layer does not speak); *why (may be null) gets a
+// short English reason for a refusal.
+ViStatus ParseResourceName(const char *text, ResourceName *out, const char **why = nullptr);
 bool EqualsNoCase(const std::string &a, const char *b);
 
 // ---------------------------------------------------------------------------
@@ -106,15 +108,22 @@ struct Conn {
 };
 
 constexpr size_t kStageSize = 64 * 1024;
+constexpr size_t kBulkStageSize = 1u << 20;
 
-// Opens a kTcpLink to host:port.
-ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline);
+// Opens a kTcpLink to host:port. With the trace on, a line names what was
+// reached or why not, as "connect <purpose> ..." on `traceSession`.
+ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession = VI_NULL,
+                     const char *purpose = nullptr);
 void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
 size_t ConnBuffered(const Conn &c);
 // Receives at least one byte into dst (buffered bytes first; reads of less
-// than the stage go through it, larger ones straight into dst).
+// than half the stage go through it, larger ones straight into dst).
 ViStatus ConnRecvSome(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
+// The same for a long stretch read in pieces (binary data): reads of less
+// than kBulkStageSize go through a stage that large, so that the stretch
+// arrives in few receives, each taking what the link holds.
+ViStatus ConnRecvBulk(Conn &c, uint8_t *dst, size_t size, int64_t deadline, size_t *got);
 // Takes buffered bytes up to and including `stop` (no peer I/O).
 size_t ConnTakeUntil(Conn &c, uint8_t *dst, size_t size, uint8_t stop, bool *hit);
 // Receives exactly `size` bytes.
@@ -148,6 +157,8 @@ enum AttrIndex : int {
   kAttrMaxQueueLength,
   kAttrNoDelay,
   kAttrKeepAlive,
+  kAttrHislipMaxMessageKb,
+  kAttrHislipOverlapEn,
   kAttrStoredCount  // number of stored values
 };
 
@@ -178,10 +189,23 @@ struct TransportOps {
   void (*collectSrq)(Session &s, int64_t deadline);
   // Called from another thread while closing: makes a blocked call return.
   void (*interrupt)(Session &s);
+  // Optional operations; nullptr: VI_ERROR_NSUP_OPER.
+  ViStatus (*trigger)(Session &s);
+  ViStatus (*remoteLocal)(Session &s, ViUInt16 mode);
+  // lockType VI_EXCLUSIVE_LOCK or VI_SHARED_LOCK; key: the shared lock's key
+  // (empty: the transport makes one), the key granted goes to *granted.
+  ViStatus (*lock)(Session &s, ViAccessMode lockType, ViUInt32 timeout, const std::string &key,
+                   std::string *granted);
+  ViStatus (*unlock)(Session &s);
+  // VI_ATTR_RSRC_LOCK_STATE; nullptr: VI_NO_LOCK.
+  ViAccessMode (*lockState)(const Session &s);
 };
 
 extern const TransportOps kSocketOps;
 extern const TransportOps kVxi11Ops;
+extern const TransportOps kHislipOps;
+
+struct HislipState;  // visa_hislip.h
 
 // ---------------------------------------------------------------------------
 // Interfaces beyond TCPIP, served by code outside this library (the test
@@ -214,6 +238,7 @@ struct Vxi11State {
   bool linked = false;
   bool broken = false;  // stream out of step: later calls fail at once
   uint32_t xid = 0;
+  uint32_t proc = 0;  // the procedure of the core-channel call begun last
   uint32_t maxRecvSize = 1024;
   oncrpc::XdrWriter call;  // the core-channel call being sent; its memory stays
   int abortPort = 0;
@@ -227,6 +252,17 @@ struct Vxi11State {
   std::vector<oncrpc::RecordAssembler> intrRecords;  // per connection
   bool intrChannel = false;
   std::string srqHandle;
+  // Read-ahead: what a device_read brought beyond the viRead that asked,
+  // ahead[aheadHead, aheadTail); aheadEnd: its last byte carried END.
+  std::vector<uint8_t> ahead;
+  size_t aheadHead = 0;
+  size_t aheadTail = 0;
+  bool aheadEnd = false;
+  // A device_read sent ahead while a long message is read (0: none): its
+  // reply is the next part of the message.
+  uint32_t prefetchXid = 0;
+  uint32_t prefetchRequest = 0;
+  int prefetchTerm = -1;
 };
 
 enum class SessionKind { ResourceManager, Instrument };
@@ -241,8 +277,9 @@ struct Session {
   std::atomic<bool> closing{false};
 
   std::mutex io;  // one I/O call at a time per session
-  Conn conn;
+  Conn conn;      // HiSLIP: the synchronous channel
   Vxi11State vxi;
+  std::shared_ptr<HislipState> hislip;  // HiSLIP sessions only
 
   std::mutex eventLock;  // guards the event state below
   bool srqQueueEnabled = false;
@@ -294,7 +331,28 @@ ViStatus DisableEvent(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus DiscardEvents(ViSession vi, ViEventType eventType, ViUInt16 mechanism);
 ViStatus WaitOnEvent(ViSession vi, ViEventType inEventType, ViUInt32 timeout, ViEventType *outEventType,
                      ViEvent *outContext);
+ViStatus AssertTrigger(ViSession vi, ViUInt16 protocol);
+ViStatus GpibControlREN(ViSession vi, ViUInt16 mode);
+ViStatus Lock(ViSession vi, ViAccessMode lockType, ViUInt32 timeout, ViConstKeyId requestedKey, ViKeyId accessKey);
+ViStatus Unlock(ViSession vi);
 }  // namespace op
+
+// ---------------------------------------------------------------------------
+// Trace lines (visa_trace.cpp), written only while qxtrace::On().
+// ---------------------------------------------------------------------------
+constexpr size_t kStatusNameSize = 40;
+// "VI_ERROR_TMO", or nullptr for a status without a name (visa_status.cpp).
+const char *StatusName(ViStatus status);
+// The name, or the code in hexadecimal.
+void FormatStatus(ViStatus status, char (&text)[kStatusNameSize]);
+// The interfaces this build speaks, e.g. "TCPIP SOCKET, TCPIP INSTR (VXI-11)".
+const char *SpokenInterfaces();
+void TraceOpen(ViSession handle, const char *name, const char *canonical, ViStatus status, const char *detail,
+               int64_t startUs);
+void TraceWrite(const Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 done, ViStatus status, int64_t startUs);
+void TraceRead(const Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 got, ViStatus status, int64_t startUs);
+// "<operation> <detail> -> <status> (<ms>)" for calls without data.
+void TraceSession(const Session &s, const char *operation, ViStatus status, const char *detail, int64_t startUs);
 
 extern const char kManufacturerName[];
 constexpr ViVersion kImplementationVersion = (1u << 20) | (0u << 8) | 0u;  // 1.0.0

@@ -1,6 +1,7 @@
 // Resource names as VPP-4.3 writes them:
 //   TCPIP[board]::host::port::SOCKET
 //   TCPIP[board]::host[::LAN device name][::INSTR]
+//   TCPIP[board]::host::hislipN[,port][::INSTR]   (HiSLIP, default port 4880)
 // plus those of interfaces registered from outside (RegisterInterface).
 // Keywords and classes compare case-insensitively; host and device name
 // stay as typed.
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "proto/hislip.h"
 #include "proto/vxi11.h"
 #include "visa/visa_internal.h"
 
@@ -103,6 +105,24 @@ bool IsDeviceName(const std::string &token) {
   return true;
 }
 
+// A LAN device name "hislipN[,port]" (any case): the sub-address with at
+// least one digit, and the port. False when it is not one, or malformed.
+bool IsHislipName(const std::string &token) { return StartsWithNoCase(token.c_str(), "HISLIP"); }
+
+bool ParseHislipName(const std::string &token, std::string *subAddress, int *port) {
+  constexpr size_t kPrefix = 6;  // "hislip"
+  const size_t comma = token.find(',');
+  const std::string name = token.substr(0, comma);
+  unsigned long index = 0;
+  if (!ParseDecimal(name.substr(kPrefix), 0xFFFFFFFFul, &index)) return false;
+  unsigned long number = hislip::kDefaultPort;
+  if (comma != std::string::npos && (!ParseDecimal(token.substr(comma + 1), 65535, &number) || number == 0))
+    return false;
+  *subAddress = name;
+  *port = static_cast<int>(number);
+  return true;
+}
+
 }  // namespace
 
 bool RegisterInterface(const ExtraInterface *row) {
@@ -135,8 +155,15 @@ bool EqualsNoCase(const std::string &a, const char *b) {
   return true;
 }
 
-ViStatus ParseResourceName(const char *text, ResourceName *out) {
-  if (text == nullptr || std::strlen(text) > kMaxNameLength) return VI_ERROR_INV_RSRC_NAME;
+ViStatus ParseResourceName(const char *text, ResourceName *out, const char **why) {
+  const char *unused = nullptr;
+  const char *&reason = why != nullptr ? *why : unused;
+  auto refuse = [&](const char *because) {
+    reason = because;
+    return VI_ERROR_INV_RSRC_NAME;
+  };
+  if (text == nullptr) return refuse("no resource name");
+  if (std::strlen(text) > kMaxNameLength) return refuse("longer than 1024 characters");
   const InterfaceKeyword *keyword = nullptr;
   for (const InterfaceKeyword &k : kKeywords) {
     if (StartsWithNoCase(text, k.keyword)) {
@@ -145,18 +172,23 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
     }
   }
   const ExtraInterface *extra = keyword == nullptr ? FindInterface(text) : nullptr;
-  if (keyword == nullptr && extra == nullptr) return VI_ERROR_INV_RSRC_NAME;
+  if (keyword == nullptr && extra == nullptr)
+    return refuse("it does not begin with an interface keyword (TCPIP, GPIB, ASRL, USB, VXI, PXI)");
   const char *name = keyword != nullptr ? keyword->keyword : extra->keyword;
   const char *p = text + std::strlen(name);
   std::string boardDigits;
   while (std::isdigit(static_cast<unsigned char>(*p))) boardDigits += *p++;
-  if (std::strncmp(p, "::", 2) != 0) return VI_ERROR_INV_RSRC_NAME;
+  if (std::strncmp(p, "::", 2) != 0) return refuse("the interface keyword and board are not followed by \"::\"");
   unsigned long board = 0;
-  if (!boardDigits.empty() && !ParseDecimal(boardDigits, kMaxBoard, &board)) return VI_ERROR_INV_RSRC_NAME;
-  if (keyword != nullptr && !keyword->served) return VI_ERROR_RSRC_NFOUND;
+  if (!boardDigits.empty() && !ParseDecimal(boardDigits, kMaxBoard, &board))
+    return refuse("the board number is above 65535");
+  if (keyword != nullptr && !keyword->served) {
+    reason = "this build does not support that interface";
+    return VI_ERROR_NSUP_OPER;
+  }
 
   std::vector<std::string> tokens;
-  if (!SplitTokens(p + 2, &tokens)) return VI_ERROR_INV_RSRC_NAME;
+  if (!SplitTokens(p + 2, &tokens)) return refuse("a '[' or ']' of an IPv6 address is unmatched");
   ResourceName r;
   r.keyword = name;
   r.board = static_cast<unsigned>(board);
@@ -166,21 +198,24 @@ ViStatus ParseResourceName(const char *text, ResourceName *out) {
   } else if (EqualsNoCase(tokens.back(), "INSTR")) {
     tokens.pop_back();
   }
-  if (tokens.empty() || !ParseHost(tokens[0], &r.host)) return VI_ERROR_INV_RSRC_NAME;
+  if (tokens.empty() || !ParseHost(tokens[0], &r.host))
+    return refuse("the host is missing or is not a name, an IPv4 address or a bracketed IPv6 address");
   r.hostAsTyped = tokens[0];
   const std::string prefix = r.keyword + std::to_string(r.board) + "::" + r.hostAsTyped + "::";
   if (r.rsrcClass == RsrcClass::Socket && extra != nullptr && tokens.size() == 1) {
     r.canonical = prefix + "SOCKET";  // the address alone names the peer
   } else if (r.rsrcClass == RsrcClass::Socket) {
     unsigned long port = 0;
-    if (tokens.size() != 2 || !ParseDecimal(tokens[1], 65535, &port) || port == 0) return VI_ERROR_INV_RSRC_NAME;
+    if (tokens.size() != 2) return refuse("a SOCKET resource is host::port::SOCKET");
+    if (!ParseDecimal(tokens[1], 65535, &port) || port == 0) return refuse("the port is not a number from 1 to 65535");
     r.port = static_cast<int>(port);
     r.canonical = prefix + tokens[1] + "::SOCKET";
   } else {
-    if (tokens.size() > 2) return VI_ERROR_INV_RSRC_NAME;
+    if (tokens.size() > 2) return refuse("an INSTR resource is host[::device name][::INSTR]");
     r.device = tokens.size() == 2 ? tokens[1] : "inst0";
-    if (!IsDeviceName(r.device)) return VI_ERROR_INV_RSRC_NAME;
+    if (!IsDeviceName(r.device)) return refuse("the LAN device name is empty, too long or has a character it may not have");
     r.canonical = prefix + r.device + "::INSTR";
+    if (IsHislipName(r.device) && !ParseHislipName(tokens[1], &r.device, &r.port)) return VI_ERROR_INV_RSRC_NAME;
   }
   *out = std::move(r);
   return VI_SUCCESS;

@@ -3,18 +3,19 @@
 // the session and hands it to its transport (events: visa_events.cpp).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "platform/platform.h"
+#include "platform/trace.h"
 #include "visa/visa_internal.h"
 
 namespace qxvisa {
 namespace {
 
 // Which transport serves a resource: interface keyword, class and, for
-// INSTR, the LAN device name prefix (empty: any). ops nullptr: a transport
-// we do not have yet (HiSLIP), refused as not found.
+// INSTR, the LAN device name prefix (empty: any).
 struct Route {
   const char *keyword;
   RsrcClass rsrcClass;
@@ -24,7 +25,7 @@ struct Route {
 
 constexpr Route kRoutes[] = {
     {"TCPIP", RsrcClass::Socket, "", &kSocketOps},
-    {"TCPIP", RsrcClass::Instr, "hislip", nullptr},
+    {"TCPIP", RsrcClass::Instr, "hislip", &kHislipOps},
     {"TCPIP", RsrcClass::Instr, "", &kVxi11Ops},
 };
 
@@ -51,17 +52,29 @@ struct Opening {
   ViStatus (*connect)(Session &s, int64_t deadline) = nullptr;
 };
 
-bool ChooseOpening(const ResourceName &r, Opening *how) {
+// VI_ERROR_NSUP_OPER for a resource of a transport this build lacks.
+ViStatus ChooseOpening(const ResourceName &r, Opening *how) {
   if (const ExtraInterface *extra = FindInterface(r.keyword.c_str()); extra != nullptr) {
     how->ops = r.rsrcClass == RsrcClass::Socket ? &kSocketOps : &kVxi11Ops;
     how->connect = extra->attach;
-    return true;
+    return VI_SUCCESS;
   }
   const Route *route = FindRoute(r);
-  if (route == nullptr || route->ops == nullptr) return false;
+  if (route == nullptr) return VI_ERROR_RSRC_NFOUND;
+  if (route->ops == nullptr) return VI_ERROR_NSUP_OPER;
   how->ops = route->ops;
   how->connect = route->ops->connect;
-  return true;
+  return VI_SUCCESS;
+}
+
+// The trace's explanation of a refusal before any connection was tried.
+void TraceRefusedOpen(ViConstRsrc name, ViStatus status, const char *why, int64_t startUs) {
+  char detail[512];
+  if (status == VI_ERROR_NSUP_OPER)
+    std::snprintf(detail, sizeof detail, "%s; this build speaks %s", why, SpokenInterfaces());
+  else
+    std::snprintf(detail, sizeof detail, "%s", why != nullptr ? why : "");
+  TraceOpen(VI_NULL, name, nullptr, status, detail, startUs);
 }
 
 // Handles: sessions, resource managers and event contexts share one space.
@@ -77,7 +90,9 @@ ViObject NewHandleLocked() {
   return nextHandle;
 }
 
-constexpr int64_t kCloseWaitMs = 2000;
+// How long viClose waits for a call in progress on another thread before it
+// cuts the connection; with the transport's own close it stays within a second.
+constexpr int64_t kCloseWaitMs = 300;
 
 bool TryLockFor(std::unique_lock<std::mutex> &lock, int64_t ms) {
   const int64_t deadline = qxplat::MonotonicMs() + ms;
@@ -135,6 +150,16 @@ ViStatus CloseObject(ViObject vi) {
 
 }  // namespace
 
+const char *SpokenInterfaces() {
+  static const std::string spoken = [] {
+    std::string list;
+    for (const Route &route : kRoutes)
+      if (route.ops != nullptr) list += (list.empty() ? "" : ", ") + std::string(route.ops->name);
+    return list;
+  }();
+  return spoken.c_str();
+}
+
 SessionPtr FindSession(ViObject vi) {
   std::scoped_lock guard(tableLock);
   auto it = sessions.find(vi);
@@ -177,6 +202,7 @@ ViStatus WithIo(ViObject vi, bool bufferOk, Body body) {
 namespace op {
 
 ViStatus OpenDefaultRM(ViSession *vi) {
+  qxtrace::StartFromEnvironment();
   if (vi == nullptr) return VI_ERROR_USER_BUF;
   auto s = std::make_shared<Session>();
   s->kind = SessionKind::ResourceManager;
@@ -196,11 +222,21 @@ ViStatus Open(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 time
   if (vi == nullptr) return VI_ERROR_USER_BUF;
   constexpr ViAccessMode kKnownModes = VI_EXCLUSIVE_LOCK | VI_SHARED_LOCK | VI_LOAD_CONFIG;
   if ((mode & ~kKnownModes) != 0 || (mode & VI_EXCLUSIVE_LOCK && mode & VI_SHARED_LOCK)) return VI_ERROR_INV_ACC_MODE;
+  const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
   auto s = std::make_shared<Session>();
-  ViStatus status = ParseResourceName(name, &s->rsrc);
-  if (status != VI_SUCCESS) return status;
+  const char *why = nullptr;
+  ViStatus status = ParseResourceName(name, &s->rsrc, &why);
   Opening how;
-  if (!ChooseOpening(s->rsrc, &how)) return VI_ERROR_RSRC_NFOUND;
+  if (status == VI_SUCCESS) {
+    status = ChooseOpening(s->rsrc, &how);
+    if (status != VI_SUCCESS)
+      why = status == VI_ERROR_NSUP_OPER ? "its LAN device name selects a transport this build does not have"
+                                         : "no transport serves this resource";
+  }
+  if (status != VI_SUCCESS) {
+    if (qxtrace::On()) TraceRefusedOpen(name, status, why, startUs);
+    return status;
+  }
   s->ops = how.ops;
   s->rm = sesn;
   InitAttributeValues(*s);
@@ -214,6 +250,7 @@ ViStatus Open(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 time
     ApplyLinkOptions(*s);
     status = s->ops->open(*s, mode, timeout, deadline);
   }
+  if (qxtrace::On()) TraceOpen(s->handle, name, s->rsrc.canonical.c_str(), status, nullptr, startUs);
   if (status < VI_SUCCESS) {
     s->ops->close(*s);
     return status;
@@ -236,7 +273,13 @@ ViStatus Open(ViSession sesn, ViConstRsrc name, ViAccessMode mode, ViUInt32 time
 
 ViStatus Close(ViObject vi) {
   if (vi == VI_NULL) return VI_WARN_NULL_OBJECT;
-  return CloseObject(vi);
+  if (!qxtrace::On()) return CloseObject(vi);
+  const int64_t startUs = qxtrace::NowUs();
+  const ViStatus status = CloseObject(vi);
+  char result[kStatusNameSize];
+  FormatStatus(status, result);
+  qxtrace::Line(vi, "viClose -> %s (%.1f ms)", result, qxtrace::MsSince(startUs));
+  return status;
 }
 
 ViStatus SetAttribute(ViObject vi, ViAttr attrName, ViAttrState attrValue) {
@@ -260,9 +303,11 @@ ViStatus GetAttribute(ViObject vi, ViAttr attrName, void *attrValue) {
 ViStatus Read(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
   return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
     ViUInt32 got = 0;
     const ViStatus status = s.ops->read(s, buf, cnt, &got);
     if (retCnt != nullptr) *retCnt = got;
+    if (qxtrace::On()) TraceRead(s, buf, cnt, got, status, startUs);
     return status;
   });
 }
@@ -270,19 +315,35 @@ ViStatus Read(ViSession vi, ViBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
 ViStatus Write(ViSession vi, ViConstBuf buf, ViUInt32 cnt, ViUInt32 *retCnt) {
   if (retCnt != nullptr) *retCnt = 0;
   return WithIo(vi, buf != nullptr || cnt == 0, [&](Session &s) {
+    const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
     ViUInt32 done = 0;
     const ViStatus status = s.ops->write(s, buf, cnt, &done);
     if (retCnt != nullptr) *retCnt = done;
+    if (qxtrace::On()) TraceWrite(s, buf, cnt, done, status, startUs);
     return status;
   });
 }
 
 ViStatus ReadSTB(ViSession vi, ViUInt16 *status) {
-  return WithIo(vi, status != nullptr, [&](Session &s) { return s.ops->readStb(s, status); });
+  return WithIo(vi, status != nullptr, [&](Session &s) {
+    const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
+    const ViStatus result = s.ops->readStb(s, status);
+    if (qxtrace::On()) {
+      char stb[24] = "";
+      if (result == VI_SUCCESS) std::snprintf(stb, sizeof stb, "0x%02X", static_cast<unsigned>(*status));
+      TraceSession(s, "viReadSTB", result, stb, startUs);
+    }
+    return result;
+  });
 }
 
 ViStatus Clear(ViSession vi) {
-  return WithIo(vi, true, [](Session &s) { return s.ops->clear(s); });
+  return WithIo(vi, true, [](Session &s) {
+    const int64_t startUs = qxtrace::On() ? qxtrace::NowUs() : 0;
+    const ViStatus status = s.ops->clear(s);
+    if (qxtrace::On()) TraceSession(s, "viClear", status, nullptr, startUs);
+    return status;
+  });
 }
 
 // Formatted-I/O buffers: we have no formatted I/O, so the sizes are only

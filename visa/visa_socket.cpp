@@ -13,8 +13,10 @@ namespace {
 // viClear drops at most this much input that is already waiting.
 constexpr size_t kClearDiscardLimit = 64u << 20;
 
+// Nobody there is "not found"; a peer that does not answer in time is a time-out.
 ViStatus ConnectSocket(Session &s, int64_t deadline) {
-  return ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, deadline) == VI_SUCCESS ? VI_SUCCESS : VI_ERROR_RSRC_NFOUND;
+  const ViStatus status = ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, deadline, s.handle, "to the SCPI socket");
+  return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
 }
 
 // Raw bytes have no handshake.
@@ -23,6 +25,9 @@ ViStatus OpenSocket(Session &, ViAccessMode, ViUInt32, int64_t) { return VI_SUCC
 void CloseSocketSession(Session &s) { ConnClose(s.conn); }
 
 // Bytes that overshot the termination character go back to the buffer.
+// Binary data (no termination character) read in pieces arrives through the
+// large stage: few receives, each taking what the socket holds. Text goes
+// straight to the caller, where it is scanned for the termination character.
 ViStatus ReadSocket(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   const int64_t deadline = IoDeadline(s);
   const bool termEn = Value(s, kAttrTermCharEn) != 0;
@@ -40,7 +45,8 @@ ViStatus ReadSocket(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
       continue;
     }
     size_t k = 0;
-    const ViStatus r = ConnRecvSome(s.conn, buf + n, count - n, deadline, &k);
+    const ViStatus r = termEn ? ConnRecvSome(s.conn, buf + n, count - n, deadline, &k)
+                              : ConnRecvBulk(s.conn, buf + n, count - n, deadline, &k);
     if (r != VI_SUCCESS) {
       status = r;
       break;

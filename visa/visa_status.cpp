@@ -131,6 +131,11 @@ const StatusText *FindStatus(ViStatus code) {
 
 }  // namespace
 
+const char *StatusName(ViStatus status) {
+  const StatusText *row = FindStatus(status);
+  return row != nullptr ? row->name : nullptr;
+}
+
 // The caller's buffer holds at least 256 bytes (VISA convention); we never
 // write more than that.
 ViStatus op::StatusDesc(ViObject vi, ViStatus status, ViChar desc[]) {

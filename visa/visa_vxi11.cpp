@@ -3,55 +3,59 @@
 // interrupt channel on which the device calls us with device_intr_srq.
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 #include "platform/platform.h"
+#include "platform/trace.h"
+#include "proto/ieee488.h"
 #include "visa/visa_rpc.h"
 #include "visa/visa_vxi11.h"
 
 namespace qxvisa {
 namespace {
 
-std::atomic<int> portmapperPort{portmap::kDefaultPort};
+// The portmapper's port: 111, or QUENRIX_VXI11_PORTMAPPER_PORT when it names
+// one (an emulator started without root serves its portmapper elsewhere);
+// qxvisa_SetPortmapperPort overrides both. 0: not decided yet.
+std::atomic<int> portmapperPort{0};
 
-// How much longer than the device's own time-out we wait for its reply.
-constexpr int64_t kReplyMarginMs = 1000;
-constexpr int64_t kCloseBoundMs = 2000;
-constexpr int64_t kAbortBoundMs = 1000;
+int DefaultPortmapperPort() {
+  static const int port = [] {
+    const char *text = std::getenv("QUENRIX_VXI11_PORTMAPPER_PORT");
+    char *end = nullptr;
+    const long value = text != nullptr ? std::strtol(text, &end, 10) : 0;
+    const bool valid = text != nullptr && end != text && *end == '\0' && value > 0 && value <= 65535;
+    return valid ? static_cast<int>(value) : portmap::kDefaultPort;
+  }();
+  return port;
+}
+
+int PortmapperPort() {
+  const int port = portmapperPort.load();
+  return port > 0 ? port : DefaultPortmapperPort();
+}
+
+// A call on a frozen peer must end within its time-out plus half a second:
+// the device is told our time-out, its own time-out reply gets this margin,
+// and the abort that follows a missing reply this bound.
+constexpr int64_t kReplyMarginMs = 250;
+constexpr int64_t kAbortBoundMs = 150;
+// destroy_link and destroy_intr_chan together, so that viClose ends within a second.
+constexpr int64_t kCloseBoundMs = 400;
 constexpr uint32_t kMaxRecvSizeCap = 1u << 30;
 constexpr uint32_t kMinRecvSize = 1024;
 constexpr uint32_t kMaxReadRequest = 0x7FFFFFFFu;
 constexpr size_t kSmallReplyLimit = 1024;  // padding a device may add to a reply
-
-struct ErrorMapping {
-  int32_t vxi;
-  ViStatus visa;
-};
-
-constexpr ErrorMapping kErrorMap[] = {
-    {vxi11::kNoError, VI_SUCCESS},
-    {vxi11::kSyntaxError, VI_ERROR_IO},
-    {vxi11::kDeviceNotAccessible, VI_ERROR_CONN_LOST},
-    {vxi11::kInvalidLinkIdentifier, VI_ERROR_INV_OBJECT},
-    {vxi11::kParameterError, VI_ERROR_INV_PARAMETER},
-    {vxi11::kChannelNotEstablished, VI_ERROR_INV_SETUP},
-    {vxi11::kOperationNotSupported, VI_ERROR_NSUP_OPER},
-    {vxi11::kOutOfResources, VI_ERROR_ALLOC},
-    {vxi11::kDeviceLockedByAnotherLink, VI_ERROR_RSRC_LOCKED},
-    {vxi11::kNoLockHeldByThisLink, VI_ERROR_SESN_NLOCKED},
-    {vxi11::kIoTimeout, VI_ERROR_TMO},
-    {vxi11::kIoError, VI_ERROR_IO},
-    {vxi11::kInvalidAddress, VI_ERROR_IO},
-    {vxi11::kAbort, VI_ERROR_ABORT},
-    {vxi11::kChannelAlreadyEstablished, VI_ERROR_INV_SETUP},
-};
+// A device_read asks for at least this much (the device's maxRecvSize when
+// larger, up to the cap), so that the small reads of a block header or of a
+// reply's first field are served from what one call brought.
+constexpr uint32_t kMinReadAhead = 64u << 10;
+constexpr uint32_t kMaxReadAhead = 16u << 20;
 
 }  // namespace
-
-ViStatus StatusOfDeviceError(int32_t error) {
-  for (const ErrorMapping &m : kErrorMap)
-    if (m.vxi == error) return m.visa;
-  return VI_ERROR_IO;
-}
 
 namespace {
 
@@ -72,13 +76,14 @@ void MarkBroken(Session &s) {
 }
 
 // One call on the abort channel: device_abort(lid), connecting it first.
-void SendAbort(Session &s) {
+// True when the call went out.
+bool SendAbort(Session &s) {
   std::scoped_lock guard(s.vxi.abortLock);
-  if (s.vxi.abortPort <= 0) return;
+  if (s.vxi.abortPort <= 0) return false;
   const int64_t deadline = qxplat::DeadlineAfter(kAbortBoundMs);
   if (!ConnOpen(s.vxi.abortConn) &&
       ConnConnectSibling(s.conn, s.vxi.abortPort, deadline, &s.vxi.abortConn) != VI_SUCCESS)
-    return;
+    return false;
   static std::atomic<uint32_t> abortXid{1};
   const uint32_t xid = abortXid++;
   oncrpc::XdrWriter call;
@@ -88,6 +93,7 @@ void SendAbort(Session &s) {
   ReplyReader results(r);
   ViStatus status = SealRpcCall(call, 0);
   if (status == VI_SUCCESS) status = RpcSend(s.vxi.abortConn, call, nullptr, 0, deadline);
+  const bool sent = status == VI_SUCCESS;
   if (status == VI_SUCCESS) status = RpcReadReplyHeader(r, xid);
   if (status == VI_SUCCESS) {
     results.I32();  // Device_Error: 0 only says the abort arrived
@@ -95,6 +101,7 @@ void SendAbort(Session &s) {
   }
   if (status == VI_SUCCESS) status = r.Finish(kSmallReplyLimit);
   if (status != VI_SUCCESS) ConnClose(s.vxi.abortConn);
+  return sent;
 }
 
 // A core-channel call from the moment it goes out: ends "in progress", and
@@ -115,21 +122,29 @@ class CallInFlight {
   bool done_ = false;
 };
 
-// Sends the call begun with BeginCoreCall and reads its results; `body`
-// reads the procedure's own fields.
-template <class Body>
-ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline, Body body) {
+// Sends the call begun with BeginCoreCall.
+ViStatus SendCall(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline) {
   if (s.vxi.broken) return VI_ERROR_CONN_LOST;
   ViStatus status = SealRpcCall(s.vxi.call, bulkSize);
   if (status != VI_SUCCESS) return status;  // nothing went out
+  CallInFlight flight(s);
+  status = RpcSend(s.conn, s.vxi.call, bulk, bulkSize, deadline);
+  // Part of a call may have gone out: the device cannot find the next one.
+  if (status == VI_SUCCESS) flight.Done();
+  return status;
+}
+
+// Reads the results of the call `xid` that went out; `body` reads the
+// procedure's own fields.
+template <class Body>
+ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
+  if (s.vxi.broken) return VI_ERROR_CONN_LOST;
+  ViStatus status = VI_SUCCESS;
   bool abort = false;
   {
     CallInFlight flight(s);
-    status = RpcSend(s.conn, s.vxi.call, bulk, bulkSize, deadline);
-    // Part of a call may have gone out: the device cannot find the next one.
-    if (status != VI_SUCCESS) return status;
     RecordReader r{s.conn, ReplyDeadline(deadline)};
-    status = RpcReadReplyHeader(r, s.vxi.xid);
+    status = RpcReadReplyHeader(r, xid);
     if (status == VI_SUCCESS) {
       ReplyReader results(r);
       status = body(results);
@@ -147,13 +162,30 @@ ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline
       flight.Done();
     }  // otherwise inside a record: the stream is out of step
   }
-  if (abort) SendAbort(s);
+  // Closing gives up at once: an abort would only spend the close's time.
+  const bool aborted = abort && !s.closing && SendAbort(s);
+  if (status != VI_SUCCESS && qxtrace::On()) {
+    char result[kStatusNameSize];
+    FormatStatus(status, result);
+    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s", ProcedureNameOf(s.vxi.proc), result,
+                  status == VI_ERROR_TMO ? ": no reply in time" : "", aborted ? ", device_abort sent" : "");
+  }
   return status;
 }
+
+template <class Body>
+ViStatus Call(Session &s, const uint8_t *bulk, size_t bulkSize, int64_t deadline, Body body) {
+  const ViStatus status = SendCall(s, bulk, bulkSize, deadline);
+  return status == VI_SUCCESS ? AwaitReply(s, s.vxi.xid, deadline, body) : status;
+}
+
+void SettlePrefetch(Session &s, uint32_t proc);
 
 }  // namespace
 
 oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc) {
+  if (s.vxi.prefetchXid != 0) SettlePrefetch(s, proc);
+  s.vxi.proc = proc;
   BeginRpcCall(s.vxi.call, ++s.vxi.xid, vxi11::kDeviceCore, vxi11::kVersion, proc);
   return s.vxi.call;
 }
@@ -167,10 +199,13 @@ ViStatus CallForError(Session &s, int64_t deadline, int32_t *error) {
 
 namespace {
 
+// A failure to reach or hear the portmapper is "not found", or a time-out
+// when it accepted the connection and then said nothing in time.
 ViStatus GetCorePort(const Session &s, int64_t deadline, int *port) {
   Conn pm;
-  ViStatus status = ConnConnect(pm, s.rsrc.host, portmapperPort.load(), deadline);
-  if (status != VI_SUCCESS) return VI_ERROR_RSRC_NFOUND;
+  const int pmPort = PortmapperPort();
+  ViStatus status = ConnConnect(pm, s.rsrc.host, pmPort, deadline, s.handle, "to the VXI-11 portmapper");
+  if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
   constexpr uint32_t kXid = 1;
   oncrpc::XdrWriter call;
   BeginRpcCall(call, kXid, portmap::kProgram, portmap::kVersion, portmap::kGetPort);
@@ -185,6 +220,17 @@ ViStatus GetCorePort(const Session &s, int64_t deadline, int *port) {
     value = results.U32();
     status = results.Status();
   }
+  if (qxtrace::On()) {
+    char result[kStatusNameSize];
+    FormatStatus(status, result);
+    if (status == VI_SUCCESS)
+      qxtrace::Line(s.handle, "portmapper %s:%d GETPORT(VXI-11 core, TCP) -> port %lu%s", s.rsrc.host.c_str(), pmPort,
+                    static_cast<unsigned long>(value), value == 0 ? " (no VXI-11 device registered)" : "");
+    else
+      qxtrace::Line(s.handle, "portmapper %s:%d GETPORT(VXI-11 core, TCP) -> %s%s", s.rsrc.host.c_str(), pmPort, result,
+                    status == VI_ERROR_TMO ? ": no answer in time" : "");
+  }
+  if (status == VI_ERROR_TMO) return status;
   if (status != VI_SUCCESS || value == 0 || value > 65535) return VI_ERROR_RSRC_NFOUND;
   *port = static_cast<int>(value);
   return VI_SUCCESS;
@@ -194,7 +240,8 @@ ViStatus ConnectVxi(Session &s, int64_t deadline) {
   int port = 0;
   const ViStatus status = GetCorePort(s, deadline, &port);
   if (status != VI_SUCCESS) return status;
-  return ConnConnect(s.conn, s.rsrc.host, port, deadline) == VI_SUCCESS ? VI_SUCCESS : VI_ERROR_RSRC_NFOUND;
+  const ViStatus linked = ConnConnect(s.conn, s.rsrc.host, port, deadline, s.handle, "to the VXI-11 core channel");
+  return linked == VI_SUCCESS || linked == VI_ERROR_TMO ? linked : VI_ERROR_RSRC_NFOUND;
 }
 
 // create_link for the resource's LAN device name.
@@ -213,7 +260,16 @@ ViStatus OpenVxi(Session &s, ViAccessMode mode, ViUInt32 openTimeout, int64_t de
     maxRecv = results.U32();
     return results.Status();
   });
-  if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? VI_ERROR_RSRC_NFOUND : status;
+  if (status == VI_SUCCESS && qxtrace::On()) {
+    if (error == vxi11::kNoError)
+      qxtrace::Line(s.handle, "VXI-11 create_link(\"%s\") -> link %lu, abort port %lu, max_recv_size %lu",
+                    s.rsrc.device.c_str(), static_cast<unsigned long>(lid), static_cast<unsigned long>(abortPort),
+                    static_cast<unsigned long>(maxRecv));
+    else
+      qxtrace::Line(s.handle, "VXI-11 create_link(\"%s\") -> error %ld (%s)", s.rsrc.device.c_str(),
+                    static_cast<long>(error), DeviceErrorText(error));
+  }
+  if (status != VI_SUCCESS) return status;
   if (error == vxi11::kDeviceNotAccessible) return VI_ERROR_RSRC_NFOUND;
   if (error != vxi11::kNoError) return StatusOfDeviceError(error);
   s.vxi.lid = static_cast<int32_t>(lid);
@@ -223,16 +279,21 @@ ViStatus OpenVxi(Session &s, ViAccessMode mode, ViUInt32 openTimeout, int64_t de
   return VI_SUCCESS;
 }
 
+// Both calls share one bound, their replies' margin included; after a
+// failed one the other is not tried.
 void CloseVxi(Session &s) {
-  const int64_t deadline = qxplat::DeadlineAfter(kCloseBoundMs);
+  const int64_t deadline = qxplat::DeadlineAfter(kCloseBoundMs - kReplyMarginMs);
   if (s.vxi.linked && !s.vxi.broken) {
     int32_t error = 0;
+    ViStatus status = VI_SUCCESS;
     if (s.vxi.intrChannel) {
       BeginCoreCall(s, vxi11::kDestroyIntrChan);
+      status = CallForError(s, deadline, &error);
+    }
+    if (status == VI_SUCCESS) {
+      BeginCoreCall(s, vxi11::kDestroyLink).I32(s.vxi.lid);
       CallForError(s, deadline, &error);
     }
-    BeginCoreCall(s, vxi11::kDestroyLink).I32(s.vxi.lid);
-    CallForError(s, deadline, &error);
   }
   s.vxi.linked = false;
   CloseInterruptChannel(s);
@@ -243,11 +304,172 @@ void CloseVxi(Session &s) {
   ConnClose(s.conn);
 }
 
+// ---------------------------------------------------------------------------
+// Read-ahead
+// ---------------------------------------------------------------------------
+size_t Buffered(const Vxi11State &v) { return v.aheadTail - v.aheadHead; }
+
+void DropReadAhead(Vxi11State &v) {
+  v.aheadHead = v.aheadTail = 0;
+  v.aheadEnd = false;
+}
+
+uint32_t ReadAheadSize(const Session &s) { return std::clamp(s.vxi.maxRecvSize, kMinReadAhead, kMaxReadAhead); }
+
+// Takes buffered bytes, up to and including the termination character
+// (term >= 0); *end: they were the last of the message.
+size_t TakeAhead(Vxi11State &v, ViByte *dst, size_t size, int term, bool *hitTerm, bool *end) {
+  size_t take = std::min(size, Buffered(v));
+  const uint8_t *from = v.ahead.data() + v.aheadHead;
+  const void *at = term >= 0 && take > 0 ? std::memchr(from, term, take) : nullptr;
+  *hitTerm = at != nullptr;
+  if (*hitTerm) take = static_cast<size_t>(static_cast<const uint8_t *>(at) - from) + 1;
+  std::memcpy(dst, from, take);
+  v.aheadHead += take;
+  *end = v.aheadHead == v.aheadTail && v.aheadEnd;
+  if (v.aheadHead == v.aheadTail) DropReadAhead(v);
+  return take;
+}
+
+// How a read ends after its last byte: END (unless suppressed) comes before
+// the termination character, and both before a full count. *more: none of
+// them, the device must be asked for more.
+ViStatus Completion(bool end, bool term, bool full, bool *more) {
+  *more = false;
+  if (end) return VI_SUCCESS;
+  if (term) return VI_SUCCESS_TERM_CHAR;
+  if (full) return VI_SUCCESS_MAX_CNT;
+  *more = true;
+  return VI_SUCCESS;
+}
+
+struct ReadReply {
+  int32_t error = 0;
+  uint32_t reason = 0;
+  size_t direct = 0;  // data bytes that went to the caller
+  size_t rest = 0;    // data bytes that went to the read-ahead buffer
+};
+
+// Sends a device_read of at most `request` bytes; *xid names its reply.
+ViStatus SendDeviceRead(Session &s, uint32_t request, int term, int64_t deadline, uint32_t *xid) {
+  oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceRead);
+  w.I32(s.vxi.lid);
+  w.U32(request);
+  w.U32(DeviceTimeout(deadline));
+  w.U32(0);  // lock_timeout
+  w.U32(term >= 0 ? vxi11::kFlagTermCharSet : 0);
+  w.U32(term >= 0 ? static_cast<uint32_t>(term) : 0);
+  *xid = s.vxi.xid;
+  return SendCall(s, nullptr, 0, deadline);
+}
+
+// Room at the end of the read-ahead buffer for `n` more bytes.
+uint8_t *AheadRoom(Vxi11State &v, size_t n) {
+  if (v.aheadHead > 0) {
+    std::memmove(v.ahead.data(), v.ahead.data() + v.aheadHead, Buffered(v));
+    v.aheadTail -= v.aheadHead;
+    v.aheadHead = 0;
+  }
+  if (v.aheadTail + n > v.ahead.size()) v.ahead.resize(v.aheadTail + n);
+  return v.ahead.data() + v.aheadTail;
+}
+
+// Puts bytes back in front of the read-ahead buffer.
+void AheadUnread(Vxi11State &v, const uint8_t *bytes, size_t n) {
+  if (v.aheadHead < n) {
+    const size_t held = Buffered(v);
+    if (n + held > v.ahead.size()) v.ahead.resize(n + held);
+    std::memmove(v.ahead.data() + n, v.ahead.data() + v.aheadHead, held);
+    v.aheadHead = n;
+    v.aheadTail = n + held;
+  }
+  v.aheadHead -= n;
+  std::memcpy(v.ahead.data() + v.aheadHead, bytes, n);
+}
+
+// A device that sends on past the termination character although it was
+// asked to stop there: the read ends at it all the same, and what came
+// after it waits in the buffer (with the reply's END, when it had one).
+bool EndAtTermChar(Vxi11State &v, ViByte *data, int term, ReadReply *reply) {
+  const void *at = term >= 0 && reply->direct > 0 ? std::memchr(data, term, reply->direct) : nullptr;
+  if (at == nullptr) return false;
+  const size_t used = static_cast<size_t>(static_cast<const ViByte *>(at) - data) + 1;
+  const size_t over = reply->direct - used;
+  if (over > 0) {
+    if (reply->rest == 0) v.aheadEnd = (reply->reason & vxi11::kReasonEnd) != 0;
+    AheadUnread(v, data + used, over);
+    reply->direct = used;
+    reply->rest += over;
+  }
+  return true;
+}
+
+// The reply of device_read `xid`: its first `room` data bytes land in dst
+// straight from the link, the rest at the end of the read-ahead buffer.
+ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst, size_t room, int64_t deadline,
+                         ReadReply *out) {
+  return AwaitReply(s, xid, deadline, [&](ReplyReader &results) {
+    out->error = results.I32();
+    out->reason = results.U32();
+    const uint32_t length = results.U32();
+    if (results.Ok() && length > request) return VI_ERROR_IO;  // more than we asked for
+    out->direct = std::min<size_t>(length, room);
+    out->rest = length - out->direct;
+    results.Bytes(dst, out->direct);
+    results.Bytes(AheadRoom(s.vxi, out->rest), out->rest);
+    results.Skip(oncrpc::XdrPadding(length));
+    const ViStatus status = results.Status();
+    if (status == VI_SUCCESS && out->rest > 0) {
+      s.vxi.aheadTail += out->rest;
+      s.vxi.aheadEnd = (out->reason & vxi11::kReasonEnd) != 0;
+    }
+    return status;
+  });
+}
+
+// A reply that filled the buffer and did not end the message: more of it
+// is ready, and worth asking for before the caller wants it.
+bool MessageGoesOn(const Session &s, const ReadReply &reply, uint32_t request, int term) {
+  const bool ended = (reply.reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reply.reason & vxi11::kReasonChr) != 0);
+  return reply.error == vxi11::kNoError && reply.rest > 0 && !ended &&
+         reply.direct + reply.rest >= std::min(request, s.vxi.maxRecvSize);
+}
+
+// The next part of a long message is asked for while the caller takes what
+// was read ahead, so that the device sends it meanwhile.
+void Prefetch(Session &s, int term) {
+  uint32_t xid = 0;
+  const uint32_t request = ReadAheadSize(s);
+  if (SendDeviceRead(s, request, term, IoDeadline(s), &xid) != VI_SUCCESS) return;  // the next call says why
+  s.vxi.prefetchXid = xid;
+  s.vxi.prefetchRequest = request;
+  s.vxi.prefetchTerm = term;
+}
+
+// Calls after which what was read ahead is of no use: the device itself
+// drops an unread response when a new message comes.
+constexpr uint32_t kDropsReadAhead[] = {vxi11::kDeviceWrite, vxi11::kDeviceClear, vxi11::kDestroyIntrChan,
+                                        vxi11::kDestroyLink};
+
+// Another call finds a prefetched part on its way. After a call that drops
+// it, its reply is skipped by xid; before any other, it joins the buffer.
+void SettlePrefetch(Session &s, uint32_t proc) {
+  const uint32_t xid = s.vxi.prefetchXid;
+  s.vxi.prefetchXid = 0;
+  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead)) return;
+  ReadReply reply;
+  AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), &reply);
+}
+
 // device_write in pieces of the device's maxRecvSize; END only on the last
-// piece, and only when VI_ATTR_SEND_END_EN asks for it.
+// piece, and only when VI_ATTR_SEND_END_EN asks for it. A new message makes
+// the device drop a response that was not read to its end (IEEE 488.2
+// 6.3.2.3); what we read ahead of it goes the same way, so that it is never
+// taken for the new message's answer.
 ViStatus WriteVxi(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done) {
   const int64_t deadline = IoDeadline(s);
   const bool sendEnd = Value(s, kAttrSendEndEn) != 0;
+  DropReadAhead(s.vxi);
   ViUInt32 n = 0;
   ViStatus status = VI_SUCCESS;
   do {
@@ -285,48 +507,53 @@ ViStatus WriteVxi(Session &s, const ViByte *buf, ViUInt32 count, ViUInt32 *done)
   return status;
 }
 
-// device_read until END, the termination character, a full buffer or the
-// time-out. The data land in the caller's buffer straight from the link.
+// Until END, the termination character, a full buffer or the time-out:
+// first what was read ahead, then device_read calls. A read of less than the
+// read-ahead size asks for that much and keeps what its caller did not
+// take; a larger one asks for what it needs, straight into the caller's
+// buffer.
 ViStatus ReadVxi(Session &s, ViByte *buf, ViUInt32 count, ViUInt32 *got) {
   const int64_t deadline = IoDeadline(s);
-  const bool termEn = Value(s, kAttrTermCharEn) != 0;
+  const int term = Value(s, kAttrTermCharEn) != 0 ? static_cast<uint8_t>(Value(s, kAttrTermChar)) : -1;
   const bool suppressEnd = Value(s, kAttrSuppressEndEn) != 0;
   ViUInt32 n = 0;
   ViStatus status = VI_SUCCESS_MAX_CNT;
-  while (n < count) {
-    const uint32_t request = std::min(count - n, kMaxReadRequest);
-    oncrpc::XdrWriter &w = BeginCoreCall(s, vxi11::kDeviceRead);
-    w.I32(s.vxi.lid);
-    w.U32(request);
-    w.U32(DeviceTimeout(deadline));
-    w.U32(0);  // lock_timeout
-    w.U32(termEn ? vxi11::kFlagTermCharSet : 0);
-    w.U32(static_cast<uint32_t>(Value(s, kAttrTermChar)));
-    int32_t error = 0;
-    uint32_t reason = 0;
-    size_t length = 0;
-    status = Call(s, nullptr, 0, deadline, [&](ReplyReader &results) {
-      error = results.I32();
-      reason = results.U32();
-      results.OpaqueInto(buf + n, request, &length);  // more than we asked for fails
-      return results.Status();
-    });
+  bool more = count > 0;
+  if (more && Buffered(s.vxi) > 0) {
+    bool hitTerm = false, end = false;
+    n = static_cast<ViUInt32>(TakeAhead(s.vxi, buf, count, term, &hitTerm, &end));
+    status = Completion(end && !suppressEnd, hitTerm, n == count, &more);
+  }
+  while (more) {
+    const size_t want = count - n;
+    uint32_t xid = s.vxi.prefetchXid;
+    uint32_t request = s.vxi.prefetchRequest;
+    int asked = s.vxi.prefetchTerm;
+    if (xid != 0) {
+      s.vxi.prefetchXid = 0;  // the next part is on its way already
+    } else {
+      request = want >= ReadAheadSize(s) ? static_cast<uint32_t>(std::min<size_t>(want, kMaxReadRequest))
+                                         : ReadAheadSize(s);
+      asked = term;
+      status = SendDeviceRead(s, request, term, deadline, &xid);
+      if (status != VI_SUCCESS) break;
+    }
+    ReadReply reply;
+    status = AwaitDeviceRead(s, xid, request, buf + n, want, deadline, &reply);
     if (status != VI_SUCCESS) break;
-    n += static_cast<ViUInt32>(length);
-    if (error != vxi11::kNoError) {
-      status = StatusOfDeviceError(error);
+    const bool termInData = EndAtTermChar(s.vxi, buf + n, term, &reply);
+    n += static_cast<ViUInt32>(reply.direct);
+    if (reply.error != vxi11::kNoError) {
+      status = StatusOfDeviceError(reply.error);
       break;
     }
-    if ((reason & vxi11::kReasonEnd) != 0 && !suppressEnd) {
-      status = VI_SUCCESS;
-      break;
-    }
-    if ((reason & vxi11::kReasonChr) != 0 && termEn) {
-      status = VI_SUCCESS_TERM_CHAR;
-      break;
-    }
-    status = VI_SUCCESS_MAX_CNT;
-    if (n < count && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
+    // A reply that went on beyond what the caller takes ends in the buffer.
+    const bool whole = reply.rest == 0;
+    const bool end = whole && (reply.reason & vxi11::kReasonEnd) != 0 && !suppressEnd;
+    const bool hitTerm = termInData || (whole && term >= 0 && asked == term && (reply.reason & vxi11::kReasonChr) != 0);
+    status = Completion(end, hitTerm, n == count, &more);
+    if (!more && MessageGoesOn(s, reply, request, asked)) Prefetch(s, term);
+    if (more && deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() >= deadline) {
       status = VI_ERROR_TMO;
       break;
     }
@@ -357,13 +584,26 @@ ViStatus ReadStbVxi(Session &s, ViUInt16 *stb) {
   });
   if (status != VI_SUCCESS) return status;
   if (error != vxi11::kNoError) return StatusOfDeviceError(error);
+  // Bytes read ahead are a message still available to the reader, as they
+  // were in the device's output queue before we took them.
+  if (Buffered(s.vxi) > 0) value |= ieee488::kStbMessageAvailable;
   *stb = static_cast<ViUInt16>(value & 0xFF);
   return VI_SUCCESS;
 }
 
 ViStatus ClearVxi(Session &s) {
   const int64_t deadline = IoDeadline(s);
+  DropReadAhead(s.vxi);
   BeginGenericCall(s, vxi11::kDeviceClear, deadline);
+  int32_t error = 0;
+  const ViStatus status = CallForError(s, deadline, &error);
+  if (status != VI_SUCCESS) return status;
+  return StatusOfDeviceError(error);
+}
+
+ViStatus TriggerVxi(Session &s) {
+  const int64_t deadline = IoDeadline(s);
+  BeginGenericCall(s, vxi11::kDeviceTrigger, deadline);
   int32_t error = 0;
   const ViStatus status = CallForError(s, deadline, &error);
   if (status != VI_SUCCESS) return status;
@@ -373,6 +613,7 @@ ViStatus ClearVxi(Session &s) {
 void InterruptVxi(Session &s) {
   if (s.vxi.callInProgress) SendAbort(s);
 }
+
 
 }  // namespace
 
@@ -388,10 +629,9 @@ const TransportOps kVxi11Ops = {
     .enableSrq = EnableSrqVxi,
     .collectSrq = CollectSrqVxi,
     .interrupt = InterruptVxi,
+    .trigger = TriggerVxi,
 };
 
 }  // namespace qxvisa
 
-extern "C" void qxvisa_SetPortmapperPort(int port) {
-  qxvisa::portmapperPort = port > 0 ? port : portmap::kDefaultPort;
-}
+extern "C" void qxvisa_SetPortmapperPort(int port) { qxvisa::portmapperPort = port > 0 ? port : 0; }

@@ -15,6 +15,10 @@ namespace qxvisa {
 
 // The VISA status of a Device_ErrorCode.
 ViStatus StatusOfDeviceError(int32_t error);
+// Its name in the standard ("I/O timeout"), for the trace.
+const char *DeviceErrorText(int32_t error);
+// The name of a core-channel procedure ("device_read"), for the trace.
+const char *ProcedureNameOf(uint32_t proc);
 // Starts the session's next core-channel call of `proc`; the caller appends
 // the arguments to the writer returned, then makes the call.
 oncrpc::XdrWriter &BeginCoreCall(Session &s, uint32_t proc);

@@ -1,9 +1,9 @@
 // Running out of memory at any allocation of a VISA call is a status, never
-// an exception across the C boundary, a crash or a leak. This program
-// replaces the global operator new: on the test's thread it can make the
-// n-th allocation and every later one throw std::bad_alloc, and it counts
-// the blocks the thread allocated that are still alive. The emulator's
-// threads allocate as usual.
+// an exception across the C boundary, a crash or a leak, over every LAN
+// transport. This program replaces the global operator new: on the test's
+// thread it can make the n-th allocation and every later one throw
+// std::bad_alloc, and it counts the blocks the thread allocated that are
+// still alive. The emulator's threads allocate as usual.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -115,6 +115,7 @@ class AllocationFailure : public ::testing::TestWithParam<const char *> {
   std::string Resource() const {
     const std::string kind = GetParam();
     if (kind == "SOCKET") return "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
+    if (kind == "HISLIP") return "TCPIP::127.0.0.1::hislip0," + std::to_string(qxemu::HislipPort(emu_)) + "::INSTR";
     return "TCPIP::127.0.0.1::inst0::INSTR";
   }
   static qxemu::Emulator *emu_;
@@ -146,7 +147,7 @@ TEST_P(AllocationFailure, EveryFailingAllocationIsAStatusAndLeaksNothing) {
   EXPECT_EQ(after.leaked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, AllocationFailure, ::testing::Values("INSTR", "SOCKET"),
+INSTANTIATE_TEST_SUITE_P(Transports, AllocationFailure, ::testing::Values("INSTR", "SOCKET", "HISLIP"),
                          [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 }  // namespace

@@ -92,8 +92,16 @@ inline ViSession OpenSimulated(const std::string &more = "") {
   return vi;
 }
 
-// An emulator for one test: raw SCPI socket and a VXI-11 server whose
-// portmapper listens on an ephemeral port.
+// The LAN transports tests run over.
+enum class Lan { Socket, Vxi11, Hislip };
+inline const Lan kLans[] = {Lan::Socket, Lan::Vxi11, Lan::Hislip};
+inline std::string LanName(Lan lan) {
+  if (lan == Lan::Socket) return "Socket";
+  return lan == Lan::Vxi11 ? "Vxi11" : "Hislip";
+}
+
+// An emulator for one test: raw SCPI socket, a VXI-11 server whose
+// portmapper listens on an ephemeral port, and a HiSLIP server.
 class EmulatorTest : public ::testing::Test {
  protected:
   void SetUp() override { StartEmulator(qxemu::Options{}); }
@@ -115,6 +123,13 @@ class EmulatorTest : public ::testing::Test {
     return "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
   }
   static std::string InstrResource() { return "TCPIP::127.0.0.1::INSTR"; }
+  std::string HislipResource() const {
+    return "TCPIP::127.0.0.1::hislip0," + std::to_string(qxemu::HislipPort(emu_)) + "::INSTR";
+  }
+  std::string ResourceOf(Lan lan) const {
+    if (lan == Lan::Socket) return SocketResource();
+    return lan == Lan::Vxi11 ? InstrResource() : HislipResource();
+  }
 
   // Every program message the emulator received, in order.
   std::vector<std::string> Received() const { return qxemu::ReceivedMessages(emu_); }

@@ -1,4 +1,4 @@
-// File transfer through the instrument's mass memory, over both transports.
+// File transfer through the instrument's mass memory, over each LAN transport.
 #include "common/host.h"
 
 #include <algorithm>
@@ -35,13 +35,13 @@ std::string BinaryContent() {
   return bytes;
 }
 
-class MassMemory : public EmulatorTest, public ::testing::WithParamInterface<bool> {
+class MassMemory : public EmulatorTest, public ::testing::WithParamInterface<Lan> {
  protected:
   void SetUp() override {
     EmulatorTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(qxtest::ProcessId()) + (GetParam() ? "_vxi" : "_raw"));
+    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(qxtest::ProcessId()) + "_" + LanName(GetParam()));
     fs::create_directories(dir_);
-    std::string resource = GetParam() ? InstrResource() : SocketResource();
+    std::string resource = ResourceOf(GetParam());
     ASSERT_EQ(quenrix_init(Str(resource), VI_FALSE, VI_FALSE, &vi_), 0) << GetError(VI_NULL).text;
   }
   void TearDown() override {
@@ -92,7 +92,7 @@ TEST_P(MassMemory, MissingLocalFile) {
   GetError(vi_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, MassMemory, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? std::string("Vxi11") : std::string("Socket"); });
+INSTANTIATE_TEST_SUITE_P(Both, MassMemory, ::testing::ValuesIn(kLans),
+                         [](const auto &info) { return LanName(info.param); });
 
 }  // namespace

@@ -202,4 +202,22 @@ TEST(PublicHeader, DeclaresExactlyTheDefinedExports) {
   for (const std::string &name : defined) EXPECT_TRUE(declared.count(name)) << name << " is defined, not declared";
 }
 
+// Every export is declared right after a documentation comment of its own
+// ("/** ... */", docs/conventions.md), so that the reference lists it.
+TEST(PublicHeader, EveryExportHasItsOwnComment) {
+  const std::string header = Header();
+  const std::regex declaration(R"(QUENRIX_EXPORT\(ViStatus\)\s+(quenrix_\w+)\s*\()");
+  size_t checked = 0;
+  for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator(); ++it) {
+    const std::string before = header.substr(0, static_cast<size_t>(it->position()));
+    const size_t end = before.find_last_not_of(" \t\n");
+    const bool closes = end != std::string::npos && end >= 1 && before.compare(end - 1, 2, "*/") == 0;
+    const size_t open = before.rfind("/*");
+    const bool own = closes && open != std::string::npos && before.compare(open, 3, "/**") == 0;
+    EXPECT_TRUE(own) << (*it)[1] << " has no /** comment of its own right before it";
+    ++checked;
+  }
+  EXPECT_GT(checked, 0u);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Reset, status clear and the default setup, in simulation and against the
-// emulator over both transports.
+// emulator over each LAN transport.
 #include <algorithm>
 
 #include "api_support.h"
@@ -39,9 +39,9 @@ TEST(ResetSimulated, DriverValuesReturnToTheirDefaults) {
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
-class ResetReal : public EmulatorTest, public ::testing::WithParamInterface<bool> {
+class ResetReal : public EmulatorTest, public ::testing::WithParamInterface<Lan> {
  protected:
-  std::string Resource() const { return GetParam() ? InstrResource() : SocketResource(); }
+  std::string Resource() const { return ResourceOf(GetParam()); }
   size_t Count(const std::string &text) const { return CountReceived(emu_, text); }
 };
 
@@ -93,15 +93,15 @@ TEST_P(ResetReal, ServiceRequestWaitMode) {
   ViSession vi = 0;
   ASSERT_EQ(quenrix_InitWithOptions(Str(Resource()), VI_FALSE, VI_FALSE, Str("OpcWaitMode=ServiceRequest"), &vi), 0)
       << GetError(VI_NULL).text;
-  bool instr = GetParam();
+  bool instr = GetParam() != Lan::Socket;
   EXPECT_EQ(Count("*SRE 32"), instr ? 1u : 0u);
   EXPECT_EQ(Count("*SRE 0"), instr ? 0u : 1u);
   EXPECT_EQ(quenrix_WriteCommandWithOPCSync(vi, Str("*CLS"), 3000), 0) << GetError(vi).text;
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ResetReal, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? std::string("Vxi11") : std::string("Socket"); });
+INSTANTIATE_TEST_SUITE_P(Both, ResetReal, ::testing::ValuesIn(kLans),
+                         [](const auto &info) { return LanName(info.param); });
 
 // "AdditionalFlags" bit 2: a LAN instrument session uses the termination
 // character as a socket does, so a service-request wait falls back to polling.

@@ -1,13 +1,13 @@
-// Sessions over the emulator's raw SCPI socket and over VXI-11.
+// Sessions over the emulator's raw SCPI socket, over VXI-11 and over HiSLIP.
 #include "api_support.h"
 
 namespace {
 
 using namespace qxtest;
 
-class Transport : public EmulatorTest, public ::testing::WithParamInterface<bool> {
+class Transport : public EmulatorTest, public ::testing::WithParamInterface<Lan> {
  protected:
-  std::string Resource() const { return GetParam() ? InstrResource() : SocketResource(); }
+  std::string Resource() const { return ResourceOf(GetParam()); }
 };
 
 TEST_P(Transport, StartIdentifyResetClose) {
@@ -20,7 +20,7 @@ TEST_P(Transport, StartIdentifyResetClose) {
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? std::string("Vxi11") : std::string("Socket"); });
+INSTANTIATE_TEST_SUITE_P(Both, Transport, ::testing::ValuesIn(kLans),
+                         [](const auto &info) { return LanName(info.param); });
 
 }  // namespace

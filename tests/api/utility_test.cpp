@@ -321,6 +321,37 @@ TEST_F(RawScpi, QueriesIntoShortBuffers) {
   EXPECT_EQ(returned, static_cast<ViInt32>(identification.size()));
 }
 
+// The status check runs between the read and the copy: after an instrument
+// error the buffer is as it was. A long answer read after a longer one
+// (whose buffer is kept for the next) is exact, and its length is its own.
+TEST_F(RawScpi, TextIntoABufferOnlyOnceChecked) {
+  qxemu::Fault error;
+  error.kind = qxemu::FaultKind::QueueError;
+  error.header = "*IDN?";
+  error.count = 1;
+  error.errorCode = -350;
+  qxemu::AddFault(emu_, error);
+  ViChar buffer[64];
+  std::fill(std::begin(buffer), std::end(buffer), 'z');
+  EXPECT_LT(quenrix_QueryViString(vi_, Str("*IDN?"), sizeof buffer, buffer), 0);
+  EXPECT_EQ(buffer[0], 'z');
+  ASSERT_EQ(quenrix_WriteInstrData(vi_, Str("*CLS")), 0);
+  for (const size_t size : {size_t{3} << 20, size_t{200000}, size_t{5}}) {
+    SCOPED_TRACE(size);
+    qxemu::Fault answer;
+    answer.kind = qxemu::FaultKind::AnswerText;
+    answer.header = "SYST:VERS?";
+    answer.count = 1;
+    answer.text = std::string(size, 'a') + "b";
+    qxemu::AddFault(emu_, answer);
+    std::vector<ViChar> text(size + 8, 'z');
+    ASSERT_EQ(quenrix_QueryViString(vi_, Str("SYST:VERS?"), static_cast<ViInt32>(text.size()), text.data()), 0)
+        << GetError(vi_).text;
+    EXPECT_EQ(std::string(text.data()), answer.text);
+    EXPECT_EQ(text[size + 2], 'z');
+  }
+}
+
 TEST_F(RawScpi, ScalarQueriesAndWrites) {
   ViInt32 opc = 0;
   EXPECT_EQ(quenrix_QueryOPC(vi_, &opc), 0);

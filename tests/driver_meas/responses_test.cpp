@@ -284,6 +284,44 @@ TEST_F(Responses, BinaryIqBlockInTheSessionByteOrder) {
   EXPECT_EQ(values[3], -2147483647 - 1);
 }
 
+// A binary block goes straight into the caller's array: as much as fits,
+// the count it holds is returned, the rest is read and dropped.
+TEST_F(Responses, BinaryIqBlockLargerThanTheArray) {
+  const int32_t samples[] = {11, -12, 13, -14, 15};
+  std::string block = "0,#220";
+  block.append(reinterpret_cast<const char *>(samples), sizeof samples);
+  for (const ViInt32 arraySize : {2, 0}) {
+    SCOPED_TRACE(arraySize);
+    ScriptAnswer("FETC:MOLV:MEAS1:POW:IQD:BIN?", block);
+    ViInt32 reliability = kUntouched;
+    ViInt32 values[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+    ViInt32 count = 0;
+    EXPECT_EQ(quenrix_FetchPwrMeasIQDataBin(vi_, 1, 0, arraySize, &reliability, values, &count), 5);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(values[0], arraySize > 0 ? 11 : kUntouched);
+    EXPECT_EQ(values[1], arraySize > 0 ? -12 : kUntouched);
+    EXPECT_EQ(values[2], kUntouched);
+    ViChar idn[256] = {};
+    EXPECT_EQ(quenrix_QueryViString(vi_, const_cast<ViChar *>("*IDN?"), sizeof idn, idn), 0);
+    EXPECT_EQ(std::string(idn).rfind("Velmora,", 0), 0u) << idn;
+  }
+}
+
+// The block's values are in the caller's array before the status check
+// after the query runs; an instrument error it finds is still returned.
+TEST_F(Responses, InstrumentErrorAfterABinaryIqBlock) {
+  const int32_t samples[] = {21, 22};
+  std::string block = "0,#18";
+  block.append(reinterpret_cast<const char *>(samples), sizeof samples);
+  ScriptAnswer("FETC:MOLV:MEAS1:POW:IQD:BIN?", block);
+  ScriptError("FETC:MOLV:MEAS1:POW:IQD:BIN?", qxemu::kScpiDataCorruptOrStale, "Data corrupt or stale");
+  ViInt32 reliability = kUntouched, count = kUntouched;
+  ViInt32 values[2] = {kUntouched, kUntouched};
+  EXPECT_EQ(quenrix_FetchPwrMeasIQDataBin(vi_, 1, 0, 2, &reliability, values, &count), QUENRIX_ERROR_INSTRUMENT_STATUS);
+  EXPECT_EQ(count, kUntouched);
+  EXPECT_EQ(values[0], 21);
+}
+
 TEST_F(Responses, ResultsOfAMeasurementThatNeverRan) {
   EXPECT_EQ(FetchCurrent(20), 0);
   EXPECT_EQ(count_, 10);

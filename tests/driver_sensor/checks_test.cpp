@@ -23,9 +23,13 @@ struct CheckCase {
   ViStatus (*call)(ViSession, Buffers &);
   ViInt32 position;
   const char *displayName;
-  ViStatus status = QUENRIX_ERROR_INVALID_PARAMETER;  // 0: any error (the core's own check of a value)
-  std::vector<std::string> sentBefore = {};           // the values set before the refused one
+  ViStatus status = QUENRIX_ERROR_INVALID_PARAMETER;
+  std::vector<std::string> sentBefore = {};  // the values set before the refused one
+  const char *recorded = nullptr;            // what the refusing check recorded, after the parameter line
 };
+
+// The core's own refusal of a value set on an attribute.
+constexpr ViStatus kCoreRefusal = QUENRIX_ERROR_INVALID_VALUE;
 
 void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
 
@@ -36,29 +40,37 @@ std::vector<CheckCase> SensorCases() {
       {"ConfigurePwrSensorStatistics instance 0",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 0, 0, 10); }, 2, "Instance"},
       {"ConfigurePwrSensorStatistics repetition 2",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 2, 10); }, 3, "Repetition", 0},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 2, 10); }, 3, "Repetition",
+       kCoreRefusal},
       {"ConfigurePwrSensorStatistics count 1001",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorStatistics(vi, 1, 0, 1001); },
        4,
        "Statistic Count",
-       0,
-       {"CONF:MOLV:MEAS1:EPS:REP SING"}},
+       kCoreRefusal,
+       {"CONF:MOLV:MEAS1:EPS:REP SING"},
+       "Attribute 'Sensor Measurement Count', SCPI cmd 'CONF:MOLV:MEAS{instance}:EPS:SCO' - "
+       "Entered value 1001 is out of allowed range 1..1000"},
       {"ConfigurePwrSensorFrequency instance 33",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorFrequency(vi, 33, 1e9); }, 2, "Instance"},
       {"ConfigurePwrSensorAttenuation 60 dB after the state",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_FALSE, 60.0); },
        4,
        "Attenuation",
-       0,
-       {"CONF:MOLV:MEAS1:EPS:ATT:STAT OFF"}},
+       kCoreRefusal,
+       {"CONF:MOLV:MEAS1:EPS:ATT:STAT OFF"},
+       "Attribute 'Sensor Measurement Attenuation', SCPI cmd 'CONF:MOLV:MEAS{instance}:EPS:ATT' - "
+       "Entered value 60 is out of allowed range -50..50"},
       {"ConfigurePwrSensorAttenuation -50.5 dB",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorAttenuation(vi, 1, VI_TRUE, -50.5); },
        4,
        "Attenuation",
-       0,
-       {"CONF:MOLV:MEAS1:EPS:ATT:STAT ON"}},
+       kCoreRefusal,
+       {"CONF:MOLV:MEAS1:EPS:ATT:STAT ON"},
+       "Attribute 'Sensor Measurement Attenuation', SCPI cmd 'CONF:MOLV:MEAS{instance}:EPS:ATT' - "
+       "Entered value -50.5 is out of allowed range -50..50"},
       {"ConfigurePwrSensorResolution 4",
-       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorResolution(vi, 1, 4); }, 3, "Resolution", 0},
+       [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorResolution(vi, 1, 4); }, 3, "Resolution",
+       kCoreRefusal},
       {"ConfigurePwrSensorMeasTimeout instance -1",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePwrSensorMeasTimeout(vi, -1, 1); }, 2, "Instance"},
       {"QueryPwrSensorZeroingStatus instance 33",
@@ -97,14 +109,18 @@ std::vector<CheckCase> PathlossCases() {
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_TRUE, 22); },
        4,
        "Average Filter Taps",
-       0,
-       {"CONF:MOLV:MEAS1:PLOS:TRAC ON"}},
+       kCoreRefusal,
+       {"CONF:MOLV:MEAS1:PLOS:TRAC ON"},
+       "Attribute 'Pathloss Average Filter Taps', SCPI cmd 'CONF:MOLV:MEAS{instance}:PLOS:VIEW:AFT' - "
+       "Entered value 22 is out of allowed range 1..21"},
       {"ConfigurePathlossMeas 0 taps",
        [](ViSession vi, Buffers &) { return quenrix_ConfigurePathlossMeas(vi, 1, VI_FALSE, 0); },
        4,
        "Average Filter Taps",
-       0,
-       {"CONF:MOLV:MEAS1:PLOS:TRAC OFF"}},
+       kCoreRefusal,
+       {"CONF:MOLV:MEAS1:PLOS:TRAC OFF"},
+       "Attribute 'Pathloss Average Filter Taps', SCPI cmd 'CONF:MOLV:MEAS{instance}:PLOS:VIEW:AFT' - "
+       "Entered value 0 is out of allowed range 1..21"},
       {"ConfigurePathlossMeasFrequencyList connector 70",
        [](ViSession vi, Buffers &) {
          return quenrix_ConfigurePathlossMeasFrequencyList(vi, 1, 70, 1, 2, kFrequencies);
@@ -177,15 +193,10 @@ class Refused : public StationSession, public ::testing::WithParamInterface<Chec
 TEST_P(Refused, ReportsThePositionAndDisplayName) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  const ViStatus status = c.call(vi_, buffers);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  } else {
-    EXPECT_LT(status, 0);
-  }
+  EXPECT_EQ(c.call(vi_, buffers), c.status);
   const ErrorReport report = GetError(vi_);
   const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n";
+                               " - '" + c.displayName + "'.\n" + (c.recorded ? c.recorded : "");
   EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
   EXPECT_EQ(Commands(), c.sentBefore);
 }

@@ -1,8 +1,9 @@
 // The whole driver once every area is in: 317 attribute records with their
 // counts by type, access, tables and placeholders, and 399 exports in the
-// public header (which another test ties to the library). While areas are
-// still missing these tests are skipped, saying how far the table has come;
-// a table or header with more than the whole is a failure.
+// public header (which another test ties to the library), besides the ones
+// this driver adds. While areas are still missing these tests are skipped,
+// saying how far the table has come; a table or header with more than the
+// whole is a failure.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr ViInt32 kRecords = 317;
 constexpr size_t kExports = 399;
+// Exports this driver has beyond the 399: the I/O trace.
+const std::set<std::string> kAddedExports = {"quenrix_SetTraceCallback"};
 
 struct Counts {
   std::map<ViUInt32, int> byType;
@@ -56,11 +59,13 @@ Counts CountTable(const VkCoreAttribute *const *table, ViInt32 count) {
   return c;
 }
 
-// One figure of the whole table: what the table holds now and the whole's.
+// One figure of the whole table: what the table holds now and the whole's;
+// a bound only is not reached exactly.
 struct Figure {
   const char *what;
   int now;
   int whole;
+  bool boundOnly = false;
 };
 
 TEST(WholeTable, AttributeCounts) {
@@ -86,8 +91,11 @@ TEST(WholeTable, AttributeCounts) {
       {"read-only records", of(c.byAccess, VK_ATTR_READ_ONLY), 77},
       {"write-only records", of(c.byAccess, VK_ATTR_WRITE_ONLY), 54},
       {"records with a discrete table", c.discrete, 49},
+      // Records that take the same values share one table here (value_tables.h
+      // and the areas' own), so there are fewer distinct tables than the 36
+      // of a layout with a table per area.
       {"distinct discrete tables (records with the same values share one)", static_cast<int>(c.discreteTables.size()),
-       36},
+       36, true},
       {"records with a min/max table", c.range, 88},
       {"records with a coerced table", c.coerced, 7},
       {"records with placeholders", c.placeholders, 279},
@@ -106,7 +114,11 @@ TEST(WholeTable, AttributeCounts) {
   if (count < kRecords)
     GTEST_SKIP() << count << " of the " << kRecords << " attribute records are in the table; the areas still to "
                  << "come add the other " << kRecords - count;
-  for (const Figure &f : figures) EXPECT_EQ(f.now, f.whole) << f.what;
+  for (const Figure &f : figures) {
+    if (!f.boundOnly) {
+      EXPECT_EQ(f.now, f.whole) << f.what;
+    }
+  }
 }
 
 std::set<std::string> DeclaredExports() {
@@ -122,7 +134,8 @@ std::set<std::string> DeclaredExports() {
 }
 
 TEST(WholeTable, ExportCount) {
-  const std::set<std::string> exports = DeclaredExports();
+  std::set<std::string> exports = DeclaredExports();
+  for (const std::string &added : kAddedExports) EXPECT_EQ(exports.erase(added), 1u) << added << " is not declared";
   ASSERT_LE(exports.size(), kExports) << "more exports than the whole driver has";
   if (exports.size() < kExports)
     GTEST_SKIP() << exports.size() << " of the " << kExports << " exports are declared; the areas still to come add "

@@ -160,6 +160,12 @@ std::vector<FaultCase> FaultCases() {
         "Other,Maker,0,0\n");
     add("by exchange", {.kind = FaultKind::AnswerText, .exchange = 2, .text = "second"}, "*TST?\n*TST?\n*TST?\n",
         "0\nsecond\n0\n");
+    add("answer text joined by a later answer", {.kind = FaultKind::AnswerText, .header = "*IDN?", .text = "Other"},
+        "*IDN?;*TST?\n", "Other;0\n");
+    add("answer text joining an earlier answer", {.kind = FaultKind::AnswerText, .header = "*IDN?", .text = "Other"},
+        "*TST?;*IDN?\n", "0;Other\n");
+    add("answer text twice in a message", {.kind = FaultKind::AnswerText, .header = "*IDN?", .text = "Other"},
+        "*IDN?;*IDN?\n*IDN?\n", "Other;Other\nOther\n");
     add("count", {.kind = FaultKind::PrependJunk, .header = "*TST?", .count = 1, .text = "!"}, "*TST?\n*TST?\n",
         "!0\n0\n");
     add("prefix pattern", {.kind = FaultKind::AnswerText, .header = "SOUR:MOLV:GEN*", .text = "X"},
@@ -183,6 +189,25 @@ TEST_F(RawTcpTest, Faults) {
         emutest::RawClient after(port_);
         EXPECT_EQ(after.Query("*CLS;*TST?\n"), "0\n");
     }
+}
+
+// A scripted answer is kept as the response it makes; the faults that
+// change an answer change a copy of it, never what the next one sends.
+TEST_F(RawTcpTest, ScriptedAnswerChangedByOtherFaults) {
+    using qxemu::FaultKind;
+    qxemu::AddFault(emu_, {.kind = FaultKind::AnswerText, .header = "*IDN?", .text = "#15hello"});
+    emutest::RawClient c(port_);
+    const int junk = qxemu::AddFault(emu_, {.kind = FaultKind::PrependJunk, .header = "*IDN?", .count = 1, .text = "J"});
+    EXPECT_EQ(c.Query("*IDN?\n"), "J#15hello\n");
+    qxemu::RemoveFault(emu_, junk);
+    qxemu::AddFault(emu_, {.kind = FaultKind::LyingBlockLength, .header = "*IDN?", .count = 1, .amount = 2});
+    EXPECT_EQ(c.Query("*IDN?\n"), "#17hello\n");
+    qxemu::AddFault(emu_, {.kind = FaultKind::TruncateBlock, .header = "*IDN?", .count = 1, .amount = 4});
+    c.Send("*IDN?\n");
+    EXPECT_EQ(emutest::ReadBytes(c.Fd(), 4, 700), "#15h");
+    emutest::RawClient after(port_);
+    EXPECT_EQ(after.Query("*IDN?\n"), "#15hello\n");
+    qxemu::ClearFaults(emu_);
 }
 
 TEST_F(RawTcpTest, FaultLoggedAsSent) {

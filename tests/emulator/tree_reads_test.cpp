@@ -3,6 +3,8 @@
 // Start fail and say which key of which area.
 #include "emulator/emulator.h"
 #include "emulator/tree.h"
+#include "emulator/tree_areas.h"
+#include "emulator/tree_index.h"
 #include "common/test_names.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,31 @@ TEST_P(TreeReads, AreCheckedAtStart) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeReads, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return qxtest::TestName(info.param.name); });
+
+// Rows that an earlier row with the same header hides are never reached: the
+// built-in tree has none, and an extra area searched first hides the built-in
+// row it replaces. A row that shares only one spelling of an optional node
+// with an earlier one is still reached by its others.
+std::vector<std::string> HiddenRows(std::vector<const qxemu::TreeArea *> areas) {
+    for (size_t i = 0; i < qxemu::kTreeAreaCount; ++i) areas.push_back(qxemu::kTreeAreas[i]);
+    qxemu::TreeIndex index;
+    EXPECT_EQ(index.Build(areas), std::vector<std::string>{});
+    return index.HiddenRows();
+}
+
+TEST(TreeRows, TheBuiltInTreeHidesNone) { EXPECT_EQ(HiddenRows({}), std::vector<std::string>{}); }
+
+TEST(TreeRows, AnEarlierRowHidesOneOfTheSameHeader) {
+    constexpr qxemu::TreeRow kReplacing[] = {
+        {.header = "INITiate:MOLV:MEASurement<1..32>:POWer", .form = qxemu::TreeForm::Event},
+        {.header = "TEST:ONE", .params = {{.kind = qxemu::TreeKind::Real}}, .rst = "1"},
+        {.header = "TEST:ONE[:TWO]", .params = {{.kind = qxemu::TreeKind::Real}}, .rst = "2"},
+        {.header = "TEST:ONE", .form = qxemu::TreeForm::Query},
+    };
+    const qxemu::TreeArea area = {"replacing area", kReplacing, std::size(kReplacing)};
+    EXPECT_EQ(HiddenRows({&area}), (std::vector<std::string>{"replacing area: TEST:ONE",
+                                                              "power: INITiate:MOLV:MEASurement<1..32>:POWer"}));
+}
 
 TEST(TreeReadKey, PutsTheInstanceInPlaceOfItsMark) {
     EXPECT_EQ(qxemu::TreeReadKey("SOUR:MOLV:GEN<n>:STAT", 3), "SOUR:MOLV:GEN3:STAT");

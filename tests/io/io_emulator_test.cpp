@@ -1,5 +1,5 @@
 // The I/O layer, OPC waits and status checks against the in-process emulator
-// over loopback, on a SOCKET and on a VXI-11 INSTR session: what arrives at
+// over loopback, on a SOCKET, a VXI-11 INSTR and a HiSLIP INSTR session: what arrives at
 // the instrument byte for byte, every wait mode on an operation that takes
 // time, the status check texts, file transfer and scripted faults.
 #include <algorithm>
@@ -47,7 +47,7 @@ class EmulatorIo : public ::testing::TestWithParam<Kind> {
   std::unique_ptr<EmulatorSession> session_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Both, EmulatorIo, ::testing::Values(Kind::Socket, Kind::Instr),
+INSTANTIATE_TEST_SUITE_P(Both, EmulatorIo, ::testing::Values(Kind::Socket, Kind::Instr, Kind::Hislip),
                          [](const auto &info) { return std::string(KindName(info.param)); });
 
 TEST_P(EmulatorIo, CommandsArriveWithTheirLineFeedRule) {

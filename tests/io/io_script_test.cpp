@@ -238,7 +238,7 @@ TEST_P(ScriptTest, QueryViStringReportsTheSizeNeeded) {
 }
 
 TEST_P(ScriptTest, ReadUpToCharacterStopsAtTheStopCharacter) {
-  ScriptedSession session(GetParam(), {{"0,1.5,2.5\n", true}, {"abcdef\n", true}});
+  ScriptedSession session(GetParam(), {{"0,1.5,2.5\n", true}, {"abcdef\n", true}, {"next\n", true}});
   char field[8];
   ViInt32 count = 0;
   EXPECT_EQ(VkCore_ReadUpToCharacter(session.vi(), ',', sizeof field, field, &count), VI_SUCCESS);
@@ -250,6 +250,10 @@ TEST_P(ScriptTest, ReadUpToCharacterStopsAtTheStopCharacter) {
   std::free(rest);
   EXPECT_EQ(VkCore_ReadUpToCharacter(session.vi(), ',', 4, field, &count), VK_ERROR_UNEXPECTED_RESPONSE);
   EXPECT_EQ(TakeError(session.vi()).text, "VkCore_ReadUpToCharacter: The required stop character was not read");
+  // The tail of the refused message is gone: the next read has its own answer.
+  EXPECT_EQ(VkCore_ReadViString(session.vi(), &rest), VI_SUCCESS);
+  EXPECT_STREQ(rest, "next");
+  std::free(rest);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Helpers of the I/O tests: a core session over a VISA session the test opens
 // itself (to the in-process emulator or to a scripted in-memory peer), set up
-// the way the session start sets it up for a SOCKET or a VXI-11 INSTR resource.
+// the way the session start sets it up for a SOCKET or an INSTR resource
+// (VXI-11, or HiSLIP against the emulator).
 #ifndef QUENRIX_TESTS_IO_IO_SUPPORT_H
 #define QUENRIX_TESTS_IO_IO_SUPPORT_H
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,14 @@
 
 namespace iotest {
 
-enum class Kind { Socket, Instr };
+enum class Kind { Socket, Instr, Hislip };
 
-inline const char *KindName(Kind k) { return k == Kind::Socket ? "Socket" : "Instr"; }
+inline const char *KindName(Kind k) {
+  if (k == Kind::Socket) return "Socket";
+  return k == Kind::Instr ? "Instr" : "Hislip";
+}
+// How GoogleTest shows the parameter ("GetParam() = Socket").
+inline void PrintTo(Kind k, std::ostream *os) { *os << KindName(k); }
 
 inline std::vector<const VkCoreAttribute *> InherentAttributes() {
   std::vector<const VkCoreAttribute *> list;
@@ -161,8 +168,8 @@ class ScriptedSession {
   CoreSession session_;
 };
 
-// The in-process emulator with its raw socket and its VXI-11 server (own
-// portmapper on an ephemeral port), and a core session to it.
+// The in-process emulator with its raw socket, its VXI-11 server (own
+// portmapper on an ephemeral port) and its HiSLIP server, and a core session to it.
 class EmulatorSession {
  public:
   explicit EmulatorSession(Kind kind, qxemu::Options options = {}) {
@@ -174,10 +181,10 @@ class EmulatorSession {
       return;
     }
     qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu_));
-    const std::string resource = kind == Kind::Socket
-                                     ? "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET"
-                                     : std::string("TCPIP::127.0.0.1::INSTR");
-    status_ = session_.Open(resource, kind == Kind::Instr);
+    std::string resource = "TCPIP::127.0.0.1::INSTR";
+    if (kind == Kind::Socket) resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
+    if (kind == Kind::Hislip) resource = "TCPIP::127.0.0.1::hislip0," + std::to_string(qxemu::HislipPort(emu_)) + "::INSTR";
+    status_ = session_.Open(resource, kind != Kind::Socket);
   }
   ~EmulatorSession() {
     session_.Close();

@@ -1,6 +1,6 @@
-// Both LAN transports against the real emulator over loopback: completion
-// codes, time-outs, END across writes, device clear, status byte, service
-// requests, lost connections and silence.
+// The LAN transports (SOCKET, VXI-11, HiSLIP) against the real emulator over
+// loopback: completion codes, time-outs, END across writes, device clear,
+// status byte, service requests, lost connections and silence.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,19 +35,33 @@ const auto *const kEnv = ::testing::AddGlobalTestEnvironment(new EmulatorEnv);
 
 std::string SocketName() { return "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu)) + "::SOCKET"; }
 const char kInstrName[] = "TCPIP0::127.0.0.1::inst0::INSTR";
+std::string HislipName() { return "TCPIP::127.0.0.1::hislip0," + std::to_string(qxemu::HislipPort(emu)) + "::INSTR"; }
+
+enum class Kind { Socket, Vxi11, Hislip };
+
+std::string NameOf(Kind kind) {
+  if (kind == Kind::Socket) return SocketName();
+  return kind == Kind::Vxi11 ? kInstrName : HislipName();
+}
 
 struct Transport {
   const char *name;
   bool socket;
+  Kind kind;
 };
-const Transport kTransports[] = {{"SOCKET", true}, {"INSTR", false}};
+const Transport kTransports[] = {
+    {"SOCKET", true, Kind::Socket}, {"INSTR", false, Kind::Vxi11}, {"HISLIP", false, Kind::Hislip}};
+// How GoogleTest shows the parameter ("GetParam() = SOCKET").
+void PrintTo(const Transport &t, std::ostream *os) { *os << t.name; }
 
 class Session {
  public:
-  explicit Session(bool socket) {
+  explicit Session(bool socket) : Session(socket ? Kind::Socket : Kind::Vxi11) {}
+  explicit Session(Kind kind) {
+    const bool socket = kind == Kind::Socket;
     viOpenDefaultRM(&rm_);
     qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu));  // other suites move it
-    const std::string name = socket ? SocketName() : kInstrName;
+    const std::string name = NameOf(kind);
     status_ = viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi_);
     if (socket) viSetAttribute(vi_, VI_ATTR_TERMCHAR_EN, VI_TRUE);  // as the core does on sockets
     viSetAttribute(vi_, VI_ATTR_TMO_VALUE, 3000);
@@ -76,6 +90,7 @@ class Session {
 class Lan : public ::testing::TestWithParam<Transport> {
  protected:
   void TearDown() override { qxemu::ClearFaults(emu); }
+  Kind kind() const { return GetParam().kind; }
   // The completion code a whole response ends with on this transport.
   ViStatus Ended() const { return GetParam().socket ? VI_SUCCESS_TERM_CHAR : VI_SUCCESS; }
 };
@@ -84,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, Lan, ::testing::ValuesIn(kTransports),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_P(Lan, IdentityRoundTrip) {
-  Session s(GetParam().socket);
+  Session s(kind());
   ASSERT_EQ(s.status(), VI_SUCCESS);
   ASSERT_EQ(s.Write("*IDN?\n"), VI_SUCCESS);
   std::string answer;
@@ -97,7 +112,7 @@ TEST_P(Lan, IdentityRoundTrip) {
 }
 
 TEST_P(Lan, SmallBufferFillsAndTheRestFollows) {
-  Session s(GetParam().socket);
+  Session s(kind());
   ASSERT_EQ(s.Write("*IDN?\n"), VI_SUCCESS);
   std::string head, rest;
   EXPECT_EQ(s.Read(&head, 5), VI_SUCCESS_MAX_CNT);
@@ -107,7 +122,7 @@ TEST_P(Lan, SmallBufferFillsAndTheRestFollows) {
 }
 
 TEST_P(Lan, TerminationCharacterEndsAReadOnlyWhenEnabled) {
-  Session s(GetParam().socket);
+  Session s(kind());
   qxemu::Fault fault;
   fault.kind = qxemu::FaultKind::AnswerText;
   fault.header = "*IDN?";
@@ -133,7 +148,7 @@ TEST_P(Lan, TerminationCharacterEndsAReadOnlyWhenEnabled) {
 }
 
 TEST_P(Lan, MessageContinuesAcrossWritesWithoutEnd) {
-  Session s(GetParam().socket);
+  Session s(kind());
   qxemu::ClearLog(emu);
   ASSERT_EQ(viSetAttribute(s.vi(), VI_ATTR_SEND_END_EN, VI_FALSE), VI_SUCCESS);
   ASSERT_EQ(s.Write("*ID"), VI_SUCCESS);
@@ -148,7 +163,7 @@ TEST_P(Lan, MessageContinuesAcrossWritesWithoutEnd) {
 }
 
 TEST_P(Lan, ClearDiscardsAPendingResponse) {
-  Session s(GetParam().socket);
+  Session s(kind());
   ASSERT_EQ(s.Write("*IDN?\n"), VI_SUCCESS);
   std::string first;
   ASSERT_EQ(s.Read(&first, 1), VI_SUCCESS_MAX_CNT);  // the response has begun to arrive
@@ -160,7 +175,7 @@ TEST_P(Lan, ClearDiscardsAPendingResponse) {
 }
 
 TEST_P(Lan, PeerThatNeverAnswersTimesOut) {
-  Session s(GetParam().socket);
+  Session s(kind());
   qxemu::Fault fault;
   fault.kind = qxemu::FaultKind::NeverAnswer;
   fault.header = "*IDN?";
@@ -179,14 +194,14 @@ TEST_P(Lan, PeerThatNeverAnswersTimesOut) {
 }
 
 TEST_P(Lan, ImmediateTimeOutWithNothingPending) {
-  Session s(GetParam().socket);
+  Session s(kind());
   ASSERT_EQ(viSetAttribute(s.vi(), VI_ATTR_TMO_VALUE, VI_TMO_IMMEDIATE), VI_SUCCESS);
   std::string answer;
   EXPECT_EQ(s.Read(&answer), VI_ERROR_TMO);
 }
 
 TEST_P(Lan, PeerDroppingTheConnectionIsConnectionLost) {
-  Session s(GetParam().socket);
+  Session s(kind());
   qxemu::Fault fault;
   fault.kind = qxemu::FaultKind::AnswerThenDrop;
   fault.header = "*IDN?";
@@ -205,7 +220,7 @@ TEST_P(Lan, PeerDroppingTheConnectionIsConnectionLost) {
 }
 
 TEST_P(Lan, BlockOfAMegabyteGoesOutAndComesBack) {
-  Session s(GetParam().socket);
+  Session s(kind());
   std::string data(1 << 20, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   const std::string length = std::to_string(data.size());
@@ -228,7 +243,7 @@ TEST_P(Lan, BlockOfAMegabyteGoesOutAndComesBack) {
 // A block header that claims more than comes: the read of the claimed
 // length ends with a time-out and the count of what did come, never success.
 TEST_P(Lan, BlockShorterThanClaimedTimesOutWithItsCount) {
-  Session s(GetParam().socket);
+  Session s(kind());
   ASSERT_EQ(s.Write("MMEM:DATA 'short.bin',#15hello\n"), VI_SUCCESS);
   qxemu::Fault fault;
   fault.kind = qxemu::FaultKind::LyingBlockLength;
@@ -270,8 +285,14 @@ TEST(Hosts, NamesAndLiterals) {
   viClose(rm);
 }
 
-TEST(Vxi11, StatusByteShowsMessageAvailable) {
-  Session s(false);
+// The INSTR transports: status byte, service requests, closing.
+class Instr : public ::testing::TestWithParam<Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(Transports, Instr, ::testing::Values(Kind::Vxi11, Kind::Hislip),
+                         [](const auto &info) { return std::string(info.param == Kind::Vxi11 ? "Vxi11" : "Hislip"); });
+
+TEST_P(Instr, StatusByteShowsMessageAvailable) {
+  Session s(GetParam());
   ASSERT_EQ(s.Write("*CLS\n"), VI_SUCCESS);
   ViUInt16 stb = 0xFFFF;
   ASSERT_EQ(viReadSTB(s.vi(), &stb), VI_SUCCESS);
@@ -285,8 +306,8 @@ TEST(Vxi11, StatusByteShowsMessageAvailable) {
   EXPECT_EQ(stb & 0x10, 0);
 }
 
-TEST(Vxi11, ServiceRequestArrivesAsAnEvent) {
-  Session s(false);
+TEST_P(Instr, ServiceRequestArrivesAsAnEvent) {
+  Session s(GetParam());
   ASSERT_EQ(s.Write("*CLS;*ESE 1;*SRE 32\n"), VI_SUCCESS);
   EXPECT_EQ(viDiscardEvents(s.vi(), VI_EVENT_SERVICE_REQ, VI_QUEUE | VI_SUSPEND_HNDLR), VI_SUCCESS_QUEUE_EMPTY);
   ViEventType type = 0;
@@ -310,16 +331,19 @@ TEST(Vxi11, ServiceRequestArrivesAsAnEvent) {
   ASSERT_EQ(s.Write("*CLS;*SRE 0\n"), VI_SUCCESS);
 }
 
-TEST(Vxi11, UnknownDeviceNameIsNotFound) {
+TEST_P(Instr, UnknownDeviceNameIsNotFound) {
   ViSession rm = 0, vi = 0;
   ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
   qxvisa_SetPortmapperPort(qxemu::PortmapperPort(emu));
-  EXPECT_EQ(viOpen(rm, "TCPIP::127.0.0.1::nosuchdevice::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
+  const std::string name = GetParam() == Kind::Vxi11
+                               ? std::string("TCPIP::127.0.0.1::nosuchdevice::INSTR")
+                               : "TCPIP::127.0.0.1::hislip7," + std::to_string(qxemu::HislipPort(emu)) + "::INSTR";
+  EXPECT_EQ(viOpen(rm, name.c_str(), VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   viClose(rm);
 }
 
-TEST(Vxi11, MechanismsAndEventTypesAreChecked) {
-  Session s(false);
+TEST_P(Instr, MechanismsAndEventTypesAreChecked) {
+  Session s(GetParam());
   EXPECT_EQ(viEnableEvent(s.vi(), VI_EVENT_IO_COMPLETION, VI_QUEUE, VI_NULL), VI_ERROR_INV_EVENT);
   EXPECT_EQ(viEnableEvent(s.vi(), VI_EVENT_SERVICE_REQ, VI_HNDLR, VI_NULL), VI_ERROR_HNDLR_NINSTALLED);
   EXPECT_EQ(viEnableEvent(s.vi(), VI_EVENT_SERVICE_REQ, 0x40, VI_NULL), VI_ERROR_INV_MECH);
@@ -329,9 +353,9 @@ TEST(Vxi11, MechanismsAndEventTypesAreChecked) {
 }
 
 // Closing a session whose read waits forever on a silent device ends that
-// read through the abort channel.
-TEST(Vxi11, CloseAbortsABlockedRead) {
-  auto s = std::make_unique<Session>(false);
+// read (VXI-11: through the abort channel).
+TEST_P(Instr, CloseAbortsABlockedRead) {
+  auto s = std::make_unique<Session>(GetParam());
   qxemu::Fault fault;
   fault.kind = qxemu::FaultKind::NeverAnswer;
   fault.header = "*IDN?";
@@ -354,8 +378,8 @@ TEST(Vxi11, CloseAbortsABlockedRead) {
   qxemu::ClearFaults(emu);
 }
 
-TEST(Vxi11, CloseEndsAWaitForAServiceRequest) {
-  auto s = std::make_unique<Session>(false);
+TEST_P(Instr, CloseEndsAWaitForAServiceRequest) {
+  auto s = std::make_unique<Session>(GetParam());
   ASSERT_EQ(viEnableEvent(s->vi(), VI_EVENT_SERVICE_REQ, VI_QUEUE, VI_NULL), VI_SUCCESS);
   const ViSession vi = s->vi();
   auto waiter = std::async(std::launch::async, [vi] {

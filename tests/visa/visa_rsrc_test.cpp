@@ -34,6 +34,13 @@ const ValidName kValidNames[] = {
     {"TCPIP::[fe80::1%eth0]::gpib0,5::INSTR", RsrcClass::Instr, 0, "fe80::1%eth0", 0, "gpib0,5",
      "TCPIP0::[fe80::1%eth0]::gpib0,5::INSTR"},
     {"TCPIP::host::5025", RsrcClass::Instr, 0, "host", 0, "5025", "TCPIP0::host::5025::INSTR"},
+    // HiSLIP: the sub-address goes to the server, the port to the connection.
+    {"TCPIP::10.0.0.5::hislip0::INSTR", RsrcClass::Instr, 0, "10.0.0.5", 4880, "hislip0",
+     "TCPIP0::10.0.0.5::hislip0::INSTR"},
+    {"TCPIP2::[fe80::1]::HiSLIP3,4881", RsrcClass::Instr, 2, "fe80::1", 4881, "HiSLIP3",
+     "TCPIP2::[fe80::1]::HiSLIP3,4881::INSTR"},
+    {"tcpip::dev.example.com::hislip0,4880::instr", RsrcClass::Instr, 0, "dev.example.com", 4880, "hislip0",
+     "TCPIP0::dev.example.com::hislip0,4880::INSTR"},
 };
 
 TEST(ResourceNames, ValidNamesParseIntoTheirParts) {
@@ -74,8 +81,16 @@ const RefusedName kRefusedNames[] = {
     {"TCPIP::host::::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"TCPIP99999999::host::INSTR", VI_ERROR_INV_RSRC_NAME},
     {"QXNONE::1::INSTR", VI_ERROR_INV_RSRC_NAME},
-    {"GPIB0::5::INSTR", VI_ERROR_RSRC_NFOUND},
-    {"ASRL1::INSTR", VI_ERROR_RSRC_NFOUND},
+    {"TCPIP::host::hislip::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislipx::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislip0,::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislip0,0::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislip0,65536::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislip0,48a0::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"TCPIP::host::hislip0,4880,1::INSTR", VI_ERROR_INV_RSRC_NAME},
+    {"GPIB0::5::INSTR", VI_ERROR_NSUP_OPER},
+    {"ASRL1::INSTR", VI_ERROR_NSUP_OPER},
+    {"USB0::0x1234::0x5678::SN1::INSTR", VI_ERROR_NSUP_OPER},
 };
 
 TEST(ResourceNames, MalformedNamesAreRefused) {
@@ -102,7 +117,7 @@ TEST_F(OpenTest, MalformedNameFailsBeforeAnyNetworkAccess) {
   EXPECT_EQ(vi, VI_NULL);
 }
 
-// A port with no listener: found refused at once, for both classes.
+// A port with no listener: found refused at once, for every transport.
 TEST_F(OpenTest, RefusedConnectionIsNotFoundAtOnce) {
   int port = 0;
   {
@@ -110,8 +125,9 @@ TEST_F(OpenTest, RefusedConnectionIsNotFoundAtOnce) {
     port = closed.port();
   }
   const std::string socketName = "TCPIP::127.0.0.1::" + std::to_string(port) + "::SOCKET";
+  const std::string hislipName = "TCPIP::127.0.0.1::hislip0," + std::to_string(port) + "::INSTR";
   qxvisa_SetPortmapperPort(port);
-  for (const std::string &name : {socketName, std::string("TCPIP::127.0.0.1::INSTR")}) {
+  for (const std::string &name : {socketName, std::string("TCPIP::127.0.0.1::INSTR"), hislipName}) {
     SCOPED_TRACE(name);
     ViSession vi = 0;
     EXPECT_EQ(viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
@@ -119,9 +135,8 @@ TEST_F(OpenTest, RefusedConnectionIsNotFoundAtOnce) {
   qxvisa_SetPortmapperPort(0);
 }
 
-TEST_F(OpenTest, HislipAndUnknownScriptsAreNotFound) {
+TEST_F(OpenTest, UnknownScriptsAreNotFound) {
   ViSession vi = 0;
-  EXPECT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::hislip0::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   EXPECT_EQ(viOpen(rm_, "QXMEM::999999::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_RSRC_NFOUND);
   // The scripted peer's interface names a script by number.
   EXPECT_EQ(viOpen(rm_, "QXMEM::abc::INSTR", VI_NO_LOCK, 0, &vi), VI_ERROR_INV_RSRC_NAME);

@@ -209,7 +209,8 @@ struct HostileReply {
 
 TEST(ScriptedWire, HostileRepliesGetAClearStatus) {
   const HostileReply kCases[] = {
-      {"data longer than requested", Record(ReadReply(2, 0x04, std::string(100, 'x'))), VI_ERROR_IO},
+      // A read of 16 bytes asks for as much as the read-ahead takes (64 KiB here).
+      {"data longer than requested", Record(ReadReply(2, 0x04, std::string((64 << 10) + 100, 'x'))), VI_ERROR_IO},
       {"length lies beyond the record", Record(ReadReply(2, 0x04, "abcd", 8)), VI_ERROR_IO},
       {"huge length", Record(ReadReply(2, 0x04, "", 0x7FFFFFF0)), VI_ERROR_IO},
       {"reply to a later call", Record(ReadReply(9, 0x04, "x")), VI_ERROR_IO},

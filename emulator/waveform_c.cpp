@@ -1,0 +1,34 @@
+// The C interface of waveform_c.h.
+#include "emulator/waveform_c.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "emulator/waveform_synth.h"
+
+extern "C" int qxwave_write_tones(const char *path, unsigned clockRateHz, unsigned samples, int toneCount,
+                                  const double *offsetsHz, const double *relativeDb, double *levelOffsetDb,
+                                  double *peakOffsetDb) {
+    try {
+        if (path == nullptr || toneCount < 0 || (toneCount > 0 && (offsetsHz == nullptr || relativeDb == nullptr)))
+            return -1;
+        std::vector<qxwave::ToneSpec> tones;
+        for (int k = 0; k < toneCount; ++k) tones.push_back({offsetsHz[k], relativeDb[k]});
+        qxwave::FileText text;
+        text.options = "tones";
+        std::string problem;
+        const std::string file = qxwave::ToneFile(clockRateHz, samples, tones, text, &problem);
+        qxwave::Header header;
+        if (file.empty() || qxwave::ReadHeader(file, &header) != qxwave::ReadError::None) return -1;
+        std::FILE *out = std::fopen(path, "wb");
+        if (out == nullptr) return -1;
+        const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+        if (std::fclose(out) != 0 || !written) return -1;
+        if (levelOffsetDb) *levelOffsetDb = header.levelOffsetDb;
+        if (peakOffsetDb) *peakOffsetDb = header.peakOffsetDb;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}

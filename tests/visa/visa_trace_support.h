@@ -1,0 +1,93 @@
+// Captures the trace's lines while a test runs, and a VXI-11 device whose
+// replies a test chooses procedure by procedure.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/trace.h"
+#include "visa/visa_ext.h"
+#include "visa_fake_peer.h"
+
+namespace visatest {
+
+class TraceCapture {
+ public:
+  TraceCapture() { qxtrace::SetCallback(&TraceCapture::Take, this); }
+  ~TraceCapture() { qxtrace::SetCallback(nullptr, nullptr); }
+  TraceCapture(const TraceCapture &) = delete;
+  TraceCapture &operator=(const TraceCapture &) = delete;
+
+  std::vector<std::string> Lines() {
+    std::scoped_lock guard(lock_);
+    return lines_;
+  }
+  // Every line, one per row, for failure messages.
+  std::string Text() {
+    std::string all;
+    for (const std::string &line : Lines()) all += line + "\n";
+    return all;
+  }
+  bool Has(const std::string &part) { return Text().find(part) != std::string::npos; }
+
+ private:
+  static void Take(void *self, uint32_t, const char *line) {
+    auto *capture = static_cast<TraceCapture *>(self);
+    std::scoped_lock guard(capture->lock_);
+    capture->lines_.emplace_back(line);
+  }
+  std::mutex lock_;
+  std::vector<std::string> lines_;
+};
+
+// Milliseconds a call took.
+template <class Call>
+long long MsTaken(Call call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A VXI-11 device of our own: a portmapper that names the core channel, and a
+// core channel that answers create_link with `linkError` (link 1, the abort
+// port of `abortPort`) and hands every other call to `onCall`, which may
+// answer it or not.
+class ScriptedVxi11 {
+ public:
+  using OnCall = std::function<void(int fd, const CallInfo &call)>;
+  ScriptedVxi11(OnCall onCall, int abortPort = 0, int32_t linkError = 0)
+      : core_([this, onCall, abortPort, linkError](int fd) { Serve(fd, onCall, abortPort, linkError); }),
+        portmapper_([this](int fd) {
+          const CallInfo call = ParseCall(ReadRecord(fd));
+          SendBytes(fd, Record(ReplyBody(call.xid, U32(core_.port()))));
+        }) {
+    qxvisa_SetPortmapperPort(portmapper_.port());
+  }
+  ~ScriptedVxi11() { qxvisa_SetPortmapperPort(0); }
+
+  static void AnswerError(int fd, const CallInfo &call, uint32_t error) {
+    SendBytes(fd, Record(ReplyBody(call.xid, U32(error))));
+  }
+
+ private:
+  void Serve(int fd, const OnCall &onCall, int abortPort, int32_t linkError) {
+    for (;;) {
+      const std::string record = ReadRecord(fd, 20000);
+      if (record.empty() || core_.stopping()) return;
+      const CallInfo call = ParseCall(record);
+      if (call.proc == 10) {  // create_link
+        SendBytes(fd, Record(ReplyBody(call.xid, U32(static_cast<uint32_t>(linkError)) + U32(1) +
+                                                     U32(static_cast<uint32_t>(abortPort)) + U32(4096))));
+      } else {
+        onCall(fd, call);
+      }
+    }
+  }
+  FakeServer core_;
+  FakeServer portmapper_;
+};
+
+}  // namespace visatest
