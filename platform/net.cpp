@@ -51,9 +51,13 @@ void EnsureStarted() {
     WSAStartup(MAKEWORD(2, 2), &data);
   });
 }
-void MakeNonBlocking(NativeSocket s) {
+// Non-blocking, and kept from the programs this process starts: Winsock
+// makes sockets inheritable, and a listener held by a child would keep its
+// port taken after we close it.
+void SetUpSocket(NativeSocket s) {
   u_long on = 1;
   ioctlsocket(s, FIONBIO, &on);
+  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
 }
 #else
 using NativeSocket = int;
@@ -72,7 +76,8 @@ bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINPROGR
 bool IsConnectionGone(int e) { return e == ECONNRESET || e == EPIPE || e == ENOTCONN || e == ESHUTDOWN; }
 int PollSockets(PollFd *fds, unsigned long count, int timeoutMs) { return poll(fds, count, timeoutMs); }
 void EnsureStarted() {}
-void MakeNonBlocking(NativeSocket s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
+// Non-blocking (SOCK_CLOEXEC already keeps it from programs we start).
+void SetUpSocket(NativeSocket s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
 #endif
 
 NativeSocket Native(SocketHandle s) { return static_cast<NativeSocket>(s); }
@@ -136,7 +141,7 @@ NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out, in
     *error = LastError();
     return NetResult::Error;
   }
-  MakeNonBlocking(s);
+  SetUpSocket(s);
   SocketHandle handle = static_cast<SocketHandle>(s);
   NetResult result = NetResult::Ok;
   if (connect(s, ai->ai_addr, static_cast<int>(ai->ai_addrlen)) != 0) {
@@ -241,6 +246,7 @@ NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle 
   NetResult result = NetResult::Error;
   NativeSocket s = socket(list->ai_family, list->ai_socktype | kSocketFlags, list->ai_protocol);
   if (Made(s)) {
+    SetUpSocket(s);
     AllowQuickRebind(s);
     if (bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 &&
         (type != SOCK_STREAM || listen(s, kBacklog) == 0)) {
@@ -249,7 +255,6 @@ NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle 
       getsockname(s, reinterpret_cast<sockaddr *>(&local), &len);
       *port = local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port)
                                           : ntohs(reinterpret_cast<sockaddr_in *>(&local)->sin_port);
-      MakeNonBlocking(s);
       *out = static_cast<SocketHandle>(s);
       result = NetResult::Ok;
     } else {
@@ -341,7 +346,7 @@ NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
   NativeSocket s = accept4(Native(listener), nullptr, nullptr, SOCK_CLOEXEC);
 #endif
   if (!Made(s)) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
-  MakeNonBlocking(s);
+  SetUpSocket(s);
   *out = static_cast<SocketHandle>(s);
   return NetResult::Ok;
 }

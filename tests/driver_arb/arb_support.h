@@ -3,13 +3,12 @@
 #ifndef QUENRIX_TESTS_DRIVER_ARB_ARB_SUPPORT_H
 #define QUENRIX_TESTS_DRIVER_ARB_ARB_SUPPORT_H
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/area_session.h"
+#include "common/host.h"
 #include "common/test_names.h"
 #include "emulator/waveform_file.h"
 #include "emulator/waveform_synth.h"
@@ -49,7 +48,7 @@ class ArbSession : public AreaSession {
   void SetUp() override {
     AreaSession::SetUp();
     static int tests = 0;
-    dir_ = fs::temp_directory_path() / ("quenrix_arb_" + std::to_string(::getpid()) + "_" + std::to_string(++tests));
+    dir_ = fs::temp_directory_path() / ("quenrix_arb_" + std::to_string(qxtest::ProcessId()) + "_" + std::to_string(++tests));
     fs::create_directories(dir_);
     ASSERT_EQ(Upload("three.wv", ThreeTones()), 0) << GetError(vi_).text;
     ASSERT_EQ(Upload("multi.wv", TwoSegments()), 0) << GetError(vi_).text;

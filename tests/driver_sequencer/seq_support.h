@@ -5,14 +5,13 @@
 #ifndef QUENRIX_TESTS_DRIVER_SEQUENCER_SEQ_SUPPORT_H
 #define QUENRIX_TESTS_DRIVER_SEQUENCER_SEQ_SUPPORT_H
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/area_session.h"
+#include "common/host.h"
 #include "common/test_names.h"
 #include "emulator/waveform_file.h"
 #include "emulator/waveform_synth.h"
@@ -64,7 +63,7 @@ class SequencerSession : public AreaSession {
   void SetUp() override {
     AreaSession::SetUp();
     static int tests = 0;
-    dir_ = fs::temp_directory_path() / ("quenrix_seq_" + std::to_string(::getpid()) + "_" + std::to_string(++tests));
+    dir_ = fs::temp_directory_path() / ("quenrix_seq_" + std::to_string(qxtest::ProcessId()) + "_" + std::to_string(++tests));
     fs::create_directories(dir_);
     for (const Wave &w : Waves()) ASSERT_EQ(Upload(w.name, WaveFile(w)), 0) << GetError(vi_).text;
     qxemu::ClearLog(emu_);
