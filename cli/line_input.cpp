@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char *kPrompt = "quenrix> ";
 
-std::string HistoryFile() {
-#ifdef _WIN32
-  const char *home = std::getenv("USERPROFILE");
-#else
-  const char *home = std::getenv("HOME");
-#endif
-  return home != nullptr && *home != '\0' ? std::string(home) + "/.quenrix_history" : std::string();
-}
-
 bool ReadPlainLine(std::string *line) {
   line->clear();
   char buffer[65536];
@@ -48,6 +39,13 @@ bool IsTerminal(std::FILE *stream) {
 }
 
 #if defined(QUENRIX_HAVE_LIBEDIT)
+namespace {
+std::string HistoryFile() {
+  const char *home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? std::string(home) + "/.quenrix_history" : std::string();
+}
+}  // namespace
+
 LineInput::LineInput(bool terminal) : terminal_(terminal), history_(terminal ? HistoryFile() : std::string()) {
   if (!terminal_) return;
   using_history();

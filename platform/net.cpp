@@ -115,6 +115,24 @@ NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed 
 // The system's text of an error number, for notes.
 void ErrorText(int e, char *text, size_t size) {
 #ifdef _WIN32
+  // The reasons a connect fails for, in the words POSIX systems use, so that
+  // a trace reads the same on every host.
+  struct Reason {
+    int error;
+    const char *text;
+  };
+  static constexpr Reason kReasons[] = {
+      {WSAECONNREFUSED, "Connection refused"},     {WSAETIMEDOUT, "Connection timed out"},
+      {WSAEHOSTUNREACH, "No route to host"},       {WSAENETUNREACH, "Network is unreachable"},
+      {WSAECONNRESET, "Connection reset by peer"}, {WSAEADDRNOTAVAIL, "Cannot assign requested address"},
+      {WSAEACCES, "Permission denied"},
+  };
+  for (const Reason &r : kReasons) {
+    if (r.error == e) {
+      snprintf(text, size, "%s", r.text);
+      return;
+    }
+  }
   snprintf(text, size, "socket error %d", e);
 #else
   snprintf(text, size, "%s", std::strerror(e));
@@ -161,15 +179,17 @@ NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out, in
       timeval tv{ms / 1000, (ms % 1000) * 1000};
       const int n = select(0, nullptr, &writable, &failed, ms < 0 ? nullptr : &tv);
       if (n == 0) result = NetResult::Timeout;
-      else if (n < 0 || FD_ISSET(s, &failed)) result = NetResult::Refused;
+      else if (n < 0) result = NetResult::Refused;
+      const bool failedConnect = n > 0 && FD_ISSET(s, &failed);  // its reason is in SO_ERROR, as below
 #else
       result = WaitFor(handle, POLLOUT, deadline);
+      const bool failedConnect = false;
 #endif
       if (result == NetResult::Ok) {
         int soError = 0;
         socklen_t len = sizeof soError;
         getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len);
-        if (soError != 0) {
+        if (soError != 0 || failedConnect) {
           *error = soError;
           result = NetResult::Refused;
         }
