@@ -48,11 +48,13 @@ struct ProgramRun {
 };
 
 inline std::string BuiltProgram(const std::string &name) {
+  std::string path = QUENRIX_BINARY_DIR;
+  path += '/';
+  path += name;
 #ifdef _WIN32
-  return std::string(QUENRIX_BINARY_DIR) + "/" + name + ".exe";
-#else
-  return std::string(QUENRIX_BINARY_DIR) + "/" + name;
+  path += ".exe";
 #endif
+  return path;
 }
 
 inline std::vector<std::string> Words(const std::string &line) {
