@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/raw_replay.h"
-#include "emulator/emulator.h"
+#include "bench/bench_fixture.h"
 #include "emulator/waveform_file.h"
 #include "quenrix.h"
 
@@ -22,41 +21,15 @@ namespace {
 constexpr size_t kMiB = 1u << 20;
 constexpr size_t kFileBytes = 64 * kMiB;
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    options.maxMessageBytes = 80 * kMiB;
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (e == nullptr) {
-      std::fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return emu;
-}
+// Room for the whole file in one message.
+void Tune(qxemu::Options &options) { options.maxMessageBytes = 80 * kMiB; }
+qxemu::Emulator *Emu() { return qxbench::Emulator(Tune); }
 
-void Check(ViSession vi, const char *step, ViStatus status) {
-  if (status >= 0) return;
-  ViChar report[4096] = {};
-  ViStatus code = status;
-  quenrix_GetError(vi, &code, sizeof report, report);
-  std::fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-               report);
-  std::exit(1);
-}
+using qxbench::Check;
 
+// One session for every run.
 ViSession Session() {
-  static const ViSession vi = [] {
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
-    ViSession s = VI_NULL;
-    Check(VI_NULL, "quenrix_InitWithOptions",
-          quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE, const_cast<ViChar *>(""),
-                                  &s));
-    return s;
-  }();
+  static const ViSession vi = qxbench::Open(Emu());
   return vi;
 }
 
@@ -97,14 +70,8 @@ BENCHMARK(BM_Upload64MiB_Driver)->UseRealTime()->Unit(benchmark::kMillisecond)->
 
 void BM_Upload64MiB_Raw(benchmark::State &state) {
   const ViSession vi = Session();
-  qxemu::ClearLog(Emu());
-  Upload(vi);
-  const std::vector<std::string> transcript = qxemu::ReceivedMessages(Emu());
-  qxemu::ClearLog(Emu());
-  RawReplay client(qxemu::RawPort(Emu()));
-  for (auto _ : state) client.Replay(transcript);
+  qxbench::ReplayLoop(state, Emu(), [vi] { Upload(vi); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
-  state.counters["messages"] = static_cast<double>(transcript.size());
 }
 BENCHMARK(BM_Upload64MiB_Raw)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

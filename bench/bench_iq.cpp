@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/raw_socket.h"
-#include "emulator/emulator.h"
-#include "quenrix.h"
+#include "bench/bench_fixture.h"
 
 // ---------------------------------------------------------------------------
 // Heap growth of the calling thread (glibc, no sanitizer): malloc and its
@@ -76,42 +74,18 @@ constexpr ViInt32 kPairs = 1000000;
 constexpr double kResultBytes = 2.0 * kPairs * sizeof(ViReal64);
 constexpr const char *kQuery = "FETC:MOLV:MEAS1:IQR?\n";
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    options.operationMs = 1;
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (e == nullptr) {
-      std::fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return emu;
-}
+void Tune(qxemu::Options &options) { options.operationMs = 1; }
+qxemu::Emulator *Emu() { return qxbench::Emulator(Tune); }
 
-void Fail(const char *step, ViSession vi, ViStatus status) {
-  ViChar report[4096] = {};
-  ViStatus code = status;
-  quenrix_GetError(vi, &code, sizeof report, report);
-  std::fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-               report);
-  std::exit(1);
-}
+using qxbench::Fail;
 
 // One session, and one recording of a tone made once for every run.
 ViSession Session() {
   static const ViSession vi = [] {
-    ViSession s = VI_NULL;
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
-    ViStatus status = quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE,
-                                              const_cast<ViChar *>(""), &s);
-    if (status < 0) Fail("quenrix_InitWithOptions", VI_NULL, status);
+    const ViSession s = qxbench::Open(Emu());
     qxemu::Feed(Emu(), "SOUR:MOLV:GEN1:RFS:FREQ 1000010000;:SOUR:MOLV:GEN1:RFS:LEV -20;:SOUR:MOLV:GEN1:STAT ON");
     qxemu::Feed(Emu(), "CONF:MOLV:MEAS1:RFS:FREQ 1000000000;:CONF:MOLV:MEAS1:RFS:ENP -20");
-    status = quenrix_ConfigureIQRecorderMeasParameters(s, 1, kPairs / 2, kPairs / 2, const_cast<ViChar *>("bench.iq"));
+    ViStatus status = quenrix_ConfigureIQRecorderMeasParameters(s, 1, kPairs / 2, kPairs / 2, const_cast<ViChar *>("bench.iq"));
     if (status >= 0) status = quenrix_ConfigureIQRecorderMeasSampleRate(s, 1, 10e6);
     if (status >= 0) status = quenrix_IQRecorderMeasInit(s, 1);
     if (status < 0) Fail("the recording", s, status);
@@ -138,29 +112,16 @@ Arrays &Results() {
 // ---------------------------------------------------------------------------
 // The raw client: a blocking socket, a reused buffer.
 // ---------------------------------------------------------------------------
-class RawClient {
+class RawClient : public RawConnection {
  public:
-  RawClient() {
-    fd_ = RawConnectLoopback(qxemu::RawPort(Emu()));
-    if (fd_ < 0) std::abort();
-  }
-  ~RawClient() { close(fd_); }
-  RawClient(const RawClient &) = delete;
-  RawClient &operator=(const RawClient &) = delete;
+  RawClient() : RawConnection(qxemu::RawPort(Emu())) {}
 
-  void Send(const char *text) {
-    const size_t length = std::strlen(text);
-    for (size_t done = 0; done < length;) {
-      const ssize_t n = send(fd_, text + done, length - done, 0);
-      if (n <= 0) std::abort();
-      done += static_cast<size_t>(n);
-    }
-  }
+  void Send(const char *text) { RawConnection::Send(text, std::strlen(text)); }
   // Reads until `total` bytes are in the buffer.
   void Fill(size_t total) {
     if (buffer_.size() < total) buffer_.resize(total);
     while (have_ < total) {
-      const ssize_t n = recv(fd_, buffer_.data() + have_, buffer_.size() - have_, 0);
+      const ssize_t n = recv(fd(), buffer_.data() + have_, buffer_.size() - have_, 0);
       if (n <= 0) std::abort();
       have_ += static_cast<size_t>(n);
     }
@@ -173,7 +134,7 @@ class RawClient {
       if (lf) return static_cast<size_t>(static_cast<const char *>(lf) - buffer_.data());
       scanned = have_;
       if (buffer_.size() - have_ < 65536) buffer_.resize(std::max<size_t>(buffer_.size() * 2, 1 << 20));
-      const ssize_t n = recv(fd_, buffer_.data() + have_, buffer_.size() - have_, 0);
+      const ssize_t n = recv(fd(), buffer_.data() + have_, buffer_.size() - have_, 0);
       if (n <= 0) std::abort();
       have_ += static_cast<size_t>(n);
     }
@@ -182,7 +143,6 @@ class RawClient {
   void Reset() { have_ = 0; }
 
  private:
-  int fd_ = -1;
   std::vector<char> buffer_;
   size_t have_ = 0;
 };

@@ -9,129 +9,36 @@
 // from the emulator's log in the same run), reading one line per query, so
 // the difference is the driver's own cost.
 #include <benchmark/benchmark.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "bench/raw_socket.h"
-#include "emulator/emulator.h"
-#include "quenrix.h"
+#include "bench/bench_fixture.h"
 
 namespace {
 
 constexpr ViInt32 kGains = 1000;
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    options.operationMs = 1;
-    std::string error;
-    if (!qxemu::ParseSensorOption("RF1C,1", &options.station, &error) ||
-        !qxemu::ParseCableOption("RF1C,1,1e9:1.5,6e9:4.2", &options.station, &error)) {
-      fprintf(stderr, "station: %s\n", error.c_str());
-      std::exit(1);
-    }
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (e == nullptr) {
-      fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return emu;
-}
-
-void Fail(const char *step, ViSession vi, ViStatus status) {
-  ViChar report[4096] = {};
-  ViStatus code = status;
-  quenrix_GetError(vi, &code, sizeof report, report);
-  fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)), report);
-  std::exit(1);
-}
-
-#define CHECKED(vi, call)                        \
-  do {                                           \
-    const ViStatus status_ = (call);             \
-    if (status_ < 0) Fail(#call, (vi), status_); \
-  } while (0)
-
-// ---------------------------------------------------------------------------
-// The raw client: a blocking socket with no-delay, a buffered line reader.
-// ---------------------------------------------------------------------------
-class RawClient {
- public:
-  RawClient() {
-    fd_ = RawConnectLoopback(qxemu::RawPort(Emu()));
-    if (fd_ < 0) std::abort();
-  }
-  ~RawClient() { close(fd_); }
-  RawClient(const RawClient &) = delete;
-  RawClient &operator=(const RawClient &) = delete;
-
-  void Send(const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = send(fd_, text.data() + done, text.size() - done, 0);
-      if (n <= 0) std::abort();
-      done += static_cast<size_t>(n);
-    }
-  }
-  void SkipLine() {
-    for (;;) {
-      if (head_ == tail_) {
-        const ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
-        if (n <= 0) std::abort();
-        head_ = 0;
-        tail_ = static_cast<size_t>(n);
-      }
-      while (head_ < tail_)
-        if (buf_[head_++] == '\n') return;
-    }
-  }
-
- private:
-  int fd_ = -1;
-  char buf_[65536];
-  size_t head_ = 0;
-  size_t tail_ = 0;
-};
-
-bool IsQuery(const std::string &message) {
-  std::string m = message;
-  while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
-  const size_t unit = m.rfind(';');
-  const std::string last = unit == std::string::npos ? m : m.substr(unit + 1);
-  return last.find('?') != std::string::npos;
-}
-
-void Replay(RawClient &client, const std::vector<std::string> &transcript) {
-  for (const std::string &message : transcript) {
-    client.Send(message);
-    if (IsQuery(message)) client.SkipLine();
+// Operations of 1 ms; the sensor at the end of RF1C path 1, behind a modelled cable.
+void Tune(qxemu::Options &options) {
+  options.operationMs = 1;
+  std::string error;
+  if (!qxemu::ParseSensorOption("RF1C,1", &options.station, &error) ||
+      !qxemu::ParseCableOption("RF1C,1,1e9:1.5,6e9:4.2", &options.station, &error)) {
+    std::fprintf(stderr, "station: %s\n", error.c_str());
+    std::exit(1);
   }
 }
-
-template <typename F>
-std::vector<std::string> Transcript(F run) {
-  qxemu::ClearLog(Emu());
-  run();
-  return qxemu::ReceivedMessages(Emu());
-}
+qxemu::Emulator *Emu() { return qxbench::Emulator(Tune); }
 
 // ---------------------------------------------------------------------------
 // A session with a measured sensor, a zeroing done and 1,000 gains evaluated
 // ---------------------------------------------------------------------------
 ViSession PreparedSession() {
   static const ViSession vi = [] {
-    ViSession s = VI_NULL;
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
-    CHECKED(VI_NULL, quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE,
-                                             const_cast<ViChar *>(""), &s));
+    const ViSession s = qxbench::Open(Emu());
     CHECKED(s, quenrix_ConfigureGeneratorFrequencyLevel(s, 1, 2e9, -10.0));
     CHECKED(s, quenrix_ConfigurePwrSensorZeroing(s, 1));
     CHECKED(s, quenrix_ConfigureGeneratorState(s, 1, VI_TRUE));
@@ -164,7 +71,7 @@ void FetchGains(ViSession vi) {
   ViInt32 reliability = 0, count = 0;
   CHECKED(vi, quenrix_FetchPathlossMeasurementResults(vi, 1, 0, 0, 1, kGains, &reliability, gains, &count));
   if (count != kGains) {
-    fprintf(stderr, "expected %ld gains, got %ld\n", static_cast<long>(kGains), static_cast<long>(count));
+    std::fprintf(stderr, "expected %ld gains, got %ld\n", static_cast<long>(kGains), static_cast<long>(count));
     std::exit(1);
   }
 }
@@ -186,10 +93,7 @@ void Driver(benchmark::State &state) {
 template <void (*Call)(ViSession)>
 void Raw(benchmark::State &state) {
   const ViSession vi = PreparedSession();
-  const std::vector<std::string> transcript = Transcript([vi] { Call(vi); });
-  RawClient client;
-  for (auto _ : state) Replay(client, transcript);
-  state.counters["messages"] = static_cast<double>(transcript.size());
+  qxbench::ReplayLoop(state, Emu(), [vi] { Call(vi); });
 }
 
 BENCHMARK(Driver<FetchSensor>)->Name("BM_FetchSensor_Driver")->UseRealTime();

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/raw_replay.h"
-#include "emulator/emulator.h"
+#include "bench/bench_fixture.h"
 #include "emulator/waveform_synth.h"
 #include "quenrix.h"
 
@@ -20,39 +19,14 @@ namespace {
 constexpr ViUInt32 kEntries = 1000;
 const char *const kFiles[] = {"a.wv", "b.wv", "c.wv"};
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (e == nullptr) {
-      std::fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return emu;
-}
+qxemu::Emulator *Emu() { return qxbench::Emulator(); }
 
-void Check(ViSession vi, const char *step, ViStatus status) {
-  if (status >= 0) return;
-  ViChar report[4096] = {};
-  ViStatus code = status;
-  quenrix_GetError(vi, &code, sizeof report, report);
-  std::fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-               report);
-  std::exit(1);
-}
+using qxbench::Check;
 
 // A session to the emulator with generator 1's pool of three small files.
 ViSession Session() {
   static const ViSession vi = [] {
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
-    ViSession s = VI_NULL;
-    Check(VI_NULL, "quenrix_InitWithOptions",
-          quenrix_InitWithOptions(const_cast<ViChar *>(resource.c_str()), VI_TRUE, VI_TRUE, const_cast<ViChar *>(""),
-                                  &s));
+    const ViSession s = qxbench::Open(Emu());
     std::string problem;
     const std::string file = qxwave::ToneFile(1000000, 1000, {{0, 0}}, qxwave::FileText(), &problem);
     for (const char *name : kFiles) {
@@ -112,12 +86,7 @@ BENCHMARK(BM_SequencerList1000_Driver)->UseRealTime()->Unit(benchmark::kMillisec
 
 void BM_SequencerList1000_Raw(benchmark::State &state) {
   const ViSession vi = Session();
-  qxemu::ClearLog(Emu());
-  SetAllFields(vi);
-  const std::vector<std::string> transcript = qxemu::ReceivedMessages(Emu());
-  RawReplay client(qxemu::RawPort(Emu()));
-  for (auto _ : state) client.Replay(transcript);
-  state.counters["messages"] = static_cast<double>(transcript.size());
+  qxbench::ReplayLoop(state, Emu(), [vi] { SetAllFields(vi); });
 }
 BENCHMARK(BM_SequencerList1000_Raw)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -21,45 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/raw_socket.h"
-#include "emulator/emulator.h"
-#include "quenrix.h"
+#include "bench/bench_fixture.h"
 
 namespace {
 
 constexpr ViInt32 kSpectrumPoints = 10001;
 constexpr ViInt32 kFftLength = 16384;
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    options.operationMs = 1;
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (e == nullptr) {
-      fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return e;
-  }();
-  return emu;
-}
-
-void Fail(const char *step, ViSession vi, ViStatus status) {
-  ViChar report[4096] = {};
-  ViStatus code = status;
-  quenrix_GetError(vi, &code, sizeof report, report);
-  fprintf(stderr, "%s failed (0x%08lX): %s\n", step, static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-          report);
-  std::exit(1);
-}
-
-#define CHECKED(vi, call)                        \
-  do {                                           \
-    const ViStatus status_ = (call);             \
-    if (status_ < 0) Fail(#call, (vi), status_); \
-  } while (0)
+void Tune(qxemu::Options &options) { options.operationMs = 1; }
+qxemu::Emulator *Emu() { return qxbench::Emulator(Tune); }
 
 ViChar *Text(const char *text) { return const_cast<ViChar *>(text); }
 
@@ -99,10 +69,7 @@ void FetchChecked(ViSession vi, const Trace &trace) {
 
 // A session with a dual tone on and both measurements run once.
 ViSession Session() {
-  ViSession vi = VI_NULL;
-  const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
-  const ViStatus status = quenrix_InitWithOptions(Text(resource.c_str()), VI_TRUE, VI_TRUE, Text(""), &vi);
-  if (status < 0) Fail("quenrix_InitWithOptions", VI_NULL, status);
+  const ViSession vi = qxbench::Open(Emu());
   CHECKED(vi, quenrix_ConfigureGeneratorFrequencyLevel(vi, 1, 1e9, -20.0));
   CHECKED(vi, quenrix_ConfigureGeneratorMode(vi, 1, QUENRIX_VAL_GENERATOR_MODE_DUAL_TONE));
   CHECKED(vi, quenrix_ConfigureGeneratorDualToneSignal(vi, 1, 1, -1e6, 3.0));
@@ -133,24 +100,10 @@ ViSession SessionIn(Format format) {
 // ---------------------------------------------------------------------------
 // The raw client: a blocking socket with no-delay and a buffered reader
 // ---------------------------------------------------------------------------
-class RawClient {
+class RawClient : public RawConnection {
  public:
-  RawClient() {
-    fd_ = RawConnectLoopback(qxemu::RawPort(Emu()));
-    if (fd_ < 0) std::abort();
-  }
-  ~RawClient() { close(fd_); }
-  RawClient(const RawClient &) = delete;
-  RawClient &operator=(const RawClient &) = delete;
+  RawClient() : RawConnection(qxemu::RawPort(Emu())) {}
 
-  void Send(const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = send(fd_, text.data() + done, text.size() - done, 0);
-      if (n <= 0) std::abort();
-      done += static_cast<size_t>(n);
-    }
-  }
   // One response up to its line feed (a block's length is honoured), kept in line().
   void ReadResponse() {
     line_.swap(buffered_);
@@ -190,12 +143,11 @@ class RawClient {
   }
   void Fill() {
     char chunk[65536];
-    const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    const ssize_t n = recv(fd(), chunk, sizeof chunk, 0);
     if (n <= 0) std::abort();
     line_.append(chunk, static_cast<size_t>(n));
   }
 
-  int fd_ = -1;
   std::string line_;
   std::string buffered_;  // what came after the last response
 };

@@ -1,6 +1,6 @@
-// The raw client of the list and ARB benchmarks: a blocking socket with
-// no-delay (raw_socket.h) that replays the very messages a driver call sent,
-// as the emulator's log recorded them, reading one line per query.
+// The raw client of the benchmarks: a blocking socket with no-delay
+// (raw_socket.h), and the replay of the very messages a driver call sent, as
+// the emulator's log recorded them, reading one line per query.
 #ifndef QUENRIX_BENCH_RAW_REPLAY_H
 #define QUENRIX_BENCH_RAW_REPLAY_H
 
@@ -13,27 +13,42 @@
 
 #include "bench/raw_socket.h"
 
-class RawReplay {
+// A connection of the raw client: a blocking socket with no-delay to the
+// emulator's raw port, every send complete.
+class RawConnection {
  public:
-  explicit RawReplay(int port) : fd_(RawConnectLoopback(port)) {
+  explicit RawConnection(int port) : fd_(RawConnectLoopback(port)) {
     if (fd_ < 0) std::abort();
   }
-  ~RawReplay() { close(fd_); }
-  RawReplay(const RawReplay &) = delete;
-  RawReplay &operator=(const RawReplay &) = delete;
+  ~RawConnection() { close(fd_); }
+  RawConnection(const RawConnection &) = delete;
+  RawConnection &operator=(const RawConnection &) = delete;
 
-  void Send(const std::string &text) {
+  void Send(const char *data, size_t size) {
     size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = send(fd_, text.data() + done, text.size() - done, 0);
+    while (done < size) {
+      const ssize_t n = send(fd_, data + done, size - done, 0);
       if (n <= 0) std::abort();
       done += static_cast<size_t>(n);
     }
   }
+  void Send(const std::string &text) { Send(text.data(), text.size()); }
+
+ protected:
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+class RawReplay : public RawConnection {
+ public:
+  explicit RawReplay(int port) : RawConnection(port) {}
+
   void SkipLine() {
     for (;;) {
       if (head_ == tail_) {
-        const ssize_t n = recv(fd_, buf_, sizeof buf_, 0);
+        const ssize_t n = recv(fd(), buf_, sizeof buf_, 0);
         if (n <= 0) std::abort();
         head_ = 0;
         tail_ = static_cast<size_t>(n);
@@ -60,7 +75,6 @@ class RawReplay {
   }
 
  private:
-  int fd_ = -1;
   char buf_[65536];
   size_t head_ = 0;
   size_t tail_ = 0;

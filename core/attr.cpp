@@ -46,6 +46,7 @@ constexpr VkCoreAttribute kInherent[] = {
     {.id = VK_ATTR_ENGINE_MINOR_VERSION, .name = "Engine Minor Version", .access = VK_ATTR_READ_ONLY, .type = VK_VAL_INT32, .flags = kFlags},
     {.id = VK_ATTR_ENGINE_REVISION, .name = "Engine Revision", .access = VK_ATTR_READ_ONLY, .type = VK_VAL_STRING, .defString = "0", .flags = kFlags},
     {.id = VK_ATTR_OPC_TIMEOUT, .name = "Operation Complete (OPC) Timeout", .access = VK_ATTR_READ_WRITE, .type = VK_VAL_INT32, .flags = kFlags},
+    {.id = VK_ATTR_MAX_RESPONSE_SIZE, .name = "Maximum Response Size", .access = VK_ATTR_READ_WRITE, .type = VK_VAL_INT32, .defInt32 = VK_DEFAULT_MAX_RESPONSE_SIZE, .flags = kFlags},
 };
 
 consteval bool InherentRowsSound() {
@@ -58,7 +59,7 @@ consteval bool InherentRowsSound() {
   }
   return true;
 }
-static_assert(std::size(kInherent) == 33, "every session has 33 inherent records");
+static_assert(std::size(kInherent) == 34, "every session has 34 inherent records");
 static_assert(InherentRowsSound(), "inherent records: unique ids, no command, no status check");
 
 // Search order of the type names; the first entry is the name of any other code.
@@ -142,7 +143,7 @@ const VkCoreAttribute *const VkCore_InherentAttributes[] = {
     &kInherent[7],  &kInherent[8],  &kInherent[9],  &kInherent[10], &kInherent[11], &kInherent[12], &kInherent[13],
     &kInherent[14], &kInherent[15], &kInherent[16], &kInherent[17], &kInherent[18], &kInherent[19], &kInherent[20],
     &kInherent[21], &kInherent[22], &kInherent[23], &kInherent[24], &kInherent[25], &kInherent[26], &kInherent[27],
-    &kInherent[28], &kInherent[29], &kInherent[30], &kInherent[31], &kInherent[32],
+    &kInherent[28], &kInherent[29], &kInherent[30], &kInherent[31], &kInherent[32], &kInherent[33],
 };
 static_assert(std::size(VkCore_InherentAttributes) == std::size(kInherent), "one reference per inherent record");
 

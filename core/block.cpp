@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "core/block_internal.h"
+#include "platform/file.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
 
 using vkio::MallocPtr;
 
@@ -449,6 +451,8 @@ ViStatus vkblock::ReadResponseAfterHeader(ViSession vi, const VkCoreSession *s, 
   ViStatus status = VI_SUCCESS;
   if (h.length > kMaxBlockLength) {
     status = RefuseLength(vi, h.length);
+  } else if (h.kind == VK_BLOCK_DEFINITE && h.length > vkio::MaxResponseBytes(s)) {
+    status = vkio::RefuseOverBound(vi, s, "ReadBinaryDataBlock", h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
     status = ReadTextRest(vi, s, h, data, length, textRoom);
   } else if (h.kind == VK_BLOCK_EMPTY) {
@@ -516,19 +520,26 @@ ViStatus ReceiveBlockToFile(ViSession vi, const VkCoreSession *s, const char *qu
 
 }  // namespace
 
+// The block goes to a temporary file beside the target, which takes the
+// target's place only when the whole block has arrived: a missing
+// instrument file, a silent instrument or a short block leave an existing
+// file as it was (qxplat::BeginFileWrite).
 ViStatus Vk_QueryBinaryDataBlockToFile(ViSession vi, const char *query, const char *filePath, ViInt32 mode) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_GetSession(vi, &s);
-  FilePtr file(status >= VI_SUCCESS && filePath ? std::fopen(filePath, mode == 2 ? "ab" : "wb") : nullptr);
+  qxplat::FileWrite out;
+  const bool opened = status >= VI_SUCCESS && filePath && qxplat::BeginFileWrite(filePath, mode == 2, &out);
   if (status < VI_SUCCESS) {
-  } else if (!file) {
+  } else if (!opened) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' cannot be opened for writing",
                                     filePath ? filePath : "");
   } else if (!VkCore_Simulating(vi)) {
-    status = ReceiveBlockToFile(vi, s, query, file.get());
+    status = ReceiveBlockToFile(vi, s, query, out.file);
   }
-  if (file && std::fclose(file.release()) != 0 && status >= VI_SUCCESS) {
+  if (opened && status < VI_SUCCESS && !out.temporary.empty() && qxtrace::On())
+    qxtrace::Line(vi, "file '%s' kept as it was: the transfer failed", out.target.c_str());
+  if (opened && !qxplat::EndFileWrite(&out, status >= VI_SUCCESS) && status >= VI_SUCCESS) {
     status = VkCoreInt_RecordErrorF(vi, VK_ERROR_CANNOT_OPEN_FILE, 0,
                                     "Vk_QueryBinaryDataBlockToFile: File '%s' could not be written completely",
                                     filePath);

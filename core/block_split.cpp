@@ -204,7 +204,8 @@ ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, V
   sink.Take(h.bytes + h.start, static_cast<size_t>(have));
   ViStatus status = VI_SUCCESS;
   if (unknownLength) {
-    // The message end closes the block.
+    // The message end closes the block; the session's bound ends an endless one.
+    const ViInt64 bound = vkio::MaxResponseBytes(s);
     ViInt64 total = have;
     for (bool more = !h.ended; more && status >= VI_SUCCESS;) {
       ViUInt32 got = 0;
@@ -214,7 +215,7 @@ ViStatus ReadBlockReals(ViSession vi, const VkCoreSession *s, const Header &h, V
       sink.commit(std::min<ViUInt32>(got, static_cast<ViUInt32>(piece)), &taken);
       total += got;
       more = status == VI_SUCCESS_MAX_CNT;
-      if (more && total > kMaxBlockLength) status = RefuseLength(vi, total);
+      if (more && total >= bound) status = vkio::RefuseOverBound(vi, s, "ReadBinaryDataBlock", total);
     }
     status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
   } else if (rest > 0) {
@@ -236,6 +237,7 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
     if (!chunk.get())
       return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "VkCore_ReadViStringUnknownLength buffer allocation");
     const bool needLf = s->assureResponseEndWithLf;
+    const ViInt64 bound = vkio::MaxResponseBytes(s);
     ViInt64 total = h.count;
     while (status >= VI_SUCCESS && !complete) {
       ViUInt32 got = 0;
@@ -246,10 +248,8 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
       if (got > 0) last = chunk.get()[got - 1];
       total += got;
       complete = status != VI_SUCCESS_MAX_CNT && ((got < kTextPiece && !needLf) || last == '\n');
-      if (!complete && total >= vkio::kMaxResponseBytes)
-        status = VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
-                                        "VkCore_ReadViStringUnknownLength: response longer than %lld bytes",
-                                        (long long)vkio::kMaxResponseBytes);
+      if (!complete && total >= bound)
+        status = vkio::RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", total);
     }
     status = vkio::ReportUnknownLengthTimeout(vi, vkio::CountTermCharAsSuccess(status));
   }

@@ -13,6 +13,7 @@
 
 #include "core/numfmt.h"
 #include "core/vkcore.h"
+#include "platform/trace.h"
 
 // ---------------------------------------------------------------------------
 // Word lists, searched first to last; a text matches a word only as a whole.
@@ -279,6 +280,9 @@ ViStatus FormatArrays(ViSession vi, ViInt32 count, const T *const *arrays, ViInt
     if (!arrays[a]) return VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "%s", "");
   }
   const size_t prefixLength = TextLength(prefix);
+  const ViStatus room = VkCore_CheckCommandRoom(vi, allocText, count, budget * static_cast<size_t>(arrayCount),
+                                                prefixLength + 1);
+  if (room != VI_SUCCESS) return room;
   size_t size = prefixLength + budget * elements * static_cast<size_t>(arrayCount) + 1;
   if (size < 4096) size = 4096;
   char *out = static_cast<char *>(std::malloc(size));
@@ -393,6 +397,22 @@ ViStatus Vk_ConvertCsvToViReal64Array(ViSession vi, const char *text, size_t len
 // ---------------------------------------------------------------------------
 // Array formatters and writers
 // ---------------------------------------------------------------------------
+ViStatus VkCore_CheckCommandRoom(ViSession vi, const char *operation, ViInt32 count, size_t bytesPerElement,
+                                 size_t fixedBytes) {
+  const size_t elements = count > 0 ? static_cast<size_t>(count) : 0;
+  if (fixedBytes <= VK_MAX_COMMAND_BYTES &&
+      (bytesPerElement == 0 || elements <= (VK_MAX_COMMAND_BYTES - fixedBytes) / bytesPerElement))
+    return VI_SUCCESS;
+  if (qxtrace::On())
+    qxtrace::Line(vi, "command bound: %ld elements would exceed %ld bytes; refused", static_cast<long>(count),
+                  static_cast<long>(VK_MAX_COMMAND_BYTES));
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0,
+                                "%.*s: %ld elements do not fit into a command of at most %ld bytes",
+                                static_cast<int>(std::strcspn(operation ? operation : "", ":")),
+                                operation ? operation : "", static_cast<long>(count),
+                                static_cast<long>(VK_MAX_COMMAND_BYTES));
+}
+
 ViStatus VkCore_Convert_ViBooleanArray_To_String(ViSession vi, ViInt32 count, const ViBoolean *array,
                                                  const char *prefix, char **text) {
   const ViBoolean *const arrays[1] = {array};

@@ -135,6 +135,7 @@ constexpr AttributeReference kAttributeReferences[] = {
     {VK_ATTR_INSTRUMENT_MODEL, &VkCoreSession::instrumentModelAttr},
     {VK_ATTR_QUERY_INSTRUMENT_STATUS, &VkCoreSession::queryInstrStatusAttr},
     {VK_ATTR_RANGE_CHECK, &VkCoreSession::rangeCheckAttr},
+    {VK_ATTR_MAX_RESPONSE_SIZE, &VkCoreSession::maxResponseSizeAttr},
 };
 
 ViStatus SetInt32(ViSession vi, ViUInt32 id, ViInt32 value) {
@@ -257,6 +258,7 @@ ViStatus VkCore_InitSession(const char *resourceName, const char *driverPrefix, 
   if ((status = SetBoolean(vi, VK_ATTR_RANGE_CHECK, VI_TRUE)) < VI_SUCCESS) return status;
   if ((status = SetBoolean(vi, VK_ATTR_QUERY_INSTRUMENT_STATUS, VI_TRUE)) < VI_SUCCESS) return status;
   if ((status = SetInt32(vi, VK_ATTR_OPC_TIMEOUT, params->opcTimeout)) < VI_SUCCESS) return status;
+  if ((status = SetInt32(vi, VK_ATTR_MAX_RESPONSE_SIZE, VK_DEFAULT_MAX_RESPONSE_SIZE)) < VI_SUCCESS) return status;
   return SetText(vi, VK_ATTR_RESOURCE_DESCRIPTOR, resourceName ? resourceName : "");
 }
 
@@ -278,14 +280,12 @@ ViStatus VkCore_ClearDevice(ViSession vi) {
 }
 
 ViStatus VkCore_CloseVisa(ViSession vi) {
-  VkCoreSession *session = nullptr;
-  if (VkCore_GetSession(vi, &session) != VI_SUCCESS) {
-    viClose(vi);
-    return VI_SUCCESS;
-  }
-  if (VkCore_Simulating(vi) || session->useExternalSession) return VI_SUCCESS;
-  viClose(vi);
-  if (session->rmSession != session->handle) viClose(session->rmSession);
-  session->rmSession = VI_NULL;
+  ViSession instrument = VI_NULL;
+  ViSession rm = VI_NULL;
+  if (!VkCoreInt_ClaimVisaClose(vi, &instrument, &rm)) return VI_SUCCESS;
+  viClose(instrument);
+  if (rm != VI_NULL) viClose(rm);
   return VI_SUCCESS;
 }
+
+ViStatus VkCore_AbortSessionIo(ViSession vi) { return VkCore_CloseVisa(vi); }

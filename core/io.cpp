@@ -8,6 +8,7 @@
 
 #include "core/io_internal.h"
 #include "platform/platform.h"
+#include "platform/trace.h"
 
 namespace vkio {
 
@@ -74,6 +75,28 @@ ViStatus RecordF(ViSession vi, ViStatus primary, ViStatus secondary, size_t size
   return primary;
 }
 
+ViInt64 MaxResponseBytes(const VkCoreSession *s) {
+  const VkCoreAttribute *a = s ? s->maxResponseSizeAttr : nullptr;
+  const ViInt64 bound = a && a->value ? *static_cast<const ViInt32 *>(a->value) : VK_DEFAULT_MAX_RESPONSE_SIZE;
+  return std::clamp(bound, kMinResponseBound, kMaxResponseBytes);
+}
+
+ViStatus RefuseOverBound(ViSession vi, const VkCoreSession *s, const char *operation, ViInt64 read) {
+  const ViInt64 bound = MaxResponseBytes(s);
+  // Over VXI-11 and HiSLIP the device drops the rest of its answer; a socket
+  // that gave up inside a message connects again.
+  const ViStatus cleared = viClear(vi);
+  if (qxtrace::On())
+    qxtrace::Line(vi,
+                  "response bound: %lld bytes or more, over the maximum response size of %lld; device clear -> 0x%08lX",
+                  (long long)read, (long long)bound, static_cast<unsigned long>(static_cast<ViUInt32>(cleared)));
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
+                                "%s: response longer than the maximum response size of %lld bytes (attribute "
+                                "Maximum Response Size, option string key MaxResponseSize); the rest of it %s.",
+                                operation, (long long)bound,
+                                cleared >= VI_SUCCESS ? "was cleared" : "could not be cleared");
+}
+
 namespace {
 
 // First chunk and growth limit of the unknown-length reader. A segment size of
@@ -83,13 +106,14 @@ ViUInt32 ChunkLimit(ViInt32 segment) { return segment <= 0 ? (1u << 24) : static
 
 // Makes room for `needed` more bytes plus a terminator. The capacity at
 // least doubles, so that a long response is moved a few times at most (large
-// blocks grow by remapping), and it is not zero-filled: only what arrives is
-// written, and the terminator after it.
-bool Reserve(Response *r, size_t *capacity, size_t needed) {
+// blocks grow by remapping), but never past `ceiling` (the bound and its
+// terminator); it is not zero-filled: only what arrives is written, and the
+// terminator after it.
+bool Reserve(Response *r, size_t *capacity, size_t needed, size_t ceiling) {
   const size_t used = static_cast<size_t>(r->length);
   bool ok = true;
   if (used + needed + 1 > *capacity) {
-    const size_t grown = std::max(used + needed + 1, *capacity * 2);
+    const size_t grown = std::max(used + needed + 1, std::min(*capacity * 2, ceiling));
     void *p = std::realloc(r->text.get(), grown);
     ok = p != nullptr;
     if (ok) {
@@ -129,7 +153,9 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   const char *failure = "VkCore_ReadViStringUnknownLength buffer allocation";
   const bool needLf = waitForLf && s->assureResponseEndWithLf;
   const ViUInt32 limit = ChunkLimit(s->ioSegmentSize);
-  ViUInt32 chunk = FirstChunk(s->ioSegmentSize);
+  // The bound: no read asks for more than it leaves, the text never grows past it.
+  const ViInt64 bound = std::max<ViInt64>(MaxResponseBytes(s), static_cast<ViInt64>(prefixLength));
+  ViUInt32 chunk = static_cast<ViUInt32>(std::min<ViInt64>(FirstChunk(s->ioSegmentSize), bound - prefixLength));
   size_t capacity = prefixLength + chunk + 1;
   response->length = 0;
   if (response->text.get() && response->capacity >= capacity) capacity = response->capacity;
@@ -146,14 +172,13 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
     if (status < VI_SUCCESS) break;
     response->length += std::min(got, chunk);
     complete = ReadComplete(status, got, chunk, *response, needLf);
-    if (!complete && response->length >= kMaxResponseBytes) {
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_LENGTH_EXCEEDED, 0,
-                                       "VkCore_ReadViStringUnknownLength: response longer than %lld bytes",
-                                       (long long)kMaxResponseBytes);
+    if (!complete && response->length >= bound) {
+      status = RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", response->length);
     } else if (!complete) {
-      chunk = static_cast<ViUInt32>(std::min<ViInt64>(static_cast<ViInt64>(chunk) * 4, limit));
+      const ViInt64 room = bound - response->length;
+      chunk = static_cast<ViUInt32>(std::min<ViInt64>({static_cast<ViInt64>(chunk) * 4, limit, room}));
       failure = "VkCore_ReadViStringUnknownLength buffer re-allocation";
-      if (!Reserve(response, &capacity, chunk)) status = VK_ERROR_ALLOCATION;
+      if (!Reserve(response, &capacity, chunk, static_cast<size_t>(bound) + 1)) status = VK_ERROR_ALLOCATION;
     }
   }
   if (status == VK_ERROR_ALLOCATION) VkCoreInt_RecordError(vi, VK_ERROR_ALLOCATION, 0, failure);

@@ -22,8 +22,19 @@ constexpr ViUInt16 kStbEventSummary = ieee488::kStbEventSummary;
 // The VISA time-out assumed when it cannot be read (and in simulation).
 constexpr ViUInt32 kDefaultVisaTimeoutMs = 10000;
 
-// Largest response the unknown-length reader accepts, as the block reader.
+// Largest response any reader accepts, as the block reader; the session's
+// own bound (MaxResponseBytes) lies at or below it.
 constexpr ViInt64 kMaxResponseBytes = 2147483646;
+// The smallest bound a session may set: every short answer fits.
+constexpr ViInt64 kMinResponseBound = 4096;
+
+// The session's bound on a response held in memory: the attribute
+// VK_ATTR_MAX_RESPONSE_SIZE within [kMinResponseBound, kMaxResponseBytes].
+ViInt64 MaxResponseBytes(const VkCoreSession *s);
+// A response found to pass the bound at `read` bytes: records the refusal
+// (VK_ERROR_LENGTH_EXCEEDED, naming `operation`), then clears the device so
+// that the next exchange does not read the rest of it. Returns the refusal.
+ViStatus RefuseOverBound(ViSession vi, const VkCoreSession *s, const char *operation, ViInt64 read);
 
 // malloc'ed memory owned for a scope; release() hands it on.
 class MallocPtr {

@@ -62,8 +62,10 @@ constexpr OptionKey kOptionKeys[] = {
     {"selftesttimeout", OptionKind::SessionInt, nullptr, &VkCoreSession::selfTestTimeout, 0},
     {"allowk0override", OptionKind::SessionBool, &VkCoreSession::allowK0Override, nullptr, 0},
     {"opcwaitmode", OptionKind::OpcWaitMode, nullptr, nullptr, 0},
+    // Ours, beyond the engine's 26: the bound on a response held in memory.
+    {"maxresponsesize", OptionKind::AttributeInt, nullptr, nullptr, VK_ATTR_MAX_RESPONSE_SIZE},
 };
-static_assert(std::size(kOptionKeys) == 26, "the option string has 26 keys");
+static_assert(std::size(kOptionKeys) == 27, "the option string has the engine's 26 keys and one of ours");
 
 consteval bool KeysAreLowerCaseAndUnique() {
   for (size_t i = 0; i < std::size(kOptionKeys); ++i) {

@@ -1,13 +1,16 @@
 // The process-wide session table: 50 slots, handle synthesis and reuse, the
 // registry lock and the per-session lock, and the repeated-capability table
-// a session owns.
-#include <atomic>
+// a session owns. A record lives while calls use it: every lock pins it, a
+// close takes it out of the table at once (its handle is invalid from then
+// on) and the last call to unlock frees it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
+#include <new>
 
 #include "core/vkcore.h"
+#include "platform/trace.h"
 #include "visa/visa.h"
 
 namespace {
@@ -19,16 +22,6 @@ constexpr char kMaxSessionsText[] =
     "Maximum number of sessions (50) reached. Make sure you are closing the opened sessions. Alternatively, use the "
     "InitWithOptions optionString parameter to enter 'ReuseSession = 1'";
 
-// The session lock of one slot. It outlives the sessions that use it, so that a
-// thread still waiting for it when the session closes wakes up safely; the owner
-// is tracked so that an unlock by a thread that does not hold it (locking was
-// switched on inside a call) changes nothing instead of corrupting the mutex.
-struct SlotLock {
-  std::recursive_mutex mutex;
-  std::atomic<std::thread::id> owner{};
-  int depth = 0;  // touched by the owner only
-};
-
 struct Registry {
   std::recursive_mutex lock;
   VkCoreSession *slots[VK_MAX_SESSIONS] = {};
@@ -38,7 +31,8 @@ struct Registry {
   // handle changes, so the lookup on every call's path needs no scan.
   ViUInt8 handleMap[kHandleMapSize] = {};
   ViInt32 count = -1;  // -1: the slots have never been cleared
-  SlotLock slotLocks[VK_MAX_SESSIONS];
+  // Closed records that calls in progress still pin; freed by the last unpin.
+  VkCoreSession *retired = nullptr;
 };
 
 Registry &TheRegistry() {
@@ -47,6 +41,27 @@ Registry &TheRegistry() {
 }
 
 using RegistryGuard = std::scoped_lock<std::recursive_mutex>;
+
+// What one lock of the calling thread did, so that its unlock undoes exactly
+// that: the record it pinned (found again after the handle is gone; none when
+// the lock failed) and whether it took the record's mutex. Every lock leaves
+// an entry and every unlock takes the innermost one of its handle, so that a
+// failed inner lock never releases what an outer one holds. Locks nest a few
+// levels deep; locks beyond the entries fail and are only counted.
+struct HeldLock {
+  ViSession vi;
+  VkCoreSession *record;
+  bool locked;
+};
+constexpr int kMaxHeldLocks = 64;
+
+struct HeldLocks {
+  HeldLock entries[kMaxHeldLocks];
+  int count = 0;
+  int overflow = 0;
+};
+
+thread_local HeldLocks heldLocks;
 
 ViUInt32 MapStart(ViUInt32 handle) { return (handle * 2654435761u) >> 25; }  // top 7 bits: 0..127
 
@@ -75,6 +90,14 @@ static_assert(kHandleMapSize >= 2 * VK_MAX_SESSIONS && (kHandleMapSize & (kHandl
 
 bool HandleInUse(const Registry &r, ViUInt32 handle) { return FindSlot(r, handle) >= 0; }
 
+// A closed record that a call in progress still holds keeps its handle: the
+// call must not find another session under it.
+bool HandleRetired(const Registry &r, ViUInt32 handle) {
+  for (const VkCoreSession *s = r.retired; s; s = s->nextRetired)
+    if (s->handle == handle) return true;
+  return false;
+}
+
 // Largest handle in use + 1 with the top four bits set. Should that wrap, the
 // lowest simulated value still free is used instead, so no open handle is given
 // out twice.
@@ -82,16 +105,21 @@ ViUInt32 SynthesiseHandle(const Registry &r) {
   ViUInt32 largest = 0;
   for (ViInt32 i = 0; i < VK_MAX_SESSIONS; ++i)
     if (r.slots[i] && r.handles[i] > largest) largest = r.handles[i];
+  for (const VkCoreSession *s = r.retired; s; s = s->nextRetired) largest = std::max(largest, s->handle);
   ViUInt32 handle = (largest + 1u) | kSimulatedHandleBits;
-  for (ViUInt32 next = kSimulatedHandleBits + 1u; HandleInUse(r, handle) && next != 0; ++next) handle = next;
+  for (ViUInt32 next = kSimulatedHandleBits + 1u; (HandleInUse(r, handle) || HandleRetired(r, handle)) && next != 0;
+       ++next)
+    handle = next;
   return handle;
 }
 
-// Reuse: a record whose resource descriptor equals the name exactly.
+// Reuse: a record whose resource name equals the name exactly. The whole
+// name counts: two names that agree in their first 63 characters are two
+// resources.
 VkCoreSession *FindReusable(const Registry &r, const char *resourceName) {
   if (r.count == -1) return nullptr;
   for (VkCoreSession *s : r.slots)
-    if (s && std::strcmp(s->resourceDescriptor, resourceName) == 0) return s;
+    if (s && s->resourceName && std::strcmp(s->resourceName, resourceName) == 0) return s;
   return nullptr;
 }
 
@@ -107,7 +135,7 @@ ViStatus ReuseSession(Registry &r, VkCoreSession *s, ViBoolean simulate, ViBoole
   if (external) {
     ViSession rm = 0;
     ViSession caller = *handle;
-    ViStatus status = VkCoreInt_OpenVisa(s->resourceDescriptor, simulate, VI_TRUE, &caller, &rm);
+    ViStatus status = VkCoreInt_OpenVisa(s->resourceName, simulate, VI_TRUE, &caller, &rm);
     if (status < 0) {
       *handle = 0;
       return status;
@@ -209,17 +237,59 @@ void FreeRecord(VkCoreSession *s) {
   std::free(s->usedAttrs);
   std::free(s->usedIds);
   VkCoreInt_FreeAttrIndex(s->attrIndex);
+  std::free(s->resourceName);
+  delete s->lock;
   std::free(s);
 }
 
-// Releases what the calling thread still holds of a slot's lock, so that the
-// next session in the slot starts with a free mutex.
-void ReleaseHeldLock(SlotLock &l) {
-  if (l.owner.load() != std::this_thread::get_id()) return;
-  int depth = l.depth;
-  l.depth = 0;
-  l.owner.store(std::thread::id());
-  while (depth-- > 0) l.mutex.unlock();
+void Retire(Registry &r, VkCoreSession *s) {
+  s->closed = VI_TRUE;
+  s->nextRetired = r.retired;
+  r.retired = s;
+}
+
+void Unretire(Registry &r, VkCoreSession *s) {
+  for (VkCoreSession **at = &r.retired; *at; at = &(*at)->nextRetired) {
+    if (*at == s) {
+      *at = s->nextRetired;
+      return;
+    }
+  }
+}
+
+// Registry lock held. The last pin of a closed record frees it.
+void Unpin(Registry &r, VkCoreSession *s) {
+  if (--s->pins > 0 || !s->closed) return;
+  Unretire(r, s);
+  FreeRecord(s);
+}
+
+// Registry lock held. Undoes what the calling thread's locks of the record
+// still hold, innermost first, so that a close inside a call leaves no mutex
+// held and no pin behind.
+void ReleaseHeldLocks(VkCoreSession *s) {
+  HeldLocks &held = heldLocks;
+  for (int i = held.count - 1; i >= 0; --i) {
+    HeldLock &e = held.entries[i];
+    if (e.record != s) continue;
+    if (e.locked) s->lock->unlock();
+    --s->pins;
+    e = {e.vi, nullptr, false};  // its unlock now changes nothing
+  }
+}
+
+// The innermost lock of the calling thread on the handle, -1 if none.
+int FindHeldLock(ViSession vi) {
+  const HeldLocks &held = heldLocks;
+  for (int i = held.count - 1; i >= 0; --i)
+    if (held.entries[i].vi == vi) return i;
+  return -1;
+}
+
+void DropHeldLock(int index) {
+  HeldLocks &held = heldLocks;
+  for (int i = index + 1; i < held.count; ++i) held.entries[i - 1] = held.entries[i];
+  --held.count;
 }
 
 char *Duplicate(const char *text) {
@@ -266,38 +336,87 @@ ViStatus VkCore_GetSession(ViSession vi, VkCoreSession **session) {
   return VI_SUCCESS;
 }
 
-ViStatus VkCore_LockSession(ViSession vi) {
-  VkCoreSession *s = nullptr;
-  ViStatus status = VkCore_GetSession(vi, &s);
-  if (status != VI_SUCCESS || s->multiThreadLocking != 1) return status;
+namespace {
+
+enum class LockKind {
+  Call,     // pinned, and the mutex taken while multi-thread locking is on
+  Close,    // the same, but a call in progress on another thread has its I/O aborted
+  PinOnly,  // pinned only: the calls that take no lock
+};
+
+// Takes the handle's record for the calling thread as `kind` says.
+ViStatus LockSession(ViSession vi, LockKind kind) {
+  HeldLocks &held = heldLocks;
+  if (held.count >= kMaxHeldLocks) {
+    ++held.overflow;
+    return VK_ERROR_ALLOCATION;
+  }
+  const int index = held.count++;
+  held.entries[index] = {vi, nullptr, false};
   Registry &r = TheRegistry();
-  SlotLock *l = nullptr;
+  VkCoreSession *s = nullptr;
+  bool locking = false;
   {
     RegistryGuard guard(r.lock);
-    if (VkCore_GetSession(vi, &s) != VI_SUCCESS) return VK_ERROR_INVALID_SESSION;
-    l = &r.slotLocks[s->slot];
-    if (!s->lock) s->lock = &l->mutex;
+    ViStatus status = VkCore_GetSession(vi, &s);
+    if (status != VI_SUCCESS) return status;
+    // Calls that take no lock go on as long as the record is in the table:
+    // their caller looks the session up again after the pin.
+    if (kind == LockKind::Close) s->closing = VI_TRUE;
+    else if (kind == LockKind::Call && s->closing) return VK_ERROR_INVALID_SESSION;
+    locking = s->multiThreadLocking == 1 && kind != LockKind::PinOnly;
+    if (locking && !s->lock) {
+      s->lock = new (std::nothrow) std::recursive_mutex;
+      if (!s->lock) return VK_ERROR_ALLOCATION;
+    }
+    ++s->pins;
+    held.entries[index] = {vi, s, locking};
   }
-  // Waited for outside the registry lock, so other sessions go on meanwhile.
-  l->mutex.lock();
-  VkCoreSession *again = nullptr;
-  if (VkCore_GetSession(vi, &again) != VI_SUCCESS || again != s || again->lock != &l->mutex) {
-    l->mutex.unlock();  // the session closed while this thread waited
-    return VK_ERROR_INVALID_SESSION;
+  if (!locking) return VI_SUCCESS;
+  // Waited for outside the registry lock, so other sessions go on meanwhile;
+  // the pin keeps the record (and its mutex) alive while this thread waits.
+  const bool aborting = kind == LockKind::Close;
+  if (!aborting || !s->lock->try_lock()) {
+    if (aborting) {
+      if (qxtrace::On()) qxtrace::Line(vi, "close: a call is in progress on another thread; its I/O is aborted");
+      VkCore_AbortSessionIo(vi);
+    }
+    s->lock->lock();
   }
-  if (l->depth++ == 0) l->owner.store(std::this_thread::get_id());
-  return VI_SUCCESS;
+  RegistryGuard guard(r.lock);
+  if (!s->closed && (aborting || !s->closing)) return VI_SUCCESS;
+  // The session closed, or began to, while this thread waited.
+  held.entries[index] = {vi, nullptr, false};
+  s->lock->unlock();
+  Unpin(r, s);
+  return VK_ERROR_INVALID_SESSION;
 }
 
+}  // namespace
+
+ViStatus VkCore_LockSession(ViSession vi) { return LockSession(vi, LockKind::Call); }
+
+ViStatus VkCore_LockSessionToClose(ViSession vi) { return LockSession(vi, LockKind::Close); }
+
+ViStatus VkCore_PinSession(ViSession vi) { return LockSession(vi, LockKind::PinOnly); }
+
 ViStatus VkCore_UnlockSession(ViSession vi) {
-  VkCoreSession *s = nullptr;
-  ViStatus status = VkCore_GetSession(vi, &s);
-  if (status != VI_SUCCESS || s->multiThreadLocking != 1 || !s->lock) return status;
-  SlotLock &l = TheRegistry().slotLocks[s->slot];
-  if (l.owner.load() != std::this_thread::get_id() || l.depth <= 0) return VI_SUCCESS;
-  if (--l.depth == 0) l.owner.store(std::thread::id());
-  l.mutex.unlock();
-  return VI_SUCCESS;
+  Registry &r = TheRegistry();
+  RegistryGuard guard(r.lock);
+  const ViStatus status = VkCore_GetSession(vi, nullptr);
+  if (heldLocks.overflow > 0) {
+    --heldLocks.overflow;
+    return status;
+  }
+  const int index = FindHeldLock(vi);
+  if (index < 0) return status;  // nothing held: changes nothing
+  const HeldLock held = heldLocks.entries[index];
+  DropHeldLock(index);
+  if (held.record) {
+    if (held.locked) held.record->lock->unlock();
+    Unpin(r, held.record);
+  }
+  return status;
 }
 
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
@@ -344,6 +463,9 @@ ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *c
   s->rmSession = rm;
   *handle = vi;
   VkCore_CopyString(s->resourceDescriptor, sizeof s->resourceDescriptor, resourceName);
+  s->resourceName = Duplicate(resourceName);
+  if (!s->resourceName)
+    return VkCoreInt_RecordErrorF(s->handle, VK_ERROR_ALLOCATION, 0, "%s", "Allocation of memory for the resource name");
   VkCoreInt_ApplySessionDefaults(s);
   s->reuseSession = reuse;
   s->useExternalSession = external;
@@ -379,20 +501,33 @@ void VkCoreInt_ApplySessionDefaults(VkCoreSession *s) {
 }
 
 ViStatus VkCore_FreeSession(ViSession vi) {
-  VkCoreSession *s = nullptr;
-  VkCore_GetSession(vi, &s);
   Registry &r = TheRegistry();
   RegistryGuard guard(r.lock);
-  if (!s) return VI_SUCCESS;
   ViInt32 slot = FindSlot(r, vi);
-  if (slot < 0 || r.slots[slot] != s) return VI_SUCCESS;
+  if (slot < 0 || !r.slots[slot]) return VI_SUCCESS;
+  VkCoreSession *s = r.slots[slot];
   r.slots[slot] = nullptr;
   r.handles[slot] = 0;
   RebuildHandleMap(r);
   if (r.count > 0) --r.count;
-  if (s->lock) ReleaseHeldLock(r.slotLocks[slot]);
-  FreeRecord(s);
+  ReleaseHeldLocks(s);
+  if (s->pins > 0) Retire(r, s);  // calls in progress on other threads still hold it
+  else FreeRecord(s);
   return VI_SUCCESS;
+}
+
+bool VkCoreInt_ClaimVisaClose(ViSession vi, ViSession *instrument, ViSession *rm) {
+  Registry &r = TheRegistry();
+  RegistryGuard guard(r.lock);
+  VkCoreSession *s = nullptr;
+  *instrument = vi;
+  *rm = VI_NULL;
+  if (VkCore_GetSession(vi, &s) != VI_SUCCESS) return true;
+  if (VkCore_Simulating(vi) || s->useExternalSession || s->visaClosed) return false;
+  s->visaClosed = VI_TRUE;
+  *rm = s->rmSession != s->handle ? s->rmSession : VI_NULL;
+  s->rmSession = VI_NULL;
+  return true;
 }
 
 ViStatus VkCore_BuildRepCapTable(ViSession vi, const VkCoreRepCapDef *list, ViInt32 count) {

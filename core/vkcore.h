@@ -134,7 +134,15 @@ struct VkCoreSession {
   ViUInt32 rmSession;
   std::recursive_mutex *lock;  // created on first use while multi-thread locking is on
   ViBoolean multiThreadLocking;
-  char resourceDescriptor[64];
+  char resourceDescriptor[64];  // cut to 63 characters
+  char *resourceName;           // the whole name, for matching and for every VISA call
+  // Lifetime, guarded by the registry lock: every call in progress pins the
+  // record; a close takes it out of the table and the last pin frees it.
+  ViInt32 pins;
+  ViBoolean closing;  // a close has begun: new calls find the handle invalid
+  ViBoolean closed;
+  VkCoreSession *nextRetired;  // closed records still pinned
+  ViBoolean visaClosed;        // the VISA session is closed (set by the closing thread)
   char driverPrefix[64];
   ViInt32 slot;
   ViBoolean clearDeviceAtStart;
@@ -190,6 +198,7 @@ struct VkCoreSession {
   VkCoreAttribute *rangeCheckAttr;
   VkCoreAttribute *optionsListAttr;
   VkCoreAttribute *instrumentModelAttr;
+  VkCoreAttribute *maxResponseSizeAttr;
 };
 
 // Inherent attribute identifiers.
@@ -226,8 +235,15 @@ constexpr ViUInt32 VK_ATTR_ENGINE_MAJOR_VERSION = 1050501;
 constexpr ViUInt32 VK_ATTR_ENGINE_MINOR_VERSION = 1050502;
 constexpr ViUInt32 VK_ATTR_ENGINE_REVISION = 1050553;
 constexpr ViUInt32 VK_ATTR_OPC_TIMEOUT = 1051001;
+// The largest response (bytes) a reader holds in memory; the option string's
+// "MaxResponseSize". A response without an end would otherwise grow until
+// memory runs out.
+constexpr ViUInt32 VK_ATTR_MAX_RESPONSE_SIZE = 1051002;
+// Its default: the longest response of this instrument (an IQ recording of
+// 4194304 samples as text, about 135 MB) with room to spare.
+constexpr ViInt32 VK_DEFAULT_MAX_RESPONSE_SIZE = 256 << 20;
 
-// The 33 inherent records, first in every driver's table (attr.cpp).
+// The 34 inherent records, first in every driver's table (attr.cpp).
 extern const VkCoreAttribute *const VkCore_InherentAttributes[];
 extern const ViInt32 VkCore_InherentAttributeCount;
 
@@ -237,6 +253,13 @@ extern const ViInt32 VkCore_InherentAttributeCount;
 ViStatus VkCore_GetSession(ViSession vi, VkCoreSession **session);
 ViStatus VkCore_LockSession(ViSession vi);
 ViStatus VkCore_UnlockSession(ViSession vi);
+// The lock of a close: when another thread is inside a call on the session,
+// its I/O is aborted (the VISA session closed) rather than waited for, then
+// the lock is taken. Unlocked by VkCore_UnlockSession.
+ViStatus VkCore_LockSessionToClose(ViSession vi);
+// Keeps the session's record alive for a call that takes no lock, without
+// its mutex; undone by VkCore_UnlockSession like a lock.
+ViStatus VkCore_PinSession(ViSession vi);
 // Table half of session creation. `handle` is in/out: the external session on
 // input when `external`; the session's handle on output (0 on failure).
 ViStatus VkCore_CreateSession(const char *resourceName, const VkCoreAttribute *const *attrList, ViInt32 attrCount,
@@ -255,6 +278,8 @@ ViBoolean VkCore_StatusChecking(ViSession vi);
 class VkSessionLock {
  public:
   explicit VkSessionLock(ViSession vi) : vi_(vi), status_(VkCore_LockSession(vi)) {}
+  struct ToClose {};
+  VkSessionLock(ViSession vi, ToClose) : vi_(vi), status_(VkCore_LockSessionToClose(vi)) {}
   ~VkSessionLock() { VkCore_UnlockSession(vi_); }
   VkSessionLock(const VkSessionLock &) = delete;
   VkSessionLock &operator=(const VkSessionLock &) = delete;
@@ -263,6 +288,18 @@ class VkSessionLock {
  private:
   ViSession vi_;
   ViStatus status_;
+};
+
+// Pins a session for a scope (VkCore_PinSession); unpins exactly once.
+class VkSessionPin {
+ public:
+  explicit VkSessionPin(ViSession vi) : vi_(vi) { VkCore_PinSession(vi); }
+  ~VkSessionPin() { VkCore_UnlockSession(vi_); }
+  VkSessionPin(const VkSessionPin &) = delete;
+  VkSessionPin &operator=(const VkSessionPin &) = delete;
+
+ private:
+  ViSession vi_;
 };
 
 // ---------------------------------------------------------------------------
@@ -374,8 +411,19 @@ ViStatus Vk_ConvertCsvStringToViReal64Array(ViSession vi, const char *text, ViRe
 // Length-bounded form for responses that need not be terminated.
 ViStatus Vk_ConvertCsvToViReal64Array(ViSession vi, const char *text, size_t length, ViReal64 **array,
                                       ViInt32 *count);
+// The longest command text the driver builds (a prefix and a list of
+// values), far above the longest list the instrument takes. A count that
+// would need more is refused before anything is allocated or read.
+constexpr size_t VK_MAX_COMMAND_BYTES = 16u << 20;
+// VI_SUCCESS when `fixedBytes` and `count` elements of at most
+// `bytesPerElement` bytes each fit into VK_MAX_COMMAND_BYTES; otherwise
+// records VK_ERROR_INVALID_PARAMETER, the message led by `operation` (up to
+// its first colon).
+ViStatus VkCore_CheckCommandRoom(ViSession vi, const char *operation, ViInt32 count, size_t bytesPerElement,
+                                 size_t fixedBytes);
 // Formatters: text is malloc'ed and belongs to the caller. `arrays` holds
 // `arrayCount` (1..6) arrays of `count` elements, interleaved element-wise.
+// A command longer than VK_MAX_COMMAND_BYTES is refused (see above).
 ViStatus VkCore_Convert_ViBooleanArray_To_String(ViSession vi, ViInt32 count, const ViBoolean *array,
                                                  const char *prefix, char **text);
 ViStatus VkCore_Convert_ViInt32array_To_String(ViSession vi, ViInt32 count, const ViInt32 *const *arrays,
@@ -606,6 +654,13 @@ ViStatus VkCore_ApplyOptionString(ViSession vi, const char *optionString);
 ViStatus VkCore_CheckEngineVersion(ViSession vi, ViInt32 major, ViInt32 minor, ViInt32 build);
 ViStatus VkCore_ClearDevice(ViSession vi);
 ViStatus VkCore_CloseVisa(ViSession vi);
+// Makes I/O that another thread has in progress on the session return at
+// once: the VISA session is closed (once; a later VkCore_CloseVisa does nothing).
+ViStatus VkCore_AbortSessionIo(ViSession vi);
+// True once per session for the thread that is to close its VISA session,
+// with the handles to close (rm VI_NULL: none of its own); false in
+// simulation, for an external session and when it is closed already.
+bool VkCoreInt_ClaimVisaClose(ViSession vi, ViSession *instrument, ViSession *rm);
 
 // ---------------------------------------------------------------------------
 // Identification and revision (ident.cpp)

@@ -147,12 +147,7 @@ constexpr QxCommandRow kReadPeaks =
 template <const QxCommandRow &Row>
 ViStatus Values(ViSession vi, ViInt32 instance, ViInt32 selector, ViInt32 arraySize, ViInt32 *reliability,
                 ViReal64 *values, ViInt32 *returnedValues) {
-  return QxWithCommand<Row>(
-      vi, instance,
-      [&](const char *command) {
-        return FetchMeasurementReals(vi, command, arraySize, reliability, values, returnedValues);
-      },
-      selector, values);
+  return QxFetchValues<Row>(vi, instance, arraySize, reliability, values, returnedValues, selector, values);
 }
 
 // The peak-search results: frequency and power alternate in the response, one

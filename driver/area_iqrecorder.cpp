@@ -55,8 +55,6 @@ constexpr const char *kFilterFunction = "quenrix_ConfigureIQRecorderMeasFilter";
 constexpr QxSetRow kFilterType = {.function = kFilterFunction, .values = {{1150110, 3, "Filter Type"}}};
 constexpr QxSetRow kGaussBandwidth = {.function = kFilterFunction, .values = {{1150112, 4, "Gauss Bandwidth"}}};
 constexpr QxSetRow kBandpassBandwidth = {.function = kFilterFunction, .values = {{1150113, 4, "Bandpass Bandwidth"}}};
-constexpr ViInt32 kGaussFilter = 0;
-constexpr ViInt32 kBandpassFilter = 1;
 
 // The capture around the trigger, then the file path attribute.
 constexpr const char *kParametersFunction = "quenrix_ConfigureIQRecorderMeasParameters";
@@ -142,6 +140,17 @@ ViStatus FetchIqAmplitudes(ViSession vi, const char *command, ViInt32 arraySize,
   return n > 2 * split.capacity ? n : 0;
 }
 
+// The whole export of a fetch or a read of the amplitudes: the row's checks
+// and query (the two arrays refused when null), then the values split.
+template <const QxCommandRow &Row>
+ViStatus IqAmplitudes(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *i,
+                      ViReal64 *q, ViInt32 *returnedValues) {
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) { return FetchIqAmplitudes(vi, command, arraySize, reliability, i, q, returnedValues); },
+      i, q);
+}
+
 struct FreeDeleter {
   void operator()(void *p) const { std::free(p); }
 };
@@ -200,19 +209,8 @@ quenrix_ConfigureIQRecorderMeasFormat(ViSession instrumentHandle, ViInt32 instan
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureIQRecorderMeasFilter(ViSession instrumentHandle, ViInt32 instance, ViInt32 filterType,
                                       ViReal64 bandwidth) {
-  return QxExport(instrumentHandle, kFilterFunction, [&] {
-    ViChar selector[QX_SELECTOR_SIZE] = {};
-    VkSessionLock lock(instrumentHandle);
-    ViStatus status = lock.status();
-    if (status >= 0) status = BuildInstanceRepCap(instrumentHandle, instance, selector);
-    if (status == VI_SUCCESS) status = QxSetValues<kFilterType>(instrumentHandle, selector, filterType);
-    // Another filter type (range checking off) has no bandwidth: nothing more is written.
-    if (status == VI_SUCCESS && filterType == kGaussFilter)
-      status = QxSetValues<kGaussBandwidth>(instrumentHandle, selector, bandwidth);
-    if (status == VI_SUCCESS && filterType == kBandpassFilter)
-      status = QxSetValues<kBandpassBandwidth>(instrumentHandle, selector, bandwidth);
-    return status;
-  });
+  return QxSetFilter<kFilterType, kGaussBandwidth, kBandpassBandwidth>(instrumentHandle, instance, filterType,
+                                                                       bandwidth);
 }
 
 QUENRIX_EXPORT(ViStatus)
@@ -279,26 +277,16 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_FetchIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                         ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
                                         ViInt32 *returnedValues) {
-  return QxWithCommand<kFetchAmplitudes>(
-      instrumentHandle, instance,
-      [&](const char *command) {
-        return FetchIqAmplitudes(instrumentHandle, command, arraySize, reliability, iAmplitudes, qAmplitudes,
-                                 returnedValues);
-      },
-      iAmplitudes, qAmplitudes);
+  return IqAmplitudes<kFetchAmplitudes>(instrumentHandle, instance, arraySize, reliability, iAmplitudes, qAmplitudes,
+                          returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                        ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
                                        ViInt32 *returnedValues) {
-  return QxWithCommand<kReadAmplitudes>(
-      instrumentHandle, instance,
-      [&](const char *command) {
-        return FetchIqAmplitudes(instrumentHandle, command, arraySize, reliability, iAmplitudes, qAmplitudes,
-                                 returnedValues);
-      },
-      iAmplitudes, qAmplitudes);
+  return IqAmplitudes<kReadAmplitudes>(instrumentHandle, instance, arraySize, reliability, iAmplitudes, qAmplitudes,
+                          returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus)

@@ -120,12 +120,7 @@ constexpr QxCommandRow kOverallErrorCode = {.function = "quenrix_IQvsSlotMeasOve
 template <const QxCommandRow &Row>
 ViStatus StepReals(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *results,
                    ViInt32 *returnedValues) {
-  return QxWithCommand<Row>(
-      vi, instance,
-      [&](const char *command) {
-        return FetchMeasurementReals(vi, command, arraySize, reliability, results, returnedValues);
-      },
-      results);
+  return QxFetchValues<Row>(vi, instance, arraySize, reliability, results, returnedValues, results);
 }
 
 // The reader's status: 0, or the number of values when the response held more than one.

@@ -67,8 +67,6 @@ constexpr const char *kFilterFunction = "quenrix_ConfigurePwrMeasFilter";
 constexpr QxSetRow kFilterType = {.function = kFilterFunction, .values = {{1150064, 3, "Filter Type"}}};
 constexpr QxSetRow kGaussBandwidth = {.function = kFilterFunction, .values = {{1150065, 4, "Gauss Bandwidth"}}};
 constexpr QxSetRow kBandpassBandwidth = {.function = kFilterFunction, .values = {{1150066, 4, "Bandpass Bandwidth"}}};
-constexpr ViInt32 kGaussFilter = 0;
-constexpr ViInt32 kBandpassFilter = 1;
 
 // One list step through the instance and Index capabilities.
 constexpr QxSetRow kListStep = {.function = "quenrix_ConfigurePwrMeasListIndex",
@@ -258,6 +256,23 @@ class MnemonicList {
   size_t length_ = 0;
 };
 
+// The room a list command is given: a fixed part and so much per element.
+struct ListRoom {
+  size_t perElement;
+  size_t fixed;
+  size_t Size(ViInt32 count) const { return static_cast<size_t>(count > 0 ? count : 0) * perElement + fixed; }
+};
+constexpr ListRoom kFilterListRoom = {15, 50};
+constexpr ListRoom kZiziListRoom = {10, 4096};
+
+// A count whose command could not be sent is refused at the array size
+// (position 3) before the buffer is allocated or an element read.
+ViStatus CheckListRoom(ViSession vi, const char *function, ViInt32 count, const ListRoom &room) {
+  const ViStatus status = VkCore_CheckCommandRoom(vi, function, count, room.perElement, room.fixed);
+  if (status != VI_SUCCESS) QxReportParameter(vi, status, 3, "Array Size");
+  return status;
+}
+
 ViStatus ReportAllocation(ViSession vi, const char *function, size_t size) {
   return VkCoreInt_RecordErrorF(vi, VK_ERROR_ALLOCATION, 0, "%s: Allocation of the command buffer of %lu bytes", function,
                                 static_cast<unsigned long>(size));
@@ -300,19 +315,8 @@ quenrix_ConfigurePwrMeasStatistics(ViSession instrumentHandle, ViInt32 instance,
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigurePwrMeasFilter(ViSession instrumentHandle, ViInt32 instance, ViInt32 filterType, ViReal64 bandwidth) {
-  return QxExport(instrumentHandle, kFilterFunction, [&] {
-    ViChar selector[QX_SELECTOR_SIZE] = {};
-    VkSessionLock lock(instrumentHandle);
-    ViStatus status = lock.status();
-    if (status >= 0) status = BuildInstanceRepCap(instrumentHandle, instance, selector);
-    if (status == VI_SUCCESS) status = QxSetValues<kFilterType>(instrumentHandle, selector, filterType);
-    // The other filter types have no bandwidth: nothing more is written.
-    if (status == VI_SUCCESS && filterType == kGaussFilter)
-      status = QxSetValues<kGaussBandwidth>(instrumentHandle, selector, bandwidth);
-    if (status == VI_SUCCESS && filterType == kBandpassFilter)
-      status = QxSetValues<kBandpassBandwidth>(instrumentHandle, selector, bandwidth);
-    return status;
-  });
+  return QxSetFilter<kFilterType, kGaussBandwidth, kBandpassBandwidth>(instrumentHandle, instance, filterType,
+                                                                       bandwidth);
 }
 
 QUENRIX_EXPORT(ViStatus)
@@ -374,9 +378,9 @@ quenrix_ConfigurePwrMeasSingleParameterSet(ViSession instrumentHandle, ViInt32 i
     if (status == VI_SUCCESS)
       send(QxFormat<kSetFilterType>(instrumentHandle, instance, command, parameterList, filterType));
     // Only "GAUS" and "BAND" have a bandwidth.
-    if (status >= 0 && filterType == kGaussFilter)
+    if (status >= 0 && filterType == kQxGaussFilter)
       send(QxFormat<kSetGaussBandwidth>(instrumentHandle, instance, command, parameterList, bandwidth));
-    if (status >= 0 && filterType == kBandpassFilter)
+    if (status >= 0 && filterType == kQxBandpassFilter)
       send(QxFormat<kSetBandpassBandwidth>(instrumentHandle, instance, command, parameterList, bandwidth));
     if (status >= 0) send(QxFormat<kSetStepLength>(instrumentHandle, instance, command, parameterList, stepLength));
     if (status >= 0)
@@ -394,17 +398,18 @@ quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instanc
     const ViInt32 count = arraySize > 0 ? arraySize : 0;
     const ViReal64 *const reals[] = {stepLength, measurementLength, offset};
     static_assert(std::size(reals) == std::size(kAllSetsRealPrefixes));
-    MnemonicList filters(static_cast<size_t>(count) * 15 + 50);
     VkSessionLock lock(instrumentHandle);
     ViStatus status = lock.status();
     if (status >= 0)
       status = QxCheckArgs<kAllSetsChecks>(instrumentHandle, instance, arraySize, filterType, stepLength,
                                            measurementLength, offset);
+    if (status == VI_SUCCESS) status = CheckListRoom(instrumentHandle, kAllSetsFunction, count, kFilterListRoom);
+    MnemonicList filters(status == VI_SUCCESS ? kFilterListRoom.Size(count) : 1);
     for (ViInt32 i = 0; i < count && status == VI_SUCCESS; ++i)
       status = CheckTableIndex(instrumentHandle, kAllSetsFunction, filterType[i],
                                static_cast<ViInt32>(std::size(kFilterNames)), i, 4, "Filter Type");
     if (status == VI_SUCCESS && !filters.Allocated())
-      status = ReportAllocation(instrumentHandle, kAllSetsFunction, static_cast<size_t>(count) * 15 + 50);
+      status = ReportAllocation(instrumentHandle, kAllSetsFunction, kFilterListRoom.Size(count));
     if (status == VI_SUCCESS) {
       filters.AppendPrefix(kAllSetsChecks.format, instance);
       for (ViInt32 i = 0; i < count; ++i) filters.Append("%s,", kFilterNames[filterType[i]]);
@@ -529,11 +534,12 @@ quenrix_ConfigurePwrMeasListIndexZIZIAllConnectors(ViSession instrumentHandle, V
                                                    const ViInt32 ziziConnectors[]) {
   return QxExport(instrumentHandle, kZiziAllFunction, [&] {
     const ViInt32 count = arraySize > 0 ? arraySize : 0;
-    const size_t size = static_cast<size_t>(count) * 10 + 4096;
-    MnemonicList command(size);
     VkSessionLock lock(instrumentHandle);
     ViStatus status = lock.status();
     if (status >= 0) status = QxCheckArgs<kZiziAllChecks>(instrumentHandle, instance);
+    if (status == VI_SUCCESS) status = CheckListRoom(instrumentHandle, kZiziAllFunction, count, kZiziListRoom);
+    const size_t size = status == VI_SUCCESS ? kZiziListRoom.Size(count) : 1;
+    MnemonicList command(size);
     if (status == VI_SUCCESS && count > 0)
       status = QxReportParameter(instrumentHandle, InvalidNullPointer(instrumentHandle, ziziConnectors), 4,
                                  "ZIZI Connectors");

@@ -193,7 +193,9 @@ ViStatus ConfigureAllIncTransitions(ViSession vi, ViInt32 instance, ViInt32 coun
     if (status != VI_SUCCESS) return status;
   }
   std::string command = Prefix(kAllIncTransitionsFormat, instance);
-  command.reserve(command.size() + kTransitionRoom * static_cast<size_t>(count));
+  status = VkCore_CheckCommandRoom(vi, kAllIncTransitionsFunction, count, kTransitionRoom, command.size() + 1);
+  if (status != VI_SUCCESS) return QxReportParameter(vi, status, 3, "Array Size");
+  command.reserve(command.size() + kTransitionRoom * static_cast<size_t>(count > 0 ? count : 0));
   for (ViInt32 i = 0; i < count; ++i) {
     const ViInt32 value = transitions[i];
     status = InvalidViInt32Range(vi, value, table.first, table.first + table.count - 1);

@@ -62,8 +62,6 @@ constexpr const char *kZeroSpanRbwFunction = "quenrix_ConfigureSpectrumMeasureme
 constexpr QxSetRow kZeroSpanRbwType = {.function = kZeroSpanRbwFunction, .values = {{1150201, 3, "Type"}}};
 constexpr QxSetRow kZeroSpanGaussRbw = {.function = kZeroSpanRbwFunction, .values = {{1150202, 4, "RBW"}}};
 constexpr QxSetRow kZeroSpanBandRbw = {.function = kZeroSpanRbwFunction, .values = {{1150203, 4, "RBW"}}};
-constexpr ViInt32 kGaussFilter = 0;
-constexpr ViInt32 kBandFilter = 1;
 
 // ---------------------------------------------------------------------------
 // Traces and markers (shape F through the result readers)
@@ -124,12 +122,8 @@ ViStatus SetAutoOrValue(ViSession vi, ViInt32 instance, ViBoolean automatic, ViR
 template <const QxCommandRow &Row>
 ViStatus Trace(ViSession vi, ViInt32 instance, ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize,
                ViInt32 *reliability, ViReal64 *power, ViInt32 *returnedValues) {
-  return QxWithCommand<Row>(
-      vi, instance,
-      [&](const char *command) {
-        return FetchMeasurementReals(vi, command, arraySize, reliability, power, returnedValues);
-      },
-      detectorType, resultType, power);
+  return QxFetchValues<Row>(vi, instance, arraySize, reliability, power, returnedValues, detectorType, resultType,
+                           power);
 }
 
 // A marker reading: x and y, the first two values of the response. The
@@ -217,19 +211,7 @@ quenrix_ConfigureSpectrumMeasurementFrequencySweepTime(ViSession instrumentHandl
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSpectrumMeasurementZeroSpanRBW(ViSession instrumentHandle, ViInt32 instance, ViInt32 type,
                                                 ViReal64 rbw) {
-  return QxExport(instrumentHandle, kZeroSpanRbwFunction, [&] {
-    ViChar selector[QX_SELECTOR_SIZE] = {};
-    VkSessionLock lock(instrumentHandle);
-    ViStatus status = lock.status();
-    if (status >= 0) status = BuildInstanceRepCap(instrumentHandle, instance, selector);
-    if (status == VI_SUCCESS) status = QxSetValues<kZeroSpanRbwType>(instrumentHandle, selector, type);
-    // Another type (range checking off) has no bandwidth to write.
-    if (status == VI_SUCCESS && type == kGaussFilter)
-      status = QxSetValues<kZeroSpanGaussRbw>(instrumentHandle, selector, rbw);
-    if (status == VI_SUCCESS && type == kBandFilter)
-      status = QxSetValues<kZeroSpanBandRbw>(instrumentHandle, selector, rbw);
-    return status;
-  });
+  return QxSetFilter<kZeroSpanRbwType, kZeroSpanGaussRbw, kZeroSpanBandRbw>(instrumentHandle, instance, type, rbw);
 }
 
 QUENRIX_EXPORT(ViStatus)

@@ -198,7 +198,7 @@ quenrix_InitWithOptions(ViRsrc resourceName, ViBoolean idQuery, ViBoolean resetD
 
 QUENRIX_EXPORT(ViStatus) quenrix_close(ViSession instrumentHandle) {
   return QxExport(instrumentHandle, "quenrix_close", [&] {
-    VkSessionLock lock(instrumentHandle);
+    VkSessionLock lock(instrumentHandle, VkSessionLock::ToClose{});
     if (lock.status() < VI_SUCCESS) return lock.status();
     VkCore_CloseVisa(instrumentHandle);
     VkCore_FreeSession(instrumentHandle);

@@ -10,8 +10,10 @@
 #define QUENRIX_DRIVER_MEAS_COMMON_H
 
 #include <cstddef>
+#include <type_traits>
 
 #include "core/vkcore.h"
+#include "driver/shapes.h"
 #include "driver/status_codes.h"
 
 // Status codes of the measurement readers: QX_ERROR_RESPONSE_INCORRECT,
@@ -87,5 +89,23 @@ ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, 
 // Main, sync and resources state of a measurement instance.
 ViStatus QueryMeasurementState(ViSession vi, const char *command, ViInt32 *mainState, ViInt32 *syncState,
                                ViInt32 *resourcesState);
+
+// A whole result export: guard, lock, the row's checks and query with `args`
+// (the row's arguments in order), then the reader of the values' type (reals,
+// or 32-bit integers) into the caller's array.
+template <const QxCommandRow &Row, typename T, typename... A>
+ViStatus QxFetchValues(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, T *values,
+                       ViInt32 *returnedValues, A... args) noexcept {
+  static_assert(std::is_same_v<T, ViReal64> || std::is_same_v<T, ViInt32>, "reals or 32-bit integers");
+  return QxWithCommand<Row>(
+      vi, instance,
+      [&](const char *command) {
+        if constexpr (std::is_same_v<T, ViInt32>)
+          return FetchMeasurementInts(vi, command, arraySize, reliability, values, returnedValues);
+        else
+          return FetchMeasurementReals(vi, command, arraySize, reliability, values, returnedValues);
+      },
+      args...);
+}
 
 #endif  // QUENRIX_DRIVER_MEAS_COMMON_H

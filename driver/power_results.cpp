@@ -238,28 +238,6 @@ static_assert(QxRowValid(kFetchStandardDeviation) && QxRowValid(kReadStandardDev
 // The export bodies: lock, check and format, read
 // ---------------------------------------------------------------------------
 template <const QxCommandRow &Row, typename... A>
-ViStatus Reals(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViReal64 *results,
-               ViInt32 *returnedValues, A... args) {
-  return QxWithCommand<Row>(
-      vi, instance,
-      [&](const char *command) {
-        return FetchMeasurementReals(vi, command, arraySize, reliability, results, returnedValues);
-      },
-      args...);
-}
-
-template <const QxCommandRow &Row, typename... A>
-ViStatus Ints(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *reliability, ViInt32 *results,
-              ViInt32 *returnedValues, A... args) {
-  return QxWithCommand<Row>(
-      vi, instance,
-      [&](const char *command) {
-        return FetchMeasurementInts(vi, command, arraySize, reliability, results, returnedValues);
-      },
-      args...);
-}
-
-template <const QxCommandRow &Row, typename... A>
 ViStatus ErrorCodes(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32 *codes, ViInt32 *returnedValues,
                     A... args) {
   return QxWithCommand<Row>(
@@ -299,7 +277,7 @@ ViStatus PowerErrorCodes(ViSession vi, ViInt32 instance, ViInt32 resultType, ViI
 constexpr ViInt32 kRecordValues = 4;
 template <const QxCommandRow &Row>
 ViStatus FourValues(ViSession vi, ViInt32 instance, ViInt32 *reliability, ViReal64 (&values)[kRecordValues]) {
-  return Reals<Row>(vi, instance, kRecordValues, reliability, values, nullptr);
+  return QxFetchValues<Row>(vi, instance, kRecordValues, reliability, values, nullptr);
 }
 
 // Truncation toward zero; a value outside the 32-bit range (or not a
@@ -346,28 +324,28 @@ quenrix_ReadPwrMeasListMode(ViSession instrumentHandle, ViInt32 instance, ViInt3
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                       ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
-  return Reals<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
+  return QxFetchValues<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
                                         returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                      ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
-  return Reals<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
+  return QxFetchValues<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
                                        returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
                                               ViInt32 *reliability, ViReal64 *standardDeviation) {
-  return Reals<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
+  return QxFetchValues<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
                                             standardDeviation, stepIndex);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
                                              ViInt32 *reliability, ViReal64 *standardDeviation) {
-  return Reals<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
+  return QxFetchValues<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
                                            standardDeviation, stepIndex);
 }
 
@@ -408,20 +386,20 @@ quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle, Vi
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                            ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
+  return QxFetchValues<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                           ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return Reals<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
+  return QxFetchValues<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                      ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                      ViInt32 *returnedValues) {
-  return Reals<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+  return QxFetchValues<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
                                        listIndex, resultIndex, iqdata);
 }
 
@@ -429,14 +407,14 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                     ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                     ViInt32 *returnedValues) {
-  return Reals<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+  return QxFetchValues<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
                                       listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                               ViInt32 *reliability, ViInt32 iqdata[], ViInt32 *returnedValues) {
-  return Ints<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
+  return QxFetchValues<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
                                iqdata);
 }
 
@@ -444,21 +422,21 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                         ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
                                         ViInt32 *returnedValues) {
-  return Ints<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+  return QxFetchValues<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
                                          listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                                        ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
-  return Reals<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index, results);
+  return QxFetchValues<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index, results);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                                  ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
                                                  ViReal64 results[], ViInt32 *returnedValues) {
-  return Reals<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
+  return QxFetchValues<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
                                      listIndex, resultIndex, results);
 }
 
@@ -468,14 +446,14 @@ quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle, ViI
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 arraySize,
                                     ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
-  return Reals<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
+  return QxFetchValues<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
                                  resultType, results);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                     ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues) {
-  return Reals<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues,
+  return QxFetchValues<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues,
                                  percentiles);
 }
 

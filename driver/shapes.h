@@ -195,6 +195,28 @@ ViStatus QxGetValues(ViSession vi, const char *selector, O... outputs) {
   return qx_detail::GetValues(vi, selector, Row.values, {qx_detail::OutOf(outputs)...});
 }
 
+// The filter types with a bandwidth of their own.
+constexpr ViInt32 kQxGaussFilter = 0;
+constexpr ViInt32 kQxBandpassFilter = 1;
+
+// A filter export: the filter type, then the bandwidth of that type; another
+// type (range checking off) has no bandwidth, and nothing more is written.
+template <const QxSetRow &Type, const QxSetRow &GaussBandwidth, const QxSetRow &BandpassBandwidth>
+ViStatus QxSetFilter(ViSession vi, ViInt32 instance, ViInt32 filterType, ViReal64 bandwidth) noexcept {
+  return QxExport(vi, Type.function, [&] {
+    ViChar selector[QX_SELECTOR_SIZE] = {};
+    VkSessionLock lock(vi);
+    ViStatus status = lock.status();
+    if (status >= 0) status = BuildInstanceRepCap(vi, instance, selector);
+    if (status == VI_SUCCESS) status = QxSetValues<Type>(vi, selector, filterType);
+    if (status == VI_SUCCESS && filterType == kQxGaussFilter)
+      status = QxSetValues<GaussBandwidth>(vi, selector, bandwidth);
+    if (status == VI_SUCCESS && filterType == kQxBandpassFilter)
+      status = QxSetValues<BandpassBandwidth>(vi, selector, bandwidth);
+    return status;
+  });
+}
+
 // The checks of a command row (instance, then the arguments in order).
 template <const QxCommandRow &Row, typename... A>
 ViStatus QxCheckArgs(ViSession vi, ViInt32 instance, A... args) {

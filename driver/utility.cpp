@@ -28,6 +28,7 @@ constexpr ViUInt32 kAttrSystemPreset = 1150164;
 using SessionFlag = ViBoolean VkCoreSession::*;
 
 ViStatus SetSessionFlag(ViSession vi, SessionFlag flag, ViBoolean value) {
+  VkSessionPin pin(vi);  // no lock, but a close on another thread must not free the record meanwhile
   VkCoreSession *session = nullptr;
   ViStatus status = VkCore_GetSession(vi, &session);
   if (status == VI_SUCCESS) session->*flag = value;
@@ -178,6 +179,7 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionChecking, ViBoolean rangeChecking,
                                ViBoolean statusChecking) {
   return QxExport(instrumentHandle, "quenrix_ConfigureErrorChecking", [&] {
+    VkSessionPin pin(instrumentHandle);
     ViStatus status = SetSessionFlag(instrumentHandle, &VkCoreSession::optionChecking, optionChecking);
     if (status != VI_SUCCESS) return status;
     status = VkCoreInt_SetAttribute(instrumentHandle, "", VK_ATTR_QUERY_INSTRUMENT_STATUS, 0, VK_VAL_BOOLEAN,
@@ -188,7 +190,10 @@ quenrix_ConfigureErrorChecking(ViSession instrumentHandle, ViBoolean optionCheck
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_ClearError(ViSession instrumentHandle) {
-  return QxExport(instrumentHandle, "quenrix_ClearError", [&] { return VkCore_ClearErrorInfo(instrumentHandle); });
+  return QxExport(instrumentHandle, "quenrix_ClearError", [&] {
+    VkSessionPin pin(instrumentHandle);
+    return VkCore_ClearErrorInfo(instrumentHandle);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -382,6 +387,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_Preset(ViSession instrumentHandle) {
 QUENRIX_EXPORT(ViStatus)
 quenrix_WriteCommandWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout) {
   return QxExport(instrumentHandle, "quenrix_WriteCommandWithOPCSync", [&] {
+    VkSessionPin pin(instrumentHandle);
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     return VkCoreInt_WriteWithOpc(instrumentHandle, writeBuffer, VI_TRUE, limit);
   });
@@ -391,6 +397,7 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_QueryWithOPCSync(ViSession instrumentHandle, ViString writeBuffer, ViUInt32 timeout, ViInt32 bufferSize,
                          ViChar readBuffer[], ViUInt32 *numBytesRead) {
   return QxExport(instrumentHandle, "quenrix_QueryWithOPCSync", [&] {
+    VkSessionPin pin(instrumentHandle);
     ViInt32 limit = timeout > static_cast<ViUInt32>(INT_MAX) ? INT_MAX : static_cast<ViInt32>(timeout);
     ViInt32 length = 0;
     ViStatus status =

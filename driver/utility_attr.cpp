@@ -23,6 +23,15 @@ const char *Selector(const char *repeatedCapabilityName) {
   return repeatedCapabilityName ? repeatedCapabilityName : "";
 }
 
+// A direct call of the core's attribute accessor `access` (one per type and
+// direction) with the session locked; a null repeated-capability name is "".
+template <typename... P, typename... V>
+ViStatus DirectAccess(const char *function, ViStatus (*access)(ViSession, const char *, ViUInt32, ViInt32, P...),
+                      ViSession vi, const char *repeatedCapabilityName, ViAttr id, V... values) {
+  return Accessor(vi, function,
+                  [&] { return access(vi, Selector(repeatedCapabilityName), id, VK_DIRECT_CALL, values...); });
+}
+
 // The repeated-capability id queries accept buffers of 1 to 64 characters.
 template <typename Query>
 ViStatus RepCapIdQuery(ViSession vi, ViInt32 bufferSize, QxParam sizeParam, Query query) {
@@ -80,73 +89,57 @@ ViStatus MassMemoryTransfer(ViSession vi, const MassMemoryRow &row, const char *
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                             ViInt32 attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_SetAttributeViInt32", [&] {
-    return VkCore_SetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                      attributeValue);
-  });
+  return DirectAccess("quenrix_SetAttributeViInt32", VkCore_SetAttributeViInt32, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViReal64 attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_SetAttributeViReal64", [&] {
-    return VkCore_SetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                       attributeValue);
-  });
+  return DirectAccess("quenrix_SetAttributeViReal64", VkCore_SetAttributeViReal64, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViString attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_SetAttributeViString", [&] {
-    return VkCore_SetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                   attributeValue);
-  });
+  return DirectAccess("quenrix_SetAttributeViString", VkCore_SetAttributeText, instrumentHandle, repeatedCapabilityName,
+                      attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_SetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                               ViBoolean attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_SetAttributeViBoolean", [&] {
-    return VkCore_SetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                        attributeValue);
-  });
+  return DirectAccess("quenrix_SetAttributeViBoolean", VkCore_SetAttributeViBoolean, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViInt32(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                             ViInt32 *attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_GetAttributeViInt32", [&] {
-    return VkCore_GetAttributeViInt32(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                      attributeValue);
-  });
+  return DirectAccess("quenrix_GetAttributeViInt32", VkCore_GetAttributeViInt32, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViReal64(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViReal64 *attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_GetAttributeViReal64", [&] {
-    return VkCore_GetAttributeViReal64(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                       attributeValue);
-  });
+  return DirectAccess("quenrix_GetAttributeViReal64", VkCore_GetAttributeViReal64, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViString(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                              ViInt32 bufferSize, ViChar attributeValue[]) {
-  return Accessor(instrumentHandle, "quenrix_GetAttributeViString", [&] {
-    return VkCore_GetAttributeText(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                   bufferSize, attributeValue);
-  });
+  return DirectAccess("quenrix_GetAttributeViString", VkCore_GetAttributeText, instrumentHandle, repeatedCapabilityName,
+                      attributeID, bufferSize, attributeValue);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_GetAttributeViBoolean(ViSession instrumentHandle, ViString repeatedCapabilityName, ViAttr attributeID,
                               ViBoolean *attributeValue) {
-  return Accessor(instrumentHandle, "quenrix_GetAttributeViBoolean", [&] {
-    return VkCore_GetAttributeViBoolean(instrumentHandle, Selector(repeatedCapabilityName), attributeID, VK_DIRECT_CALL,
-                                        attributeValue);
-  });
+  return DirectAccess("quenrix_GetAttributeViBoolean", VkCore_GetAttributeViBoolean, instrumentHandle,
+                      repeatedCapabilityName, attributeID, attributeValue);
 }
 
 // ---------------------------------------------------------------------------

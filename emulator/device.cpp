@@ -39,7 +39,7 @@ void CallContext::Separate() {
 }
 
 Device::Device(DeviceConfig config)
-    : config_(std::move(config)), memory_(config_.storageDir), noise_(config_.noiseSeed) {
+    : config_(std::move(config)), memory_(config_.storageDir, config_.maxMassMemoryBytes), noise_(config_.noiseSeed) {
     identity_ = config_.identity.empty() ? kDefaultIdentity : config_.identity;
     optionList_ = config_.options.empty() ? kDefaultOptions : config_.options;
 }

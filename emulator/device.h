@@ -40,6 +40,7 @@ struct DeviceConfig {
     uint32_t noiseSeed = 1;
     int verbosity = 0;
     std::string storageDir;
+    size_t maxMassMemoryBytes = 256u << 20;  // in-memory mass memory, all files together
     std::vector<const TreeArea *> extraAreas;  // searched before the built-in tree
     Station station;
 };

@@ -36,6 +36,7 @@ DeviceConfig ConfigFrom(const Options &o) {
     c.noiseSeed = o.noiseSeed;
     c.verbosity = o.verbosity;
     c.storageDir = o.storageDir;
+    c.maxMassMemoryBytes = o.maxMassMemoryBytes;
     c.extraAreas = o.extraAreas;
     c.station = o.station;
     return c;
@@ -53,8 +54,8 @@ Emulator *Start(const Options &options, std::string *error) {
     if (!why.empty()) return nullptr;
     emulator->direct = emulator->device->Connect("direct", true, false);
     if (options.rawPort >= 0) {
-        emulator->raw = std::make_unique<RawServer>(*emulator->device);
-        why = emulator->raw->Start(options.bindAddress, options.rawPort);
+        emulator->raw = std::make_unique<RawServer>(*emulator->device, options.idleTimeoutMs);
+        why = emulator->raw->Start(options.bindAddress, options.rawPort, options.maxConnections);
         if (!why.empty()) {
             why = "raw SCPI server: " + why;
             Stop(emulator.release());
@@ -63,8 +64,14 @@ Emulator *Start(const Options &options, std::string *error) {
     }
     if (options.vxiCorePort >= 0) {
         emulator->vxi = std::make_unique<Vxi11Server>(*emulator->device);
+        Vxi11Limits limits;
+        limits.maxRecvSize = std::min<size_t>(options.maxMessageBytes, 1u << 20);
+        limits.maxLinksPerConnection = options.maxLinksPerConnection;
+        limits.maxLinks = options.maxLinks;
+        limits.maxConnections = options.maxConnections;
+        limits.idleTimeoutMs = options.idleTimeoutMs;
         why = emulator->vxi->Start(options.bindAddress, options.portmapperPort, options.vxiCorePort,
-                                   options.vxiAbortPort, std::min<size_t>(options.maxMessageBytes, 1u << 20));
+                                   options.vxiAbortPort, limits);
         if (!why.empty()) {
             why = "VXI-11 server: " + why;
             Stop(emulator.release());
@@ -74,6 +81,8 @@ Emulator *Start(const Options &options, std::string *error) {
     if (options.hislipPort >= 0) {
         HislipLimits limits;
         limits.maxMessageSize = std::min<size_t>(options.maxMessageBytes, 1u << 20) + hislip::kHeaderSize;
+        limits.maxConnections = options.maxConnections;
+        limits.idleTimeoutMs = options.idleTimeoutMs;
         emulator->hislip = std::make_unique<HislipServer>(*emulator->device, limits);
         why = emulator->hislip->Start(options.bindAddress, options.hislipPort);
         if (!why.empty()) {
@@ -101,6 +110,7 @@ int PortmapperPort(const Emulator *e) { return e && e->vxi ? e->vxi->PortmapperP
 int VxiCorePort(const Emulator *e) { return e && e->vxi ? e->vxi->CorePort() : -1; }
 int VxiAbortPort(const Emulator *e) { return e && e->vxi ? e->vxi->AbortPort() : -1; }
 int HislipPort(const Emulator *e) { return e && e->hislip ? e->hislip->Port() : -1; }
+size_t VxiLinkCount(Emulator *e) { return e && e->vxi ? e->vxi->LinkCount() : 0; }
 
 std::vector<LogEntry> Log(const Emulator *e) { return e->device->Log(); }
 void ClearLog(Emulator *e) { e->device->ClearLog(); }

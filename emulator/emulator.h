@@ -29,9 +29,16 @@ struct Options {
     std::string storageDir;       // mass memory folder; empty: in memory only
     size_t maxMessageBytes = 64u << 20;  // longest accepted program message
     size_t maxOutputBytes = 64u << 20;   // most queued response bytes per client
+    size_t maxMassMemoryBytes = 256u << 20;  // all files of the in-memory mass memory; beyond: -254 "Media full"
     size_t errorQueueSize = 10;   // entries before -350 "Queue overflow"
     uint32_t noiseSeed = 1;       // seed of the synthesised measurement noise
     int verbosity = 0;            // 0 quiet, 1 connections, 2 every message (stderr)
+    // What hostile or vanished clients may hold. Refusals and idle closes are
+    // always noted on stderr (and in the I/O trace when it is on).
+    size_t maxConnections = 256;  // connections each server (and VXI-11 channel) serves at once
+    int64_t idleTimeoutMs = 300000;  // a connection silent this long, nothing running for it, is closed; 0 never
+    size_t maxLinksPerConnection = 64;  // VXI-11 links one core connection may create
+    size_t maxLinks = 1024;       // VXI-11 links of all connections together
     Station station;              // external power sensor and modelled cables (station.h)
     // Additional command rows (tests), searched before the built-in tree.
     std::vector<const TreeArea *> extraAreas;
@@ -48,6 +55,7 @@ int PortmapperPort(const Emulator *emulator);  // -1 when off
 int VxiCorePort(const Emulator *emulator);     // -1 when off
 int VxiAbortPort(const Emulator *emulator);    // -1 when off
 int HislipPort(const Emulator *emulator);      // -1 when off
+size_t VxiLinkCount(Emulator *emulator);       // VXI-11 links held now, over all connections
 
 // ---------------------------------------------------------------------------
 // Observation: every program message received (exact bytes, as one unit of

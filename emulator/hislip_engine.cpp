@@ -7,6 +7,8 @@
 // (whose waits may look at a session's `ended`).
 #include "emulator/server_hislip.h"
 
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -60,7 +62,7 @@ void HislipChannel::Close() {
     open_ = false;
 }
 
-HislipSession::HislipSession(Device &d, uint16_t i) : device(d), id(i) {
+HislipSession::HislipSession(Device &d, uint16_t i) : device(d), id(i), lastActivityMs(qxplat::MonotonicMs()) {
     client = device.Connect("hislip", true, true);
     device.EnableSrq(client, true);  // the protocol reports every service request
 }
@@ -71,7 +73,12 @@ HislipSession::~HislipSession() { device.Disconnect(client); }
 // Connections
 // ---------------------------------------------------------------------------
 HislipConnection::HislipConnection(HislipShared &shared, std::shared_ptr<HislipChannel> channel)
-    : shared_(shared), device_(shared.device), channel_(std::move(channel)) {}
+    : shared_(shared), device_(shared.device), channel_(std::move(channel)), lastActivityMs_(qxplat::MonotonicMs()) {}
+
+int64_t HislipConnection::LastActivityMs() const {
+    const int64_t own = lastActivityMs_.load(std::memory_order_relaxed);
+    return session_ ? std::max(own, session_->lastActivityMs.load(std::memory_order_relaxed)) : own;
+}
 
 HislipConnection::~HislipConnection() { EndSession(); }
 
@@ -122,6 +129,9 @@ const HislipConnection::Row HislipConnection::kRows[] = {
 };
 
 bool HislipConnection::Handle(const Header &h, std::string_view payload, bool oversized) {
+    const int64_t now = qxplat::MonotonicMs();
+    lastActivityMs_.store(now, std::memory_order_relaxed);
+    if (session_) session_->lastActivityMs.store(now, std::memory_order_relaxed);
     const bool initializing = hislip::Is(h, Type::Initialize) || hislip::Is(h, Type::AsyncInitialize);
     if (role_ == Role::Unknown && !initializing)
         return Fatal(hislip::kFatalInvalidInitialization, "the first message must be Initialize or AsyncInitialize");
@@ -342,6 +352,7 @@ bool HislipConnection::Pump(bool *heldBack) {
         if (!channel_->Send(header, std::string_view(piece.data, piece.size),
                             chunk.wireFault == WireFault::MalformedHeader))
             return false;
+        s.lastActivityMs.store(qxplat::MonotonicMs(), std::memory_order_relaxed);
         if (piece.drop) return false;
     }
 }

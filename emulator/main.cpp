@@ -36,6 +36,16 @@ constexpr const char *kHelp =
     "  --error-queue N       error queue entries before -350 Queue overflow (default 10)\n"
     "  --max-message BYTES   longest accepted program message (default 67108864)\n"
     "  --max-output BYTES    most queued response bytes per client (default 67108864)\n"
+    "  --max-mass-memory BYTES\n"
+    "                        all files of the in-memory mass memory together; a\n"
+    "                        write beyond gives -254 Media full (default 268435456)\n"
+    "  --max-connections N   connections each server (and VXI-11 channel) serves\n"
+    "                        at once; more are refused and noted (default 256)\n"
+    "  --idle-timeout-ms N   a connection silent this long with nothing running\n"
+    "                        for it is closed and noted (default 300000; 0 never)\n"
+    "  --max-links N         VXI-11 links of all connections together (default 1024)\n"
+    "  --max-links-per-connection N\n"
+    "                        VXI-11 links one connection may create (default 64)\n"
     "  --seed N              seed of the synthesised measurement noise (default 1)\n"
     "  --sensor CONN[,PATH]  an external power sensor at the end of path PATH (0..8,\n"
     "                        default 0) of connector CONN, e.g. RF1C,1; it reads what\n"
@@ -62,7 +72,8 @@ bool ParseInt(const char *text, long long *value) {
 constexpr const char *kValueOptions[] = {
     "--bind", "--identity", "--options", "--storage", "--raw-port", "--portmapper-port", "--vxi-port", "--hislip-port",
     "--abort-port", "--operation-ms", "--reset-ms", "--error-queue", "--max-message", "--max-output", "--seed",
-    "--sensor", "--cable",
+    "--sensor", "--cable", "--max-mass-memory", "--max-connections", "--idle-timeout-ms", "--max-links",
+    "--max-links-per-connection",
 };
 
 bool TakesValue(const std::string &arg) {
@@ -119,6 +130,12 @@ int main(int argc, char **argv) {
         else if (arg == "--error-queue" && needNumber(1, 100000)) options.errorQueueSize = static_cast<size_t>(n);
         else if (arg == "--max-message" && needNumber(1024, 1ll << 40)) options.maxMessageBytes = static_cast<size_t>(n);
         else if (arg == "--max-output" && needNumber(1024, 1ll << 40)) options.maxOutputBytes = static_cast<size_t>(n);
+        else if (arg == "--max-mass-memory" && needNumber(0, 1ll << 40)) options.maxMassMemoryBytes = static_cast<size_t>(n);
+        else if (arg == "--max-connections" && needNumber(1, 100000)) options.maxConnections = static_cast<size_t>(n);
+        else if (arg == "--idle-timeout-ms" && needNumber(0, 1ll << 40)) options.idleTimeoutMs = n;
+        else if (arg == "--max-links" && needNumber(1, 1000000)) options.maxLinks = static_cast<size_t>(n);
+        else if (arg == "--max-links-per-connection" && needNumber(1, 1000000))
+            options.maxLinksPerConnection = static_cast<size_t>(n);
         else if (arg == "--seed" && needNumber(0, 0xFFFFFFFFll)) options.noiseSeed = static_cast<uint32_t>(n);
         else if (arg == "--sensor") {
             std::string why;

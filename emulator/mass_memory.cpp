@@ -97,7 +97,12 @@ bool MassMemory::NameAllowed(std::string_view name) {
 int MassMemory::Write(std::string_view name, std::string data) {
     if (!NameAllowed(name)) return kScpiFileNameError;
     if (folder_.empty()) {
-        files_.insert_or_assign(std::string(name), std::move(data));
+        auto it = files_.find(name);
+        const size_t replaced = it == files_.end() ? 0 : it->second.size();
+        if (data.size() > maxBytes_ - (usedBytes_ - replaced)) return kScpiMediaFull;  // the old file stays
+        usedBytes_ = usedBytes_ - replaced + data.size();
+        if (it == files_.end()) files_.emplace(std::string(name), std::move(data));
+        else it->second = std::move(data);
         return 0;
     }
     return ErrorOf(qxplat::WriteInFolder(folder_, Components(name), data));

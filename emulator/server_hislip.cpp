@@ -17,9 +17,10 @@ constexpr auto kHelperStep = std::chrono::milliseconds(100);
 }  // namespace
 
 std::string HislipServer::Start(const std::string &address, int port) {
-    return server_.Start(address, port, [this](qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
-        Serve(socket, stopping);
-    });
+    return server_.Start(
+        address, port,
+        [this](qxplat::SocketHandle socket, const std::atomic<bool> &stopping) { Serve(socket, stopping); },
+        {"HiSLIP server", shared_.limits.maxConnections});
 }
 
 void HislipServer::Stop() {
@@ -31,11 +32,23 @@ void HislipServer::Stop() {
     server_.Stop();
 }
 
+// Silent on both channels for the idle time, with nothing running or
+// queued for the session.
+bool HislipServer::Idle(HislipConnection &connection) {
+    const int64_t idleMs = shared_.limits.idleTimeoutMs;
+    if (idleMs <= 0 || qxplat::MonotonicMs() - connection.LastActivityMs() < idleMs) return false;
+    Client *client = connection.DeviceClient();
+    return client == nullptr || (shared_.device.Idle(client) && !shared_.device.HasOutput(client));
+}
+
 void HislipServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
+    const int64_t idleMs = shared_.limits.idleTimeoutMs;
     auto channel = std::make_shared<HislipChannel>(
-        [socket](const qxplat::ConstSpan *parts, int count) {
+        [socket, idleMs](const qxplat::ConstSpan *parts, int count) {
+            // A peer that takes nothing of a message for the idle time is gone.
+            const int64_t deadline = idleMs > 0 ? qxplat::DeadlineAfter(idleMs) : qxplat::kNoDeadline;
             size_t sent = 0;
-            return qxplat::SendAll(socket, parts, count, qxplat::kNoDeadline, &sent) == qxplat::NetResult::Ok;
+            return qxplat::SendAll(socket, parts, count, deadline, &sent) == qxplat::NetResult::Ok;
         },
         [socket] { qxplat::ShutdownSocket(socket); });
     Device &device = shared_.device;
@@ -71,7 +84,11 @@ void HislipServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &s
         size_t n = 0;
         const qxplat::NetResult r =
             qxplat::RecvSome(socket, buffer.get(), kBufferSize, qxplat::DeadlineAfter(kPollMs), &n, true);
-        if (r == qxplat::NetResult::Timeout) continue;
+        if (r == qxplat::NetResult::Timeout) {
+            if (!Idle(connection)) continue;
+            ServerNote("HiSLIP server: ended a session idle for " + std::to_string(idleMs) + " ms");
+            break;
+        }
         if (r != qxplat::NetResult::Ok) break;
         for (size_t at = 0; go && at < n;) {
             hislip::MessageReader::Event event;

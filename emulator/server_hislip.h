@@ -30,6 +30,9 @@ struct HislipLimits {
     uint32_t catchUpMs = 500;           // a status query or lock release waits this long for the
                                         // synchronous messages it names
     size_t maxSessions = 64;
+    size_t maxConnections = 256;        // TCP connections at once (two per session)
+    int64_t idleTimeoutMs = 0;          // a session silent on both channels this long, with nothing
+                                        // running for it, is ended; <= 0 never
     uint16_t vendorId = hislip::VendorId('Q', 'E');
     hislip::Version version = hislip::kVersion11;  // the newest we speak
 };
@@ -68,6 +71,7 @@ struct HislipSession {
     std::shared_ptr<HislipChannel> sync;
     std::shared_ptr<HislipChannel> async;  // set once the asynchronous channel is attached
     std::atomic<bool> ended{false};        // read without the lock by waits inside the device
+    std::atomic<int64_t> lastActivityMs;   // a message on either channel or a response piece sent
     uint64_t clientMaxMessage = hislip::kAssumedMaximumMessageSize;
     uint32_t lastReceived = hislip::kNoMessageYet;  // MessageID of the latest Data, DataEnd or Trigger
     bool clearing = false;          // between AsyncDeviceClear and DeviceClearComplete
@@ -121,6 +125,10 @@ public:
     bool NotifyServiceRequest();
     // The device client of the session (nullptr before Initialize).
     Client *DeviceClient() const { return session_ ? session_->client : nullptr; }
+    // When this connection, or its session on either channel, last did
+    // anything (monotonic ms): an asynchronous channel is quiet while its
+    // session works.
+    int64_t LastActivityMs() const;
 
 private:
     using Handler = bool (HislipConnection::*)(const hislip::Header &h, std::string_view payload);
@@ -170,6 +178,7 @@ private:
     std::shared_ptr<HislipChannel> channel_;
     std::shared_ptr<HislipSession> session_;
     Role role_ = Role::Unknown;
+    std::atomic<int64_t> lastActivityMs_;
     std::mutex pumpMu_;  // one pump at a time: take and send stay in order
     OutputChunk chunk_;  // the pump's; its buffer serves every piece of every response
 };
@@ -184,6 +193,7 @@ public:
 
 private:
     void Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
+    bool Idle(HislipConnection &connection);
 
     std::atomic<bool> stopping_{false};
     HislipShared shared_;

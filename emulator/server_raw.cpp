@@ -6,10 +6,10 @@
 
 namespace qxemu {
 
-std::string RawServer::Start(const std::string &address, int port) {
-    return server_.Start(address, port, [this](qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
-        Serve(socket, stopping);
-    });
+std::string RawServer::Start(const std::string &address, int port, size_t maxConnections) {
+    return server_.Start(
+        address, port, [this](qxplat::SocketHandle socket, const std::atomic<bool> &stopping) { Serve(socket, stopping); },
+        {"raw SCPI server", maxConnections});
 }
 
 namespace {
@@ -26,6 +26,7 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
     Client *client = device_.Connect("raw", false, false);
     std::atomic<bool> ended{false};
     std::mutex sendMu;
+    IdleClock idle(idleTimeoutMs_);
     auto stop = [&] { return ended.load() || stopping.load(); };
     // Sends every ready response; false when the connection is to end. What
     // to do next is known with each slice, so that nothing holds the device
@@ -35,7 +36,8 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
         OutputSlice slice;
         for (;;) {
             const size_t n = device_.TakeOutput(client, kSliceBytes, &slice);
-            if (n > 0 && !SendAllBytes(socket, {slice.data, slice.size})) return false;
+            if (n > 0 && !SendAllBytes(socket, {slice.data, slice.size}, idle.SendDeadline())) return false;
+            if (n > 0) idle.Touch();
             if (slice.drop) return false;
             if (n == 0 || !slice.more) return true;
         }
@@ -53,8 +55,20 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
         size_t n = 0;
         const qxplat::NetResult r =
             qxplat::RecvSome(socket, buffer, sizeof buffer, qxplat::DeadlineAfter(200), &n, true);
-        if (r == qxplat::NetResult::Timeout) continue;
+        if (r == qxplat::NetResult::Timeout) {
+            // Silent, and nothing of its own running or on its way: a peer that
+            // went away without closing, or one holding a slot for nothing.
+            // Looked at under the send lock: a response the writer has taken
+            // from the device is on its way until its send ends (and touches).
+            std::lock_guard<std::mutex> lock(sendMu);
+            if (idle.Expired() && device_.Idle(client) && !device_.HasOutput(client)) {
+                ServerNote("raw SCPI server: closed a connection idle for " + std::to_string(idleTimeoutMs_) + " ms");
+                break;
+            }
+            continue;
+        }
         if (r != qxplat::NetResult::Ok) break;
+        idle.Touch();
         const bool room = device_.Input(client, buffer, n, false);
         if (!flush()) break;
         // Back-pressure: a client that floods input waits until it drains.

@@ -9,14 +9,16 @@ namespace qxemu {
 
 class RawServer {
 public:
-    explicit RawServer(Device &device) : device_(device) {}
-    std::string Start(const std::string &address, int port);
+    // idleTimeoutMs: a silent connection with nothing running is closed after it (<= 0: never).
+    RawServer(Device &device, int64_t idleTimeoutMs) : device_(device), idleTimeoutMs_(idleTimeoutMs) {}
+    std::string Start(const std::string &address, int port, size_t maxConnections);
     int Port() const { return server_.Port(); }
     void Stop() { server_.Stop(); }
 
 private:
     void Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);
     Device &device_;
+    int64_t idleTimeoutMs_;
     TcpServer server_;
 };
 

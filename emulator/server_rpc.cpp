@@ -16,18 +16,27 @@ constexpr size_t kSmallRecord = 4096;
 // (empty unless set) is sent after the reply's bytes as the end of its
 // record, from where it lies.
 template <typename Answer>
-void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping, size_t maxRecord, Answer &&answer) {
+void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping, size_t maxRecord, int64_t idleMs,
+                  const char *channel, Answer &&answer) {
     static const char zeros[4] = {};
     oncrpc::RecordAssembler assembler(maxRecord);
     oncrpc::XdrWriter reply;
     std::vector<char> buffer(65536);
+    IdleClock idle(idleMs);
     bool open = true;
     while (open && !stopping) {
         size_t n = 0;
         const qxplat::NetResult r =
             qxplat::RecvSome(socket, buffer.data(), buffer.size(), qxplat::DeadlineAfter(kPollMs), &n, true);
-        if (r == qxplat::NetResult::Timeout) continue;
+        if (r == qxplat::NetResult::Timeout) {
+            // Calls run inside answer(): silence here is between calls.
+            if (!idle.Expired()) continue;
+            ServerNote(std::string("VXI-11 server: closed a ") + channel + " connection idle for " +
+                       std::to_string(idleMs) + " ms");
+            break;
+        }
         if (r != qxplat::NetResult::Ok) break;
+        idle.Touch();
         bool fits = assembler.Feed(buffer.data(), n, [&](const std::string &record) {
             if (!open) return;
             bool close = false;
@@ -39,9 +48,10 @@ void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping
                 const qxplat::ConstSpan parts[] = {{reply.Data(), reply.Size()}, tail, {zeros, padding}};
                 size_t sent = 0;
                 if (oncrpc::EndRecord(reply, tail.size + padding) &&
-                    qxplat::SendAll(socket, parts, 3, qxplat::kNoDeadline, &sent) != qxplat::NetResult::Ok)
+                    qxplat::SendAll(socket, parts, 3, idle.SendDeadline(), &sent) != qxplat::NetResult::Ok)
                     open = false;
             }
+            idle.Touch();
             if (close) open = false;
         });
         if (!fits) break;  // a record beyond any sane size: drop the peer
@@ -51,16 +61,22 @@ void ServeRecords(qxplat::SocketHandle socket, const std::atomic<bool> &stopping
 }  // namespace
 
 std::string Vxi11Server::Start(const std::string &address, int portmapperPort, int corePort, int abortPort,
-                               size_t maxRecvSize) {
-    limits_.maxRecvSize = std::max<size_t>(1024, maxRecvSize);
+                               Vxi11Limits limits) {
+    limits_ = limits;
+    limits_.maxRecvSize = std::max<size_t>(1024, limits.maxRecvSize);
     using Socket = qxplat::SocketHandle;
-    std::string error = abort_.Start(address, abortPort < 0 ? 0 : abortPort,
-                                     [this](Socket s, const std::atomic<bool> &stop) { ServeAbort(s, stop); });
+    const size_t cap = limits_.maxConnections;
+    std::string error = abort_.Start(
+        address, abortPort < 0 ? 0 : abortPort,
+        [this](Socket s, const std::atomic<bool> &stop) { ServeAbort(s, stop); }, {"VXI-11 abort channel", cap});
     if (error.empty())
-        error = core_.Start(address, corePort, [this](Socket s, const std::atomic<bool> &stop) { ServeCore(s, stop); });
+        error = core_.Start(
+            address, corePort, [this](Socket s, const std::atomic<bool> &stop) { ServeCore(s, stop); },
+            {"VXI-11 core channel", cap});
     if (error.empty() && portmapperPort >= 0) {
-        error = portmapper_.Start(address, portmapperPort,
-                                  [this](Socket s, const std::atomic<bool> &stop) { ServePortmapper(s, stop); });
+        error = portmapper_.Start(
+            address, portmapperPort, [this](Socket s, const std::atomic<bool> &stop) { ServePortmapper(s, stop); },
+            {"VXI-11 portmapper", cap});
         if (error.empty()) {
             portmapperPort_ = portmapper_.Port();
             int udpPort = portmapperPort_;
@@ -86,8 +102,10 @@ void Vxi11Server::Stop() {
 }
 
 void Vxi11Server::ServeCore(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
-    Vxi11Connection connection(device_, shared_, abort_.Port(), limits_, &stopping);
-    ServeRecords(socket, stopping, limits_.maxRecvSize + kSmallRecord,
+    uint32_t peer = 0;
+    qxplat::PeerIPv4(socket, &peer);
+    Vxi11Connection connection(device_, shared_, abort_.Port(), limits_, &stopping, peer);
+    ServeRecords(socket, stopping, limits_.maxRecvSize + kSmallRecord, limits_.idleTimeoutMs, "core channel",
                  [&](const std::string &record, oncrpc::XdrWriter &reply, bool *close, qxplat::ConstSpan *tail) {
                      const bool due = connection.Handle(record, reply);
                      *tail = {connection.ReplyData().data, connection.ReplyData().size};
@@ -97,7 +115,7 @@ void Vxi11Server::ServeCore(qxplat::SocketHandle socket, const std::atomic<bool>
 }
 
 void Vxi11Server::ServeAbort(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
-    ServeRecords(socket, stopping, kSmallRecord,
+    ServeRecords(socket, stopping, kSmallRecord, limits_.idleTimeoutMs, "abort channel",
                  [&](const std::string &record, oncrpc::XdrWriter &reply, bool *, qxplat::ConstSpan *) {
         return AbortReply(record, shared_, device_, reply);
     });
@@ -106,7 +124,7 @@ void Vxi11Server::ServeAbort(qxplat::SocketHandle socket, const std::atomic<bool
 void Vxi11Server::ServePortmapper(qxplat::SocketHandle socket, const std::atomic<bool> &stopping) {
     uint32_t local = 0x7f000001;
     qxplat::LocalIPv4(socket, &local);
-    ServeRecords(socket, stopping, kSmallRecord,
+    ServeRecords(socket, stopping, kSmallRecord, limits_.idleTimeoutMs, "portmapper",
                  [&](const std::string &record, oncrpc::XdrWriter &reply, bool *, qxplat::ConstSpan *) {
         return PortmapperReply(record, core_.Port(), local, reply);
     });

@@ -31,8 +31,9 @@ bool IsInstrumentName(std::string_view name) {
 // Core channel
 // ---------------------------------------------------------------------------
 Vxi11Connection::Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits,
-                                 const std::atomic<bool> *stopping)
-    : device_(device), shared_(shared), abortPort_(abortPort), limits_(limits), stopping_(stopping) {}
+                                 const std::atomic<bool> *stopping, uint32_t peerAddress)
+    : device_(device), shared_(shared), abortPort_(abortPort), limits_(limits), stopping_(stopping),
+      peerAddress_(peerAddress) {}
 
 Vxi11Connection::~Vxi11Connection() {
     DestroyInterruptChannel();
@@ -139,30 +140,51 @@ int32_t Vxi11Connection::CreateLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &
     } else if (!IsInstrumentName(name)) {
         error = kDeviceNotAccessible;
     } else {
-        {
-            std::lock_guard<std::mutex> lock(shared_.mu);
-            lid = shared_.nextLid++;
-            if (shared_.nextLid <= 0) shared_.nextLid = 1;
-        }
-        if (lockDevice && WaitForLock(lid, kFlagWaitLock, lockTimeout, true) != kNoError) {
-            error = kDeviceLockedByAnotherLink;
-            lid = 0;
-        } else {
-            auto link = std::make_unique<Vxi11Link>();
-            link->id = lid;
-            link->client = device_.Connect("vxi11", true, true);
-            {
-                std::lock_guard<std::mutex> lock(shared_.mu);
-                shared_.links[lid] = link.get();
-            }
-            std::lock_guard<std::mutex> lock(interruptMu_);
-            links_[lid] = std::move(link);
-        }
+        error = AddLink(lockDevice, lockTimeout, &lid);
     }
     out.I32(lid);
     out.U32(static_cast<uint32_t>(abortPort_ > 0 ? abortPort_ : 0));
     out.U32(static_cast<uint32_t>(limits_.maxRecvSize));
     return error;
+}
+
+// Every link holds a device client: a connection, and all of them together,
+// get only so many, so that no client can exhaust the instrument's memory.
+int32_t Vxi11Connection::AddLink(bool lockDevice, uint32_t lockTimeout, int32_t *lid) {
+    {
+        std::lock_guard<std::mutex> lock(shared_.mu);
+        const bool own = links_.size() >= limits_.maxLinksPerConnection;
+        if (own || shared_.links.size() >= limits_.maxLinks) {
+            ServerNote("VXI-11 server: create_link refused: " +
+                       (own ? std::to_string(links_.size()) + " links on this connection already"
+                            : std::to_string(shared_.links.size()) + " links in all already"));
+            return kOutOfResources;
+        }
+        *lid = shared_.nextLid++;
+        if (shared_.nextLid <= 0) shared_.nextLid = 1;
+        shared_.links[*lid] = nullptr;  // holds the slot while the lock is waited for
+    }
+    if (lockDevice && WaitForLock(*lid, kFlagWaitLock, lockTimeout, true) != kNoError) {
+        std::lock_guard<std::mutex> lock(shared_.mu);
+        shared_.links.erase(*lid);
+        *lid = 0;
+        return kDeviceLockedByAnotherLink;
+    }
+    auto link = std::make_unique<Vxi11Link>();
+    link->id = *lid;
+    link->client = device_.Connect("vxi11", true, true);
+    {
+        std::lock_guard<std::mutex> lock(shared_.mu);
+        shared_.links[*lid] = link.get();
+    }
+    std::lock_guard<std::mutex> lock(interruptMu_);
+    links_[*lid] = std::move(link);
+    return kNoError;
+}
+
+size_t Vxi11Server::LinkCount() {
+    std::lock_guard<std::mutex> lock(shared_.mu);
+    return shared_.links.size();
 }
 
 int32_t Vxi11Connection::Write(oncrpc::XdrReader &args, oncrpc::XdrWriter &out) {
@@ -348,6 +370,14 @@ int32_t Vxi11Connection::CreateIntrChan(oncrpc::XdrReader &args, oncrpc::XdrWrit
     if (!limits_.allowInterruptChannel) return kChannelNotEstablished;
     char host[qxplat::kIPv4TextSize];
     qxplat::FormatIPv4(hostAddress, host);
+    // An instrument calls back only the client that asked: any other host
+    // would make it a tool for reaching machines on the client's behalf.
+    if (hostAddress != peerAddress_ || peerAddress_ == 0) {
+        char peer[qxplat::kIPv4TextSize];
+        qxplat::FormatIPv4(peerAddress_, peer);
+        ServerNote(std::string("VXI-11 server: create_intr_chan to ") + host + " refused: the client is " + peer);
+        return kChannelNotEstablished;
+    }
     qxplat::SocketHandle socket = qxplat::kNoSocket;
     constexpr int64_t kConnectMs = 2000;
     if (qxplat::TcpConnect(host, static_cast<int>(hostPort), qxplat::DeadlineAfter(kConnectMs), &socket) !=
@@ -425,7 +455,7 @@ bool AbortReply(std::string_view record, Vxi11Shared &shared, Device &device, on
     {
         std::lock_guard<std::mutex> lock(shared.mu);
         auto it = shared.links.find(lid);
-        if (it != shared.links.end()) {
+        if (it != shared.links.end() && it->second != nullptr) {  // nullptr: still being created
             it->second->abort = true;
             error = kNoError;
         }

@@ -22,7 +22,11 @@ namespace qxemu {
 struct Vxi11Limits {
     size_t maxRecvSize = 1u << 20;          // largest device_write data accepted
     uint32_t maxWaitMs = 0xFFFFFFFFu;       // cap on io and lock time-outs (fuzzing: 0)
-    bool allowInterruptChannel = true;      // create_intr_chan may connect out
+    bool allowInterruptChannel = true;      // create_intr_chan may connect out (to the client only)
+    size_t maxLinksPerConnection = 64;      // links one core connection may hold
+    size_t maxLinks = 1024;                 // links of all connections together
+    size_t maxConnections = 256;            // per channel (core, abort, portmapper)
+    int64_t idleTimeoutMs = 0;              // a connection silent this long between calls is closed; <= 0 never
 };
 
 struct Vxi11Link {
@@ -46,8 +50,10 @@ struct Vxi11Shared {
 class Vxi11Connection {
 public:
     // `stopping`, when given, ends every wait of this connection (server stop).
+    // `peerAddress`: the client's IPv4 address (host order), the only host an
+    // interrupt channel may be opened to; 0 when unknown (none may be).
     Vxi11Connection(Device &device, Vxi11Shared &shared, int abortPort, Vxi11Limits limits,
-                    const std::atomic<bool> *stopping = nullptr);
+                    const std::atomic<bool> *stopping = nullptr, uint32_t peerAddress = 0);
     ~Vxi11Connection();
     Vxi11Connection(const Vxi11Connection &) = delete;
     Vxi11Connection &operator=(const Vxi11Connection &) = delete;
@@ -72,6 +78,7 @@ private:
     static Handler HandlerOf(uint32_t procedure);
 
     int32_t CreateLink(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
+    int32_t AddLink(bool lockDevice, uint32_t lockTimeout, int32_t *lid);
     int32_t Write(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
     int32_t Read(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
     int32_t ReadStb(oncrpc::XdrReader &args, oncrpc::XdrWriter &out);
@@ -101,6 +108,7 @@ private:
     int abortPort_;
     Vxi11Limits limits_;
     const std::atomic<bool> *stopping_;
+    uint32_t peerAddress_;
     std::map<int32_t, std::unique_ptr<Vxi11Link>> links_;
     bool closeAfterReply_ = false;
     OutputSlice readData_;  // the data of the device_read being answered
@@ -123,11 +131,13 @@ class Vxi11Server {
 public:
     explicit Vxi11Server(Device &device) : device_(device) {}
     ~Vxi11Server() { Stop(); }
-    std::string Start(const std::string &address, int portmapperPort, int corePort, int abortPort, size_t maxRecvSize);
+    std::string Start(const std::string &address, int portmapperPort, int corePort, int abortPort, Vxi11Limits limits);
     int PortmapperPort() const { return portmapperPort_; }
     int CorePort() const { return core_.Port(); }
     int AbortPort() const { return abort_.Port(); }
     void Stop();
+    // Links of every connection now (tests).
+    size_t LinkCount();
 
 private:
     void ServeCore(qxplat::SocketHandle socket, const std::atomic<bool> &stopping);

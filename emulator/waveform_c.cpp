@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "emulator/waveform_synth.h"
+#include "platform/file.h"
 
 extern "C" int qxwave_write_tones(const char *path, unsigned clockRateHz, unsigned samples, int toneCount,
                                   const double *offsetsHz, const double *relativeDb, double *levelOffsetDb,
@@ -21,10 +22,8 @@ extern "C" int qxwave_write_tones(const char *path, unsigned clockRateHz, unsign
         const std::string file = qxwave::ToneFile(clockRateHz, samples, tones, text, &problem);
         qxwave::Header header;
         if (file.empty() || qxwave::ReadHeader(file, &header) != qxwave::ReadError::None) return -1;
-        std::FILE *out = std::fopen(path, "wb");
-        if (out == nullptr) return -1;
-        const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-        if (std::fclose(out) != 0 || !written) return -1;
+        // Written beside the target and put in its place once whole.
+        if (!qxplat::WriteWholeFile(path, file.data(), file.size())) return -1;
         if (levelOffsetDb) *levelOffsetDb = header.levelOffsetDb;
         if (peakOffsetDb) *peakOffsetDb = header.peakOffsetDb;
         return 0;

@@ -14,11 +14,9 @@
  * on every way out.
  */
 #include <stdio.h>
-#include <string.h>
 
-#include "quenrix_emulator.h"
+#include "example_common.h"
 #include "quenrix_waveform.h"
-#include "quenrix.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -35,24 +33,6 @@ static const double kToneLevelsDb[TONES] = {0.0, 0.0, 0.0};
 static const ViReal64 kFrequencyHz = 1.8e9;
 static const ViReal64 kLevelDbm = -10.0;
 
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "arb_tones: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
-
 /* The first value of a power result: resultType current or peak, detector RMS or maximum. */
 static ViStatus FirstValue(ViSession vi, ViInt32 resultType, ViInt32 detector, ViReal64 *value) {
   static ViReal64 power[MAX_RESULTS];
@@ -66,51 +46,28 @@ static ViStatus FirstValue(ViSession vi, ViInt32 resultType, ViInt32 detector, V
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
+  Example example;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViInt32 clockRate = 0;
   ViReal64 levelOffset = 0.0, peakOffset = 0.0, rms = 0.0, peak = 0.0;
-  int i;
 
-  for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
-    }
-  }
+  ExampleBegin(&example, "arb_tones");
+  if (!ExampleArguments(&example, argc, argv)) return 2;
 
   /* The waveform: three equal tones 1 MHz apart. */
   if (qxwave_write_tones(kLocalFile, kClockRateHz, kSamples, TONES, kToneOffsetsHz, kToneLevelsDb, NULL, NULL) != 0) {
     fprintf(stderr, "arb_tones: the waveform file %s could not be written\n", kLocalFile);
     return 1;
   }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "arb_tones: the emulator could not be started\n");
-      remove(kLocalFile);
-      return 1;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) {
+    remove(kLocalFile);
+    return 1;
   }
-  printf("quenrix ARB example on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  printf("quenrix ARB example on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
   STEP(vi, quenrix_ConfigureAutoSystemErrQuery(vi, VI_TRUE));
 
   /* Upload, route generator and analyzer over RF1C, play the file. */
@@ -143,13 +100,8 @@ int main(int argc, char **argv) {
   printf("  %-6s %14.2f %14.2f\n\n", "Peak", peak, kLevelDbm + peakOffset);
 
 cleanup:
-  if (vi != VI_NULL) {
-    ViStatus closed;
-    quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  if (vi != VI_NULL) quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
+  status = ExampleClose(&example, vi, status);
   remove(kLocalFile);
   return status < VI_SUCCESS ? 1 : 0;
 }

@@ -17,10 +17,8 @@
  * switched off on every way out.
  */
 #include <stdio.h>
-#include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -39,27 +37,6 @@ static const ViReal64 kHighHz = 5.8e9;
 static const ViReal64 kLevelDbm = -10.0;
 /* How far a sensor reading may lie from the level less the measured loss. */
 static const ViReal64 kToleranceDb = 0.1;
-
-/* Prints the report of the last failure on the session (or the process-wide
-   one for a failed start) and passes the status on. */
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "calibrate: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-/* Runs one step; goes to cleanup on an error (warnings pass). */
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
 
 static ViReal64 Magnitude(ViReal64 x) { return x < 0 ? -x : x; }
 
@@ -115,10 +92,7 @@ cleanup:
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
+  Example example;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViReal64 frequencies[POINTS];
@@ -127,34 +101,15 @@ int main(int argc, char **argv) {
   int outside = 0;
   int i;
 
-  for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
-    }
-  }
-  if (resource == NULL) {
-    emulator = qxemu_start_station(0, -1, kSensor, kCable);
-    if (emulator == NULL) {
-      fprintf(stderr, "calibrate: the emulator could not be started\n");
-      return 1;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix path-loss calibration on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  ExampleBegin(&example, "calibrate");
+  if (!ExampleArguments(&example, argc, argv)) return 2;
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start_station(0, -1, kSensor, kCable)))
+    return 1;
+  printf("quenrix path-loss calibration on %s%s\n", example.resource,
+         ExampleSimulated(&example) ? " (simulation)" : "");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
 
   for (i = 0; i < POINTS; ++i) frequencies[i] = kLowHz + (kHighHz - kLowHz) * i / (POINTS - 1);
   for (i = 0; i < POINTS; ++i) gains[i] = 0.0;
@@ -162,7 +117,7 @@ int main(int argc, char **argv) {
   if (status < VI_SUCCESS) goto cleanup;
   printf("\n  Path loss of RF1C path %d (values received: %ld)\n  %10s %10s\n", PATH, (long)count, "MHz", "Loss (dB)");
   for (i = 0; i < POINTS && i < count; ++i) printf("  %10.1f %10.3f\n", frequencies[i] / 1e6, 0.0 - gains[i]);
-  if (options[0] != '\0') {
+  if (ExampleSimulated(&example)) {
     printf("\n  (simulation: no sensor readings to verify the table with)\n\n");
     goto cleanup;
   }
@@ -180,13 +135,7 @@ int main(int argc, char **argv) {
   }
 
 cleanup:
-  if (vi != VI_NULL) {
-    ViStatus off = quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    ViStatus closed;
-    if (off < VI_SUCCESS && status >= VI_SUCCESS) status = Report(vi, "switching the generator off", off);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  status = ExampleGeneratorOff(vi, INSTANCE, status);
+  status = ExampleClose(&example, vi, status);
   return status < VI_SUCCESS ? 1 : 0;
 }

@@ -18,8 +18,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -30,27 +29,6 @@ enum {
 static const ViReal64 kFrequencyHz = 1.8e9;
 static const ViReal64 kLevelDbm = -20.0;
 static const ViReal64 kMarginDb = 5.0;
-
-/* Prints the report of the last failure on the session (or the process-wide
-   one for a failed start) and passes the status on. */
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "demo: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-/* Runs one step; returns 0 when it did not fail (warnings pass). */
-#define STEP(vi, call)                                 \
-  do {                                                 \
-    ViStatus stepStatus_ = (call);                     \
-    if (stepStatus_ < VI_SUCCESS) {                    \
-      status = Report((vi), #call, stepStatus_);       \
-      goto cleanup;                                    \
-    }                                                  \
-  } while (0)
 
 struct Row {
   const char *name;
@@ -83,52 +61,30 @@ static ViStatus Fetch(ViSession vi, const struct Row *row) {
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  int hislip = 0;
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
+  Example example;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   int rfOn = 0; /* the RF output may be on: switch it off before leaving */
   size_t r;
   int i;
 
+  ExampleBegin(&example, "demo");
   for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--hislip") == 0) {
-      hislip = 1;
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
+    if (ExampleTakeOption(&example, argc, argv, &i)) continue;
+    if (strcmp(argv[i], "--hislip") == 0) {
+      example.hislip = 1;
     } else {
-      fprintf(stderr, "usage: %s [--hislip | --resource NAME | --simulate]\n", argv[0]);
+      ExampleUsage(argv[0], "[--hislip | --resource NAME | --simulate]");
       return strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0 ? 0 : 2;
     }
   }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "demo: the emulator could not be started\n");
-      return 1;
-    }
-    if (hislip)
-      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::hislip0,%d::INSTR", qxemu_hislip_port(emulator));
-    else
-      snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix demo on %s\n", resource);
-  if (options[0] != '\0')
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) return 1;
+  printf("quenrix demo on %s\n", example.resource);
+  if (ExampleSimulated(&example))
     printf("Simulation: no instrument is used; the values shown are the simulation's defaults, not measurements.\n");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
 
   /* Generator 1 out of RF1C through TX1, analyzer 1 in from RF1C through RX1. */
   /* RF1C is the common (in and out) connector 1. */
@@ -170,10 +126,6 @@ cleanup:
     if (off < VI_SUCCESS) Report(vi, "switching the RF output off", off);
     else printf("RF output of generator %d switched off.\n", INSTANCE);
   }
-  if (vi != VI_NULL) {
-    ViStatus closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  status = ExampleClose(&example, vi, status);
   return status < VI_SUCCESS ? 1 : 0;
 }

@@ -18,8 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1,          /* generator 1 and measurement instance 1 */
@@ -34,24 +33,6 @@ static const ViReal64 kSampleRateHz = 1.92e6;
 static const ViReal64 kBandwidthHz = 1e6;
 static const double kPi = 3.14159265358979323846;
 static const char kInstrumentFile[] = "iq_record.iq";
-
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "iq_record: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
 
 /* The frequency offset from the mean phase advance between samples, and the
    level from the mean power of the samples (volts into 50 ohms). */
@@ -72,11 +53,8 @@ static void Analyse(const ViReal64 *i, const ViReal64 *q, ViInt32 count, ViReal6
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
+  Example example;
   const char *localFile = "iq_record.iq";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViReal64 *i = NULL, *q = NULL;
@@ -86,18 +64,13 @@ int main(int argc, char **argv) {
   double offsetHz = 0.0, levelDbm = 0.0;
   int a;
 
+  ExampleBegin(&example, "iq_record");
   for (a = 1; a < argc; ++a) {
-    if (strcmp(argv[a], "--resource") == 0 && a + 1 < argc) {
-      resource = argv[++a];
-    } else if (strcmp(argv[a], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else if (strcmp(argv[a], "--file") == 0 && a + 1 < argc) {
+    if (ExampleTakeOption(&example, argc, argv, &a)) continue;
+    if (strcmp(argv[a], "--file") == 0 && a + 1 < argc)
       localFile = argv[++a];
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate] [--file PATH]\n", argv[0]);
-      return 2;
-    }
+    else
+      return ExampleUsage(argv[0], EXAMPLE_TARGET_USAGE " [--file PATH]");
   }
   i = (ViReal64 *)malloc(sizeof(ViReal64) * SAMPLES);
   q = (ViReal64 *)malloc(sizeof(ViReal64) * SAMPLES);
@@ -106,24 +79,14 @@ int main(int argc, char **argv) {
     status = VI_ERROR_ALLOC;
     goto cleanup;
   }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "iq_record: the emulator could not be started\n");
-      status = VI_ERROR_RSRC_NFOUND;
-      goto cleanup;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix iq_record on %s%s\n", resource, options[0] ? " (simulation)" : "");
-
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) {
+    status = VI_ERROR_RSRC_NFOUND;
     goto cleanup;
   }
+  printf("quenrix iq_record on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
+
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
 
   /* Generator 1 out of RF1C, analyzer 1 in from RF1C; the tone 10 kHz above the centre. */
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
@@ -155,7 +118,7 @@ int main(int argc, char **argv) {
   quenrix_ReliabilityIndicator(vi, reliability, text);
 
   /* The instrument's file, copied to the computer. */
-  if (options[0] == '\0')
+  if (!ExampleSimulated(&example))
     STEP(vi, quenrix_ReadToFileFromInstrument(vi, (ViString)kInstrumentFile, (ViString)localFile));
 
   Analyse(i, q, values / 2, rateHz, &offsetHz, &levelDbm);
@@ -163,18 +126,12 @@ int main(int argc, char **argv) {
   printf("  Recorded:    %ld samples at %.3f MHz, reliability %ld %s\n", (long)(values / 2), rateHz / 1e6,
          (long)reliability, text);
   printf("  Measured:    offset %.1f Hz, level %.2f dBm\n", offsetHz, levelDbm);
-  if (options[0] == '\0') printf("  File:        %s (I/Q pairs, 32-bit little-endian reals)\n", localFile);
+  if (!ExampleSimulated(&example)) printf("  File:        %s (I/Q pairs, 32-bit little-endian reals)\n", localFile);
   printf("\n");
 
 cleanup:
-  if (vi != VI_NULL) {
-    ViStatus off = quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    ViStatus closed;
-    if (off < VI_SUCCESS && status >= VI_SUCCESS) status = Report(vi, "switching the generator off", off);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  status = ExampleGeneratorOff(vi, INSTANCE, status);
+  status = ExampleClose(&example, vi, status);
   free(i);
   free(q);
   return status < VI_SUCCESS ? 1 : 0;

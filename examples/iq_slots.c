@@ -11,10 +11,8 @@
  * switched off on every way out.
  */
 #include <stdio.h>
-#include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -30,34 +28,13 @@ static const ViReal64 kStepOffsetsHz[STEPS] = {0.0, -500.0, -1000.0, -2000.0, -5
 /* The frequency error limit relative to the carrier: -100 dB, 9 kHz at 900 MHz. */
 static const ViReal64 kErrorLimitDb = -100.0;
 
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "iq_slots: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
-
 static const char *CodeName(ViInt32 code) {
   static const char *const kNames[] = {"OK", "ULEU", "ULEL", "OFL", "UFL", "INV", "NAV"};
   return code >= 0 && code < (ViInt32)(sizeof kNames / sizeof kNames[0]) ? kNames[code] : "?";
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
+  Example example;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViReal64 frequencies[STEPS], powers[STEPS];
@@ -65,36 +42,15 @@ int main(int argc, char **argv) {
   ViReal64 overall = 0.0;
   ViInt32 reliability = 0, count = 0, code = -1;
   ViChar text[128];
-  int a, k;
+  int k;
 
-  for (a = 1; a < argc; ++a) {
-    if (strcmp(argv[a], "--resource") == 0 && a + 1 < argc) {
-      resource = argv[++a];
-    } else if (strcmp(argv[a], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
-    }
-  }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "iq_slots: the emulator could not be started\n");
-      return 1;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix iq_slots on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  ExampleBegin(&example, "iq_slots");
+  if (!ExampleArguments(&example, argc, argv)) return 2;
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) return 1;
+  printf("quenrix iq_slots on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
 
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
                                                          QUENRIX_VAL_TX_CONVERTER_TX1));
@@ -132,13 +88,7 @@ int main(int argc, char **argv) {
          kErrorLimitDb, CodeName(code), (long)reliability, text);
 
 cleanup:
-  if (vi != VI_NULL) {
-    ViStatus off = quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    ViStatus closed;
-    if (off < VI_SUCCESS && status >= VI_SUCCESS) status = Report(vi, "switching the generator off", off);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  status = ExampleGeneratorOff(vi, INSTANCE, status);
+  status = ExampleClose(&example, vi, status);
   return status < VI_SUCCESS ? 1 : 0;
 }

@@ -13,10 +13,8 @@
  * on every way out.
  */
 #include <stdio.h>
-#include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -30,29 +28,8 @@ static const ViReal64 kFrequencyStepHz = 200e6;
 static const ViReal64 kLevelsDbm[LEVELS] = {-10.0, -25.0, -40.0};
 static const ViReal64 kDwellTimeS = 0.001;
 
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "list_sweep: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
-
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
+  Example example;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViReal64 frequencies[STEPS], levels[STEPS], gains[STEPS], dwell[STEPS], power[STEPS];
@@ -61,17 +38,8 @@ int main(int argc, char **argv) {
   ViChar reliabilityText[128];
   int i;
 
-  for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
-    }
-  }
+  ExampleBegin(&example, "list_sweep");
+  if (!ExampleArguments(&example, argc, argv)) return 2;
   /* Each frequency at each level, a plain carrier for 1 ms. */
   for (i = 0; i < STEPS; ++i) {
     frequencies[i] = kFirstFrequencyHz + kFrequencyStepHz * (i / LEVELS);
@@ -81,23 +49,11 @@ int main(int argc, char **argv) {
     modulation[i] = VI_FALSE;
     power[i] = 0.0;
   }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "list_sweep: the emulator could not be started\n");
-      return 1;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix list-mode sweep on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) return 1;
+  printf("quenrix list-mode sweep on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
   STEP(vi, quenrix_ConfigureAutoSystemErrQuery(vi, VI_TRUE));
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
                                                          QUENRIX_VAL_TX_CONVERTER_TX1));
@@ -133,12 +89,7 @@ int main(int argc, char **argv) {
   printf("\n");
 
 cleanup:
-  if (vi != VI_NULL) {
-    ViStatus closed;
-    quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  if (vi != VI_NULL) quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
+  status = ExampleClose(&example, vi, status);
   return status < VI_SUCCESS ? 1 : 0;
 }

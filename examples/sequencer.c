@@ -17,11 +17,9 @@
  * RF are switched off on every way out.
  */
 #include <stdio.h>
-#include <string.h>
 
-#include "quenrix_emulator.h"
+#include "example_common.h"
 #include "quenrix_waveform.h"
-#include "quenrix.h"
 
 enum {
   INSTANCE = 1, /* generator 1 and measurement instance 1 */
@@ -61,24 +59,6 @@ static const ViInt32 kIncrements[ENTRIES] = {QUENRIX_VAL_SEQUENCER_INCREMENT_DTI
                                              QUENRIX_VAL_SEQUENCER_INCREMENT_ACYC};
 static const ViInt32 kArbCycles[ENTRIES] = {1, 1, 1, 1, 200};
 
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "sequencer: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
-
 static int WriteWaves(void) {
   int k;
   for (k = 0; k < FILES; ++k) {
@@ -113,10 +93,8 @@ static ViStatus MeasureEntry(ViSession vi, int entry, ViReal64 *power) {
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
-  char emulated[128], signals[256];
-  qxemu_instance *emulator = NULL;
+  Example example;
+  char signals[256];
   qxemu_options emulatorOptions;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
@@ -125,35 +103,22 @@ int main(int argc, char **argv) {
   ViInt32 ramRequired = 0, ramTotal = 0, poolValid = 0;
   int i, rounds, left = ENTRIES;
 
-  for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate]\n", argv[0]);
-      return 2;
-    }
-  }
+  ExampleBegin(&example, "sequencer");
+  if (!ExampleArguments(&example, argc, argv)) return 2;
   if (WriteWaves() != 0) {
     RemoveWaves();
     return 1;
   }
-  if (resource == NULL) {
+  if (example.resource == NULL) {
     /* Measurements of 50 ms: several fit into one entry's 400 ms. */
     qxemu_options_init(&emulatorOptions);
     emulatorOptions.operationMs = 50;
-    emulator = qxemu_start_with(&emulatorOptions, NULL, 0);
-    if (emulator == NULL) {
-      fprintf(stderr, "sequencer: the emulator could not be started\n");
+    if (!ExampleUseEmulator(&example, qxemu_start_with(&emulatorOptions, NULL, 0))) {
       RemoveWaves();
       return 1;
     }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
   }
-  printf("quenrix sequencer example on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  printf("quenrix sequencer example on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
   for (i = 0; i < ENTRIES; ++i) {
     frequencies[i] = kFrequenciesHz[i];
     levels[i] = kLevelsDbm[i];
@@ -162,12 +127,8 @@ int main(int argc, char **argv) {
     seen[i] = 0;
   }
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
   STEP(vi, quenrix_ConfigureAutoSystemErrQuery(vi, VI_TRUE));
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
                                                          QUENRIX_VAL_TX_CONVERTER_TX1));
@@ -233,17 +194,14 @@ int main(int argc, char **argv) {
       printf("%14s\n", "not seen");
   }
   printf("\n");
-  if (options[0]) printf("  (simulation: the values shown are the simulation's defaults, not measurements)\n\n");
+  if (ExampleSimulated(&example)) printf("  (simulation: the values shown are the simulation's defaults, not measurements)\n\n");
 
 cleanup:
   if (vi != VI_NULL) {
-    ViStatus closed;
     quenrix_ConfigureSequencerState(vi, INSTANCE, VI_FALSE);
     quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
   }
-  if (emulator != NULL) qxemu_stop(emulator);
+  status = ExampleClose(&example, vi, status);
   RemoveWaves();
   return status < VI_SUCCESS ? 1 : 0;
 }

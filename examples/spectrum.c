@@ -17,8 +17,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "quenrix_emulator.h"
-#include "quenrix.h"
+#include "example_common.h"
 
 enum {
   INSTANCE = 1,        /* generator 1 and measurement instance 1 */
@@ -37,25 +36,6 @@ static const ViReal64 kFftSpanHz = 10e6;
 
 static ViReal64 trace[MAX_POINTS];
 static ViReal64 fftTrace[MAX_POINTS];
-
-static ViStatus Report(ViSession vi, const char *step, ViStatus status) {
-  ViChar report[4096];
-  ViStatus code = status;
-  report[0] = '\0';
-  quenrix_GetError(vi, &code, (ViInt32)sizeof report, report);
-  fprintf(stderr, "spectrum: %s failed with status 0x%08lX\n%s\n", step, (unsigned long)(ViUInt32)status, report);
-  return status;
-}
-
-/* Runs one step; warnings (positive statuses) pass. */
-#define STEP(vi, call)                           \
-  do {                                           \
-    ViStatus stepStatus_ = (call);               \
-    if (stepStatus_ < VI_SUCCESS) {              \
-      status = Report((vi), #call, stepStatus_); \
-      goto cleanup;                              \
-    }                                            \
-  } while (0)
 
 /* File names go into a gnuplot script and a command line: plain ones only. */
 static int PlainName(const char *name) {
@@ -115,12 +95,9 @@ static void Plot(const char *csv, const char *png) {
 }
 
 int main(int argc, char **argv) {
-  const char *resource = NULL;
-  const char *options = "";
+  Example example;
   const char *csv = "spectrum.csv";
   const char *png = "spectrum.png";
-  char emulated[128];
-  qxemu_instance *emulator = NULL;
   ViSession vi = VI_NULL;
   ViStatus status = VI_SUCCESS;
   ViBoolean generatorOn = VI_FALSE;
@@ -132,38 +109,21 @@ int main(int argc, char **argv) {
   static const ViReal64 kTo[PEAK_RANGES] = {0, 3e6, 0, 0, 0};
   int i;
 
+  ExampleBegin(&example, "spectrum");
   for (i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--resource") == 0 && i + 1 < argc) {
-      resource = argv[++i];
-    } else if (strcmp(argv[i], "--simulate") == 0) {
-      options = "Simulate=1";
-      if (resource == NULL) resource = "TCPIP::192.0.2.1::5025::SOCKET";
-    } else if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc && PlainName(argv[i + 1])) {
+    if (ExampleTakeOption(&example, argc, argv, &i)) continue;
+    if (strcmp(argv[i], "--csv") == 0 && i + 1 < argc && PlainName(argv[i + 1]))
       csv = argv[++i];
-    } else if (strcmp(argv[i], "--png") == 0 && i + 1 < argc && PlainName(argv[i + 1])) {
+    else if (strcmp(argv[i], "--png") == 0 && i + 1 < argc && PlainName(argv[i + 1]))
       png = argv[++i];
-    } else {
-      fprintf(stderr, "usage: %s [--resource NAME | --simulate] [--csv FILE] [--png FILE]\n", argv[0]);
-      return 2;
-    }
+    else
+      return ExampleUsage(argv[0], EXAMPLE_TARGET_USAGE " [--csv FILE] [--png FILE]");
   }
-  if (resource == NULL) {
-    emulator = qxemu_start(0, -1);
-    if (emulator == NULL) {
-      fprintf(stderr, "spectrum: the emulator could not be started\n");
-      return 1;
-    }
-    snprintf(emulated, sizeof emulated, "TCPIP::127.0.0.1::%d::SOCKET", qxemu_raw_port(emulator));
-    resource = emulated;
-  }
-  printf("quenrix spectrum example on %s%s\n", resource, options[0] ? " (simulation)" : "");
+  if (example.resource == NULL && !ExampleUseEmulator(&example, qxemu_start(0, -1))) return 1;
+  printf("quenrix spectrum example on %s%s\n", example.resource, ExampleSimulated(&example) ? " (simulation)" : "");
 
-  status = quenrix_InitWithOptions((ViRsrc)resource, VI_TRUE, VI_TRUE, (ViString)options, &vi);
-  if (status < VI_SUCCESS) {
-    Report(VI_NULL, "quenrix_InitWithOptions", status);
-    vi = VI_NULL;
-    goto cleanup;
-  }
+  status = ExampleOpen(&example, &vi);
+  if (status < VI_SUCCESS) goto cleanup;
 
   /* Generator 1 out of RF1C, analyzer 1 in from RF1C; a dual tone around the carrier. */
   STEP(vi, quenrix_ConfigureGeneratorStandAloneScenario(vi, INSTANCE, QUENRIX_VAL_TX_CONNECTOR_RF1C,
@@ -226,14 +186,7 @@ int main(int argc, char **argv) {
   printf("\n");
 
 cleanup:
-  if (vi != VI_NULL && generatorOn) {
-    ViStatus off = quenrix_ConfigureGeneratorState(vi, INSTANCE, VI_FALSE);
-    if (off < VI_SUCCESS && status >= VI_SUCCESS) status = Report(vi, "switching the generator off", off);
-  }
-  if (vi != VI_NULL) {
-    ViStatus closed = quenrix_close(vi);
-    if (closed < VI_SUCCESS && status >= VI_SUCCESS) status = Report(VI_NULL, "quenrix_close", closed);
-  }
-  if (emulator != NULL) qxemu_stop(emulator);
+  if (generatorOn) status = ExampleGeneratorOff(vi, INSTANCE, status);
+  status = ExampleClose(&example, vi, status);
   return status < VI_SUCCESS ? 1 : 0;
 }

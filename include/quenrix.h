@@ -116,6 +116,7 @@ extern "C" {
 #define QUENRIX_ATTR_ENGINE_MINOR_VERSION 1050502UL              /* ViInt32, read-only */
 #define QUENRIX_ATTR_ENGINE_REVISION 1050553UL                   /* text, read-only */
 #define QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT 1051001UL    /* ViInt32 ms, read-write */
+#define QUENRIX_ATTR_MAXIMUM_RESPONSE_SIZE 1051002UL             /* ViInt32 bytes, read-write: the largest response read into memory */
 #define QUENRIX_ATTR_SYSTEM_VERSION 1150161UL    /* text, read-only: "SYST:VERSion?" */
 #define QUENRIX_ATTR_SYSTEM_ERROR 1150162UL      /* text, read-only: the next error-queue entry */
 #define QUENRIX_ATTR_SYSTEM_ALL_ERRORS 1150163UL /* text, read-only: every error-queue entry */

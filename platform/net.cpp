@@ -513,6 +513,15 @@ bool LocalIPv4(SocketHandle s, uint32_t *address) {
   return true;
 }
 
+bool PeerIPv4(SocketHandle s, uint32_t *address) {
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  if (getpeername(Native(s), reinterpret_cast<sockaddr *>(&peer), &len) != 0) return false;
+  if (peer.ss_family != AF_INET) return false;
+  *address = ntohl(reinterpret_cast<sockaddr_in *>(&peer)->sin_addr.s_addr);
+  return true;
+}
+
 void FormatIPv4(uint32_t address, char (&text)[kIPv4TextSize]) {
   snprintf(text, kIPv4TextSize, "%u.%u.%u.%u", static_cast<unsigned>(address >> 24),
            static_cast<unsigned>((address >> 16) & 0xFF), static_cast<unsigned>((address >> 8) & 0xFF),

@@ -93,6 +93,8 @@ void SetNoDelay(SocketHandle s, bool on);
 void SetKeepAlive(SocketHandle s, bool on);
 // The local IPv4 address of a connected or bound socket in host order (false for IPv6).
 bool LocalIPv4(SocketHandle s, uint32_t *address);
+// The IPv4 address of a connected socket's peer in host order (false for IPv6).
+bool PeerIPv4(SocketHandle s, uint32_t *address);
 // Dotted text of an IPv4 address in host order, e.g. "127.0.0.1".
 constexpr size_t kIPv4TextSize = 16;
 void FormatIPv4(uint32_t address, char (&text)[kIPv4TextSize]);

@@ -13,6 +13,7 @@
 
 #include "emulator/waveform_file.h"
 #include "emulator/waveform_synth.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -174,9 +175,9 @@ int main(int argc, char **argv) {
     std::string problem;
     const std::string file = Build(r, &problem);
     if (file.empty()) return Fail(problem);
-    std::ofstream out(r.path, std::ios::binary | std::ios::trunc);
-    if (!out.write(file.data(), static_cast<std::streamsize>(file.size())) || !out.flush())
-        return Fail("cannot write " + r.path);
+    // Written beside the target and put in its place once whole: a failed
+    // write leaves an older file as it was.
+    if (!qxplat::WriteWholeFile(r.path.c_str(), file.data(), file.size())) return Fail("cannot write " + r.path);
     qxwave::Header header;
     qxwave::ReadHeader(file, &header);
     PrintHeader(header);

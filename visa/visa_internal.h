@@ -265,6 +265,17 @@ struct Vxi11State {
   int prefetchTerm = -1;
 };
 
+// TCPIP SOCKET: whether the stream is in step with our commands
+// (visa_socket.cpp). A raw stream has no message ids, so an answer that came
+// too late would be read as the answer to the next command.
+struct SocketStep {
+  bool awaiting = false;     // a write went out and nothing of an answer was read since
+  bool midMessage = false;   // bytes of a message were read, its end not yet
+  bool midBinary = false;    // ... and they were read as binary data
+  bool due = false;          // the end of an answer given up on is still to come
+  bool framingLost = false;  // binary data given up on: no boundary to find
+};
+
 enum class SessionKind { ResourceManager, Instrument };
 
 struct Session {
@@ -279,6 +290,8 @@ struct Session {
   std::mutex io;  // one I/O call at a time per session
   Conn conn;      // HiSLIP: the synchronous channel
   Vxi11State vxi;
+  SocketStep step;       // TCPIP SOCKET sessions only
+  std::mutex relinkLock;  // SOCKET: a reconnect replaces conn's socket, an interrupt from another thread shuts it
   std::shared_ptr<HislipState> hislip;  // HiSLIP sessions only
 
   std::mutex eventLock;  // guards the event state below

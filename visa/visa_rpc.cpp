@@ -34,10 +34,17 @@ ViStatus RpcSend(Conn &c, const oncrpc::XdrWriter &w, const uint8_t *bulk, size_
 ViStatus RecordReader::NextFragment() {
   if (lastFragment) return VI_ERROR_IO;  // the record ended before its contents did
   if (deadline != qxplat::kNoDeadline && qxplat::MonotonicMs() > deadline) return VI_ERROR_TMO;
+  // Once any byte of a mark is taken the stream is inside the record: a mark
+  // cut short leaves it out of step, not merely unanswered.
   uint8_t mark[oncrpc::kRecordMarkBytes];
-  const ViStatus status = ConnRecvExact(conn, mark, sizeof mark, deadline);
-  if (status != VI_SUCCESS) return status;
-  started = true;
+  size_t have = 0;
+  while (have < sizeof mark) {
+    size_t n = 0;
+    const ViStatus status = ConnRecvSome(conn, mark + have, sizeof mark - have, deadline, &n);
+    if (status != VI_SUCCESS) return status;
+    have += n;
+    started = true;
+  }
   const uint32_t word = oncrpc::LoadU32(mark);
   lastFragment = (word & oncrpc::kLastFragment) != 0;
   fragmentLeft = word & oncrpc::kMaxFragment;

@@ -111,7 +111,11 @@ void CloseInstrument(Session &s) {
   if (!io.owns_lock()) {
     s.ops->interrupt(s);
     if (!TryLockFor(io, kCloseWaitMs)) {
-      ConnInterrupt(s.conn);
+      {
+        // A SOCKET reconnect on the other thread swaps the socket under this lock.
+        std::scoped_lock relink(s.relinkLock);
+        ConnInterrupt(s.conn);
+      }
       io.lock();
     }
   }

@@ -141,6 +141,7 @@ ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
   if (s.vxi.broken) return VI_ERROR_CONN_LOST;
   ViStatus status = VI_SUCCESS;
   bool abort = false;
+  bool outOfStep = false;
   {
     CallInFlight flight(s);
     RecordReader r{s.conn, ReplyDeadline(deadline)};
@@ -160,15 +161,18 @@ ViStatus AwaitReply(Session &s, uint32_t xid, int64_t deadline, Body body) {
       flight.Done();
     } else if (status != VI_ERROR_TMO && status != VI_ERROR_IO) {
       flight.Done();
-    }  // otherwise inside a record: the stream is out of step
+    } else {
+      outOfStep = true;  // inside a record (or its mark): the stream is out of step
+    }
   }
   // Closing gives up at once: an abort would only spend the close's time.
   const bool aborted = abort && !s.closing && SendAbort(s);
   if (status != VI_SUCCESS && qxtrace::On()) {
     char result[kStatusNameSize];
     FormatStatus(status, result);
-    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s", ProcedureNameOf(s.vxi.proc), result,
-                  status == VI_ERROR_TMO ? ": no reply in time" : "", aborted ? ", device_abort sent" : "");
+    const char *why = outOfStep ? ": reply cut short, link broken" : status == VI_ERROR_TMO ? ": no reply in time" : "";
+    qxtrace::Line(s.handle, "VXI-11 %s -> %s%s%s", ProcedureNameOf(s.vxi.proc), result, why,
+                  aborted ? ", device_abort sent" : "");
   }
   return status;
 }

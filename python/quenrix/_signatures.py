@@ -2484,6 +2484,7 @@ ATTRIBUTES = {
     'ENGINE_MINOR_VERSION': (1050502, 'ViInt32', 'read-only'),
     'ENGINE_REVISION': (1050553, 'text', 'read-only'),
     'OPERATION_COMPLETE_OPC_TIMEOUT': (1051001, 'ViInt32', 'read-write'),
+    'MAXIMUM_RESPONSE_SIZE': (1051002, 'ViInt32', 'read-write'),
     'SYSTEM_VERSION': (1150161, 'text', 'read-only'),
     'SYSTEM_ERROR': (1150162, 'text', 'read-only'),
     'SYSTEM_ALL_ERRORS': (1150163, 'text', 'read-only'),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,16 @@ inline const Lan kLans[] = {Lan::Socket, Lan::Vxi11, Lan::Hislip};
 inline std::string LanName(Lan lan) {
   if (lan == Lan::Socket) return "Socket";
   return lan == Lan::Vxi11 ? "Vxi11" : "Hislip";
+}
+
+// The report of a query that timed out after 300 ms ends with the read's own
+// elaboration.
+inline void ExpectReadTimeoutAtTheEnd(const std::string &report) {
+  const std::string elaboration =
+      "Elaboration: VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument "
+      "is not responding to a query. Current VISA timeout is set to 300 ms. You can change it with the "
+      "quenrix_SetVisaTimeout.";
+  EXPECT_EQ(report.substr(report.size() - std::min(report.size(), elaboration.size())), elaboration) << report;
 }
 
 // An emulator for one test: raw SCPI socket, a VXI-11 server whose

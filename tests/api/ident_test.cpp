@@ -139,12 +139,7 @@ TEST_F(IdentityCheck, UnansweredOptionsQueryFailsTheStartWithTheReadReport) {
   EXPECT_EQ(vi, 0u);
   const ErrorReport report = GetError(VI_NULL);
   EXPECT_EQ(report.code, (ViStatus)0xBFFF0015);
-  const std::string elaboration =
-      "Elaboration: VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument "
-      "is not responding to a query. Current VISA timeout is set to 300 ms. You can change it with the "
-      "quenrix_SetVisaTimeout.";
-  EXPECT_EQ(report.text.substr(report.text.size() - std::min(report.text.size(), elaboration.size())), elaboration)
-      << report.text;
+  ExpectReadTimeoutAtTheEnd(report.text);
 }
 
 TEST_F(IdentityCheck, RealDriverRevisionNamesTheVisaLibrary) {

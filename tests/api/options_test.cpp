@@ -22,6 +22,7 @@ struct OptionCase {
   std::optional<ViBoolean> queryStatus = std::nullopt;
   std::optional<std::string> driverSetup = std::nullopt;
   std::optional<ViInt32> opcTimeout = std::nullopt;
+  std::optional<ViInt32> maxResponseSize = std::nullopt;
 };
 
 // Test names and failure messages show the case by its name.
@@ -48,6 +49,11 @@ const OptionCase kOptionCases[] = {
     {"TrailingComma", "Simulate=1,a,", true, std::nullopt, std::nullopt, "a,"},
     {"OpcTimeout", "Simulate=1,OpcTimeout=1234", true, std::nullopt, std::nullopt, "", 1234},
     {"OpcTimeoutCutTowardZero", "Simulate=1,opctimeout=99.9", true, std::nullopt, std::nullopt, "", 99},
+    // Our own key: it sets the attribute and stays out of the driver setup.
+    {"MaxResponseSize", "Simulate=1,MaxResponseSize=1048576,Foo", true, std::nullopt, std::nullopt, "Foo",
+     std::nullopt, 1048576},
+    {"MaxResponseSizeAnyCase", "Simulate=1, maxRESPONSEsize = '65536' ", true, std::nullopt, std::nullopt, "",
+     std::nullopt, 65536},
     {"LastKeyWins", "Simulate=1,RangeCheck=0,RANGECHECK=1", true, VI_TRUE},
     {"VisaTimeoutInSimulation", "Simulate=1,VisaTimeout=1", true, std::nullopt, std::nullopt, ""},
     {"WaitModeServiceRequest", "Simulate=1,opcwaitmode=ServiceRequest", true},
@@ -89,6 +95,9 @@ TEST_P(OptionString, Applies) {
   if (c.opcTimeout) {
     EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT), *c.opcTimeout);
   }
+  if (c.maxResponseSize) {
+    EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_MAXIMUM_RESPONSE_SIZE), *c.maxResponseSize);
+  }
   EXPECT_EQ(quenrix_close(vi), 0);
 }
 
@@ -100,6 +109,7 @@ TEST(OptionString, DefaultsWithoutKeys) {
   EXPECT_EQ(GetBool(vi, QUENRIX_ATTR_RANGE_CHECK), VI_TRUE);
   EXPECT_EQ(GetBool(vi, QUENRIX_ATTR_QUERY_INSTRUMENT_STATUS), VI_TRUE);
   EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_OPERATION_COMPLETE_OPC_TIMEOUT), 5000);
+  EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_MAXIMUM_RESPONSE_SIZE), 256 << 20);
   EXPECT_EQ(GetText(vi, QUENRIX_ATTR_DRIVER_SETUP), "");
   EXPECT_EQ(GetText(vi, QUENRIX_ATTR_RESOURCE_DESCRIPTOR), "TCPIP::192.0.2.1::INSTR");
   EXPECT_EQ(GetInt(vi, QUENRIX_ATTR_ENGINE_MAJOR_VERSION), 4);

@@ -104,6 +104,25 @@ TEST(Sessions, ReuseHandsBackTheSameSession) {
   EXPECT_EQ(quenrix_close(otherCase), 0);
 }
 
+// The resource descriptor keeps 63 characters, reuse the whole name: a long
+// name finds its session again, its first 63 characters are another resource.
+TEST(Sessions, ReuseComparesTheWholeResourceName) {
+  const std::string name = "TCPIP0::" + std::string(60, 'h') + "::hislip0::INSTR";
+  const std::string cut = name.substr(0, 63);
+  ViStatus status = 0;
+  ViSession first = StartSimulated(name.c_str(), "Simulate=1,ReuseSession=1", &status);
+  ASSERT_EQ(status, 0);
+  ViSession again = StartSimulated(name.c_str(), "Simulate=1,ReuseSession=1", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(GetText(first, QUENRIX_ATTR_RESOURCE_DESCRIPTOR), name);
+  ViSession other = StartSimulated(cut.c_str(), "Simulate=1,ReuseSession=1", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(quenrix_close(first), 0);
+  EXPECT_EQ(quenrix_close(other), 0);
+}
+
 TEST(Sessions, UnknownResourceName) {
   GetError(VI_NULL);
   ViSession vi = 77;

@@ -457,12 +457,7 @@ TEST_F(RawScpi, TextQueryTimeoutIsToldByTheRead) {
   EXPECT_EQ(quenrix_QueryViString(vi_, Str("*IDN?"), sizeof value, value), (ViStatus)0xBFFF0015);
   const ErrorReport report = GetError(vi_);
   EXPECT_EQ(report.code, (ViStatus)0xBFFF0015);
-  const std::string elaboration =
-      "Elaboration: VkCore_ReadViStringUnknownLength VISA Read resulted in timeout. This usually means the instrument "
-      "is not responding to a query. Current VISA timeout is set to 300 ms. You can change it with the "
-      "quenrix_SetVisaTimeout.";
-  EXPECT_EQ(report.text.substr(report.text.size() - std::min(report.text.size(), elaboration.size())), elaboration)
-      << report.text;
+  ExpectReadTimeoutAtTheEnd(report.text);
 }
 
 }  // namespace

@@ -15,8 +15,12 @@
 
 namespace qxareatest {
 
-
 inline ViChar *Str(const char *text) { return const_cast<ViChar *>(text); }
+
+// A real a reader may write starts as this; the instrument's not-available
+// value (NAV) as the driver reads it.
+constexpr ViReal64 kUnwritten = -999.0;
+constexpr ViReal64 kNotAvailable = 9.91e37;
 
 struct ErrorReport {
   ViStatus code = 0;
@@ -46,10 +50,18 @@ class AreaSession : public ::testing::Test {
     qxemu::Stop(emu_);
   }
 
-  void Open(const char *optionString) {
+  // The emulator's options: raw SCPI only, measurements of 20 ms.
+  static qxemu::Options EmulatorOptions() {
     qxemu::Options options;
     options.vxiCorePort = -1;
     options.operationMs = 20;
+    return options;
+  }
+
+  void Open(const char *optionString) { OpenWith(EmulatorOptions(), optionString); }
+
+  // A session (option string `optionString`) to an emulator started with `options`.
+  void OpenWith(const qxemu::Options &options, const char *optionString) {
     std::string error;
     emu_ = qxemu::Start(options, &error);
     ASSERT_NE(emu_, nullptr) << error;
@@ -95,7 +107,32 @@ class AreaSession : public ::testing::Test {
 
   void Send(const std::string &command) { qxemu::Feed(emu_, command); }
 
+  // Generator 1 on, sending `levelDbm` at `frequencyHz` on RF1C, where
+  // analyzer 1 listens.
+  void SendTone(double frequencyHz, double levelDbm) {
+    Send("SOUR:MOLV:GEN1:RFS:FREQ " + std::to_string(frequencyHz) + ";:SOUR:MOLV:GEN1:RFS:LEV " +
+         std::to_string(levelDbm) + ";:SOUR:MOLV:GEN1:STAT ON");
+  }
+  // Generator 1's signal two tones at -1 MHz and +1 MHz from its frequency,
+  // the first 3 dB above the second.
+  void SendDualToneSignal() {
+    Send("SOUR:MOLV:GEN1:BBM DTON;:SOUR:MOLV:GEN1:DTON:OFR1 -1E6;:SOUR:MOLV:GEN1:DTON:OFR2 1E6;"
+         ":SOUR:MOLV:GEN1:DTON:RAT 3");
+  }
+
   qxemu::Emulator *emu_ = nullptr;
+  ViSession vi_ = 0;
+};
+
+// A session in simulation mode: no instrument and no emulator behind it.
+class SimulatedSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0)
+        << GetError(VI_NULL).text;
+  }
+  void TearDown() override { quenrix_close(vi_); }
+
   ViSession vi_ = 0;
 };
 

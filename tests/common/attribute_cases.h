@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/area_session.h"
+#include "common/test_names.h"
 #include "core/vkcore.h"
 #include "quenrix.h"
 
 namespace qxareatest {
+
+using qxtest::RowName;
 
 enum class AttrKind { Int, Real, Bool, Text, Event };
 
@@ -31,6 +35,7 @@ struct AttrCase {
   const char *getCommand;  // what the get sends
   double expected;         // Int, Real, Bool: what is read back
   const char *expectedText;
+  double tolerance = 0;  // Real: how far the value read back may lie; 0: a relative 1e-9
 };
 
 inline void PrintTo(const AttrCase &c, std::ostream *os) { *os << c.name; }
@@ -80,7 +85,7 @@ inline ViStatus GetAttr(ViSession vi, const AttrCase &c) {
     case AttrKind::Real: {
       ViReal64 value = -12345;
       status = quenrix_GetAttributeViReal64(vi, selector, c.getId, &value);
-      EXPECT_NEAR(value, c.expected, 1e-9 * (1.0 + std::fabs(c.expected)));
+      EXPECT_NEAR(value, c.expected, c.tolerance > 0 ? c.tolerance : 1e-9 * (1.0 + std::fabs(c.expected)));
       break;
     }
     case AttrKind::Bool: {
@@ -115,6 +120,23 @@ inline bool AttrCovered(const std::vector<AttrCase> &cases, ViAttr id) {
     if (c.setId == id || c.getId == id) return true;
   return false;
 }
+
+// The row of the test's parameter on `Session` (an AreaSession): its set and
+// its get through the generic functions, and exactly the commands they send.
+template <typename Session>
+class AttrRows : public Session, public ::testing::WithParamInterface<AttrCase> {
+ protected:
+  void RunRow() {
+    const AttrCase &c = this->GetParam();
+    if (c.setCommand) {
+      EXPECT_EQ(SetAttr(this->vi_, c), 0) << GetError(this->vi_).text;
+    }
+    if (c.getCommand) {
+      EXPECT_EQ(GetAttr(this->vi_, c), 0) << GetError(this->vi_).text;
+    }
+    EXPECT_EQ(this->Commands(), AttrCommands(c));
+  }
+};
 
 // A row as it should be, field by field.
 struct RangeSpec {

@@ -51,11 +51,13 @@ const InherentRow kInherentRows[] = {
     {1050502, "Engine Minor Version", VK_VAL_INT32, VK_ATTR_READ_ONLY, 0, nullptr},
     {1050553, "Engine Revision", VK_VAL_STRING, VK_ATTR_READ_ONLY, 0, "0"},
     {1051001, "Operation Complete (OPC) Timeout", VK_VAL_INT32, VK_ATTR_READ_WRITE, 0, nullptr},
+    {1051002, "Maximum Response Size", VK_VAL_INT32, VK_ATTR_READ_WRITE, 256 << 20, nullptr},
 };
 
-TEST(InherentAttributes, ThirtyThreeRecordsInTableOrder) {
-  ASSERT_EQ(VkCore_InherentAttributeCount, 33);
-  ASSERT_EQ(std::size(kInherentRows), 33u);
+// The engine's 33 and our bound on a response held in memory.
+TEST(InherentAttributes, ThirtyFourRecordsInTableOrder) {
+  ASSERT_EQ(VkCore_InherentAttributeCount, 34);
+  ASSERT_EQ(std::size(kInherentRows), 34u);
   for (ViInt32 i = 0; i < VkCore_InherentAttributeCount; ++i) {
     const VkCoreAttribute &a = *VkCore_InherentAttributes[i];
     const InherentRow &row = kInherentRows[i];

@@ -102,6 +102,26 @@ TEST_F(SessionTest, ReuseMatchesTheResourceNameExactly) {
   EXPECT_EQ(next.vi(), other.vi() + 1);
 }
 
+// The descriptor keeps 63 characters, but reuse compares the whole name: a
+// long name finds its own session again, and a name that is only its first
+// 63 characters is another resource.
+TEST_F(SessionTest, ReuseComparesTheWholeNameNotTheCutDescriptor) {
+  const std::string longName = "TCPIP::" + std::string(70, 'h') + "::INSTR";
+  const std::string cut = longName.substr(0, 63);
+  SimSession first(longName.c_str(), false, AttributeList(), true);
+  ASSERT_EQ(first.status(), VI_SUCCESS);
+  EXPECT_EQ(std::string(first.record()->resourceDescriptor), cut);
+  std::vector<const VkCoreAttribute *> list = AttributeList();
+  ViSession same = 0;
+  ASSERT_EQ(VkCore_CreateSession(longName.c_str(), list.data(), static_cast<ViInt32>(list.size()), VI_TRUE, VI_TRUE,
+                                 VI_FALSE, &same),
+            VI_SUCCESS);
+  EXPECT_EQ(same, first.vi()) << "the same long name is the same resource";
+  SimSession other(cut.c_str(), false, AttributeList(), true);
+  ASSERT_EQ(other.status(), VI_SUCCESS);
+  EXPECT_NE(other.vi(), first.vi()) << "the first 63 characters name another resource";
+}
+
 TEST_F(SessionTest, WithoutReuseTheSameResourceOpensAnotherSession) {
   SimSession first("SIM::SAME", false);
   SimSession second("SIM::SAME", false);
@@ -224,6 +244,38 @@ TEST_F(SessionTest, AThreadWaitingForAClosedSessionGetsInvalidHandle) {
   next.record()->multiThreadLocking = VI_TRUE;
   EXPECT_EQ(VkCore_LockSession(next.vi()), VI_SUCCESS);
   EXPECT_EQ(VkCore_UnlockSession(next.vi()), VI_SUCCESS);
+}
+
+// A session freed while another thread is inside a call on it (locking off)
+// stays alive until that call unlocks: a failed inner lock of the call does
+// not release the outer one's hold, and no new session gets its handle
+// meanwhile, so the call cannot reach another session under it.
+TEST_F(SessionTest, ARecordFreedDuringACallLivesUntilTheCallUnlocks) {
+  auto sim = std::make_unique<SimSession>("SIM::PINNED");
+  const ViSession vi = sim->vi();
+  const VkCoreSession *record = sim->record();
+  std::atomic<bool> inCall{false}, freed{false};
+  ViStatus outer = -1, inner = -1;
+  ViUInt32 seen = 0;
+  std::thread call([&] {
+    outer = VkCore_LockSession(vi);
+    inCall = true;
+    while (!freed) std::this_thread::yield();
+    inner = VkCore_LockSession(vi);
+    VkCore_UnlockSession(vi);
+    seen = record->handle;  // the record is still there (AddressSanitizer checks)
+    VkCore_UnlockSession(vi);
+  });
+  while (!inCall) std::this_thread::yield();
+  sim.reset();
+  EXPECT_EQ(VkCore_GetSession(vi, nullptr), VK_ERROR_INVALID_SESSION) << "the handle is invalid at once";
+  SimSession next("SIM::NEXT");
+  EXPECT_NE(next.vi(), vi) << "a handle still held by a call is not given out again";
+  freed = true;
+  call.join();
+  EXPECT_EQ(outer, VI_SUCCESS);
+  EXPECT_EQ(inner, VK_ERROR_INVALID_SESSION);
+  EXPECT_EQ(seen, vi);
 }
 
 TEST_F(SessionTest, EmptyOrMissingAttributeListGivesAnEmptyTable) {

@@ -3,12 +3,14 @@
 #ifndef QUENRIX_TESTS_DRIVER_ARB_ARB_SUPPORT_H
 #define QUENRIX_TESTS_DRIVER_ARB_ARB_SUPPORT_H
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "common/area_session.h"
-#include "common/host.h"
+#include "common/upload_session.h"
 #include "common/test_names.h"
 #include "emulator/waveform_file.h"
 #include "emulator/waveform_synth.h"
@@ -37,37 +39,14 @@ inline std::string TwoSegments() {
                                   &problem);
 }
 
-inline qxwave::Header HeaderOf(const std::string &file) {
-  qxwave::Header header;
-  EXPECT_EQ(qxwave::ReadHeader(file, &header), qxwave::ReadError::None);
-  return header;
-}
-
-class ArbSession : public AreaSession {
+class ArbSession : public UploadSession {
  protected:
   void SetUp() override {
-    AreaSession::SetUp();
-    static int tests = 0;
-    dir_ = fs::temp_directory_path() / ("quenrix_arb_" + std::to_string(qxtest::ProcessId()) + "_" + std::to_string(++tests));
-    fs::create_directories(dir_);
+    UploadSession::SetUp();
     ASSERT_EQ(Upload("three.wv", ThreeTones()), 0) << GetError(vi_).text;
     ASSERT_EQ(Upload("multi.wv", TwoSegments()), 0) << GetError(vi_).text;
     qxemu::ClearLog(emu_);
   }
-  void TearDown() override {
-    AreaSession::TearDown();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  // Puts `bytes` into the instrument's mass memory as `name` through a local file.
-  ViStatus Upload(const std::string &name, const std::string &bytes) {
-    const fs::path local = dir_ / "upload.bin";
-    std::ofstream(local, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return quenrix_WriteFromFileToInstrument(vi_, Str(local.string().c_str()), Str(name.c_str()));
-  }
-
-  fs::path dir_;
 };
 
 }  // namespace arbtest

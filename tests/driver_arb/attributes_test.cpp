@@ -99,7 +99,7 @@ std::vector<AttrCase> Cases() {
   };
 }
 
-class ArbAttributes : public ArbSession, public ::testing::WithParamInterface<AttrCase> {
+class ArbAttributes : public AttrRows<ArbSession> {
  protected:
   void SetUp() override {
     ArbSession::SetUp();
@@ -109,19 +109,9 @@ class ArbAttributes : public ArbSession, public ::testing::WithParamInterface<At
   }
 };
 
-TEST_P(ArbAttributes, SetAndGetThroughTheInstrument) {
-  const AttrCase &c = GetParam();
-  if (c.setCommand) {
-    EXPECT_EQ(SetAttr(vi_, c), 0) << GetError(vi_).text;
-  }
-  if (c.getCommand) {
-    EXPECT_EQ(GetAttr(vi_, c), 0) << GetError(vi_).text;
-  }
-  EXPECT_EQ(Commands(), AttrCommands(c));
-}
+TEST_P(ArbAttributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbAttributes, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ArbAttributes, ::testing::ValuesIn(Cases()), RowName());
 
 TEST(ArbAttributeCases, CoverEveryRowOfTheArea) {
   const std::vector<AttrCase> cases = Cases();

@@ -10,6 +10,7 @@
 
 #include "core/vkcore.h"
 #include "driver_arb/arb_support.h"
+#include "common/command_cases.h"
 
 namespace arbtest {
 namespace {
@@ -23,8 +24,9 @@ struct Out {
   ViChar text[256] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
 ViStatus SelectThree(ViSession vi) { return quenrix_ConfigureGeneratorARBFile(vi, 1, Str("three.wv")); }
 ViStatus SelectMulti(ViSession vi) { return quenrix_ConfigureGeneratorARBFile(vi, 1, Str("multi.wv")); }
@@ -39,15 +41,6 @@ ViStatus After(ViSession vi, ViStatus (*call)(ViSession, Out &), Out &o) {
 const std::string kSelectThree = "SOUR:MOLV:GEN1:ARB:FILE 'three.wv'";
 const std::string kSelectMulti = "SOUR:MOLV:GEN1:ARB:FILE 'multi.wv'";
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 #define WITH(select, body) \
   [](ViSession vi, Out &o) { return After<select>(vi, [](ViSession vi, [[maybe_unused]] Out &o) { body; }, o); }
@@ -282,33 +275,16 @@ std::vector<CommandCase> CommandCases() {
 }
 #undef WITH
 
-class ArbCommands : public ArbSession, public ::testing::WithParamInterface<CommandCase> {};
+class ArbCommands : public CommandRows<ArbSession, Out> {};
 
-TEST_P(ArbCommands, SendsTheCommandsAndReturns) {
-  const CommandCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(ArbCommands, SendsTheCommandsAndReturns) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbCommands, ::testing::ValuesIn(CommandCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ArbCommands, ::testing::ValuesIn(CommandCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Parameter checks: status, position and display name; nothing is sent
 // ---------------------------------------------------------------------------
-struct ParamCase {
-  const char *name;
-  Call call;
-  ViStatus status;
-  int position;
-  const char *displayName;
-  const char *detail;
-  std::vector<std::string> commands = {};  // what went out before the refusal
-};
-
-void PrintTo(const ParamCase &c, std::ostream *os) { *os << c.name; }
+using ParamCase = qxareatest::ParamCase<Out>;
 
 constexpr ViStatus kRefused = QUENRIX_ERROR_INVALID_PARAMETER;
 constexpr ViStatus kRefusedValue = QUENRIX_ERROR_INVALID_VALUE;
@@ -393,29 +369,11 @@ std::vector<ParamCase> ParamCases() {
   };
 }
 
-class ArbParameters : public ArbSession, public ::testing::WithParamInterface<ParamCase> {};
+class ArbParameters : public ParamRows<ArbSession, Out> {};
 
-TEST_P(ArbParameters, RefusesWithPositionAndName) {
-  const ParamCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status);
-  const ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, c.status);
-  char expected[256];
-  std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
-                c.displayName);
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  std::snprintf(expected, sizeof expected, "Secondary Error: (Hex 0x%08X)",
-                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  if (c.detail) {
-    EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
-  }
-  EXPECT_EQ(Commands(), c.commands);
-}
+TEST_P(ArbParameters, RefusesWithPositionAndName) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ArbParameters, ::testing::ValuesIn(ParamCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ArbParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 }  // namespace
 }  // namespace arbtest

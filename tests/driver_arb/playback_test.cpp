@@ -365,15 +365,7 @@ TEST_F(ArbPower, AMultisegmentFilePlaysItsCurrentSegment) {
 // ---------------------------------------------------------------------------
 // Simulation
 // ---------------------------------------------------------------------------
-class ArbSimulation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0)
-        << GetError(VI_NULL).text;
-  }
-  void TearDown() override { quenrix_close(vi_); }
-  ViSession vi_ = 0;
-};
+class ArbSimulation : public SimulatedSession {};
 
 TEST_F(ArbSimulation, QueriesGiveTheSimulatedAnswers) {
   ViInt32 number = kUntouched, values[4] = {kUntouched, kUntouched, kUntouched, kUntouched}, returned = 0;

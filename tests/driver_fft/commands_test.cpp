@@ -6,22 +6,15 @@
 
 #include "common/test_names.h"
 #include "driver_fft/fft_support.h"
+#include "common/command_cases.h"
 
 namespace ffttest {
 namespace {
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 const ViBoolean kAllOff[] = {0, 0, 0, 0, 0};
 const ViReal64 kZeros[] = {0, 0, 0, 0, 0};
@@ -140,19 +133,11 @@ std::vector<CommandCase> Cases() {
   };
 }
 
-class Sent : public FftSession, public ::testing::WithParamInterface<CommandCase> {};
+class Sent : public CommandRows<FftSession, Out> {};
 
-TEST_P(Sent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Fft, Sent, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fft, Sent, ::testing::ValuesIn(Cases()), RowName());
 
 // ---------------------------------------------------------------------------
 // What the instrument holds afterwards

@@ -11,8 +11,6 @@ namespace ffttest {
 using namespace qxareatest;
 
 constexpr ViInt32 kUntouched = 99;
-constexpr ViReal64 kUnwritten = -999.0;
-constexpr ViReal64 kNotAvailable = 9.91e37;  // NAV as the driver reads it
 
 // Everything a reader may write; each starts with a recognisable value.
 struct Out {
@@ -29,13 +27,11 @@ class FftSession : public AreaSession {
   // `analyzerHz`) listens.
   void SendTone(double frequencyHz, double levelDbm, double analyzerHz = 1e9) {
     Send("CONF:MOLV:MEAS1:RFS:FREQ " + std::to_string(analyzerHz));
-    Send("SOUR:MOLV:GEN1:RFS:FREQ " + std::to_string(frequencyHz) + ";:SOUR:MOLV:GEN1:RFS:LEV " +
-         std::to_string(levelDbm) + ";:SOUR:MOLV:GEN1:STAT ON");
+    AreaSession::SendTone(frequencyHz, levelDbm);
   }
   // Tones at -1 MHz (-21.76 dBm) and +1 MHz (-24.76 dBm) from the analyzer's 1 GHz.
   void SendDualTone() {
-    Send("SOUR:MOLV:GEN1:BBM DTON;:SOUR:MOLV:GEN1:DTON:OFR1 -1E6;:SOUR:MOLV:GEN1:DTON:OFR2 1E6;"
-         ":SOUR:MOLV:GEN1:DTON:RAT 3");
+    SendDualToneSignal();
     SendTone(1e9, -20.0);
   }
   void Measure() { Send("INIT:MOLV:MEAS1:FFTS;*WAI"); }

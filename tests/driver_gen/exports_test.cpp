@@ -10,6 +10,7 @@
 
 #include "core/vkcore.h"
 #include "driver_gen/gen_support.h"
+#include "common/command_cases.h"
 #include "emulator/scpi_errors.h"
 
 namespace gentest {
@@ -26,21 +27,13 @@ struct Out {
   ViInt32 reliability = kUntouched;
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
 // ---------------------------------------------------------------------------
 // Representative calls and the commands they send
 // ---------------------------------------------------------------------------
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<CommandCase> CommandCases() {
   static const ViBoolean kStates[] = {1, 0, 2};
@@ -189,16 +182,9 @@ std::vector<CommandCase> CommandCases() {
   };
 }
 
-class GenCommands : public EmulatorSession, public ::testing::WithParamInterface<CommandCase> {};
+class GenCommands : public CommandRows<EmulatorSession, Out> {};
 
-TEST_P(GenCommands, SendsTheCommandsAndReturns) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(GenCommands, SendsTheCommandsAndReturns) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GenCommands, ::testing::ValuesIn(CommandCases()),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -206,17 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GenCommands, ::testing::ValuesIn(CommandCases()),
 // ---------------------------------------------------------------------------
 // Parameter checks: status, position and display name in the report
 // ---------------------------------------------------------------------------
-struct ParamCase {
-  const char *name;
-  Call call;
-  ViStatus status;
-  int position;
-  const char *displayName;
-  const char *detail;                 // part of the refusing operation's text
-  std::vector<std::string> commands;  // what went out before the refusal
-};
-
-void PrintTo(const ParamCase &c, std::ostream *os) { *os << c.name; }
+using ParamCase = qxareatest::ParamCase<Out>;
 
 std::vector<ParamCase> ParamCases() {
   static const ViBoolean kStates[] = {1, 1};
@@ -275,26 +251,9 @@ std::vector<ParamCase> ParamCases() {
   };
 }
 
-class GenParameters : public EmulatorSession, public ::testing::WithParamInterface<ParamCase> {};
+class GenParameters : public ParamRows<EmulatorSession, Out> {};
 
-TEST_P(GenParameters, RefusesWithPositionAndName) {
-  const ParamCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status);
-  const ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, c.status);
-  char expected[256];
-  std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
-                c.displayName);
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  std::snprintf(expected, sizeof expected, "Secondary Error: (Hex 0x%08X)",
-                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  if (c.detail) {
-    EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
-  }
-  EXPECT_EQ(Commands(), c.commands);
-}
+TEST_P(GenParameters, RefusesWithPositionAndName) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GenParameters, ::testing::ValuesIn(ParamCases()),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -454,10 +413,7 @@ TEST_P(GenInstrumentErrors, ReportsTheErrorQueue) {
   const ErrorReport report = GetError(vi_);
   EXPECT_EQ(report.code, QUENRIX_ERROR_INSTRUMENT_STATUS);
   if (c.position > 0) {
-    char expected[256];
-    std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
-                  c.displayName);
-    EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+    EXPECT_NE(report.text.find(ParameterLine(c.position, c.displayName)), std::string::npos) << report.text;
   }
 }
 
@@ -601,15 +557,7 @@ TEST_F(GenSession, AttributesReachedThroughTheGenericFunctions) {
 // ---------------------------------------------------------------------------
 // Simulation
 // ---------------------------------------------------------------------------
-class GenSimulation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0)
-        << GetError(VI_NULL).text;
-  }
-  void TearDown() override { quenrix_close(vi_); }
-  ViSession vi_ = 0;
-};
+class GenSimulation : public SimulatedSession {};
 
 TEST_F(GenSimulation, QueriesGiveTheSimulatedAnswers) {
   Out out;

@@ -131,14 +131,7 @@ static_assert(!QxArgsFit(kGood, qx_detail::kTypes<ViInt32, ViBoolean>));
 static_assert(!QxArgsFit(kGood, qx_detail::kTypes<ViInt32>));
 
 // Formatting through a session: quoting, reals, the command size.
-class QxFormatTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0);
-  }
-  void TearDown() override { quenrix_close(vi_); }
-  ViSession vi_ = 0;
-};
+class QxFormatTest : public SimulatedSession {};
 
 constexpr QxCommandRow kQuoted = {
     .function = "f",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/attribute_cases.h"
 #include "driver/attr_table.h"
 #include "driver_iq/iq_support.h"
 #include "tests/common/test_names.h"
@@ -14,39 +15,21 @@
 namespace iqtest {
 namespace {
 
-enum class Kind { Int, Real, Bool, Text, Event };
-
-struct AttributeCase {
-  const char *name;
-  ViAttr setId;  // 0: read-only
-  ViAttr getId;  // 0: write-only
-  const char *selector;
-  Kind kind;
-  double value;            // Int, Real, Bool
-  const char *text;        // Text
-  const char *setCommand;  // what the set sends
-  const char *getCommand;  // what the get sends
-  double expected;         // value read back (Int, Real, Bool)
-};
-
-void PrintTo(const AttributeCase &c, std::ostream *os) { *os << c.name; }
+using Kind = AttrKind;
 
 // Read and written through the same attribute.
-constexpr AttributeCase Both(const char *name, ViAttr id, Kind kind, double value, const char *set, const char *get,
-                             double expected) {
-  return {name, id, id, "i1", kind, value, nullptr, set, get, expected};
+AttrCase Both(const char *name, ViAttr id, Kind kind, double value, const char *set, const char *get, double expected) {
+  return {name, id, id, "i1", kind, value, nullptr, set, get, expected, nullptr};
 }
-constexpr AttributeCase Same(const char *name, ViAttr id, Kind kind, double value, const char *set, const char *get) {
-  return Both(name, id, kind, value, set, get, value);
+AttrCase Same(const char *name, ViAttr id, Kind kind, double value, const char *set, const char *get) {
+  return SameAttr(name, id, kind, value, set, get);
 }
-constexpr AttributeCase Text(const char *name, ViAttr id, const char *text, const char *set, const char *get) {
-  return {name, id, id, "i1", Kind::Text, 0, text, set, get, 0};
+AttrCase Text(const char *name, ViAttr id, const char *text, const char *set, const char *get) {
+  return TextAttr(name, id, text, set, get);
 }
-constexpr AttributeCase Event(const char *name, ViAttr id, const char *set) {
-  return {name, id, 0, "i1", Kind::Event, 0, nullptr, set, nullptr, 0};
-}
+AttrCase Event(const char *name, ViAttr id, const char *set) { return EventAttr(name, id, "i1", set); }
 
-const AttributeCase kCases[] = {
+const AttrCase kCases[] = {
     // IQ versus slot
     Same("IqvsStepLength", 1150086, Kind::Real, 0.002, "CONF:MOLV:MEAS1:IQVS:SLEN 0.002", "CONF:MOLV:MEAS1:IQVS:SLEN?"),
     Same("IqvsMeasurementLength", 1150087, Kind::Real, 0.0005, "CONF:MOLV:MEAS1:IQVS:MLEN 0.0005",
@@ -116,85 +99,17 @@ const AttributeCase kCases[] = {
 };
 
 
-ViStatus Set(ViSession vi, const AttributeCase &c) {
-  ViChar *selector = Str(c.selector);
-  switch (c.kind) {
-    case Kind::Int:
-      return quenrix_SetAttributeViInt32(vi, selector, c.setId, static_cast<ViInt32>(c.value));
-    case Kind::Real:
-      return quenrix_SetAttributeViReal64(vi, selector, c.setId, c.value);
-    case Kind::Bool:
-      return quenrix_SetAttributeViBoolean(vi, selector, c.setId, static_cast<ViBoolean>(c.value));
-    case Kind::Text:
-      return quenrix_SetAttributeViString(vi, selector, c.setId, Str(c.text));
-    case Kind::Event:
-      return quenrix_SetAttributeViString(vi, selector, c.setId, Str(""));
-  }
-  return -1;
-}
+class Attributes : public AttrRows<IqSession> {};
 
-ViStatus Get(ViSession vi, const AttributeCase &c) {
-  ViChar *selector = Str(c.selector);
-  ViStatus status = -1;
-  switch (c.kind) {
-    case Kind::Int: {
-      ViInt32 value = -1;
-      status = quenrix_GetAttributeViInt32(vi, selector, c.getId, &value);
-      EXPECT_EQ(value, static_cast<ViInt32>(c.expected));
-      break;
-    }
-    case Kind::Real: {
-      ViReal64 value = -1;
-      status = quenrix_GetAttributeViReal64(vi, selector, c.getId, &value);
-      EXPECT_NEAR(value, c.expected, 1e-9 * (1.0 + std::fabs(c.expected)));
-      break;
-    }
-    case Kind::Bool: {
-      ViBoolean value = 7;
-      status = quenrix_GetAttributeViBoolean(vi, selector, c.getId, &value);
-      EXPECT_EQ(value, static_cast<ViBoolean>(c.expected));
-      break;
-    }
-    case Kind::Text: {
-      ViChar value[256] = {};
-      status = quenrix_GetAttributeViString(vi, selector, c.getId, sizeof value, value);
-      EXPECT_STREQ(value, c.text);
-      break;
-    }
-    case Kind::Event:
-      break;
-  }
-  return status;
-}
+TEST_P(Attributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-class Attributes : public IqSession, public ::testing::WithParamInterface<AttributeCase> {};
-
-TEST_P(Attributes, SetAndGetThroughTheInstrument) {
-  const AttributeCase &c = GetParam();
-  std::vector<std::string> expected;
-  if (c.setCommand) {
-    EXPECT_EQ(Set(vi_, c), 0) << GetError(vi_).text;
-    expected.push_back(c.setCommand);
-  }
-  if (c.getCommand) {
-    EXPECT_EQ(Get(vi_, c), 0) << GetError(vi_).text;
-    expected.push_back(c.getCommand);
-  }
-  EXPECT_EQ(Commands(), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, Attributes, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, Attributes, ::testing::ValuesIn(kCases), RowName());
 
 // The table above leaves no row of the two areas out.
 TEST(AttributeCases, CoverEveryRowOfBothAreas) {
-  auto covered = [](ViAttr id) {
-    for (const AttributeCase &c : kCases)
-      if (c.setId == id || c.getId == id) return true;
-    return false;
-  };
-  for (const VkCoreAttribute &row : qxrow::kIqvsSlotRows) EXPECT_TRUE(covered(row.id)) << row.name;
-  for (const VkCoreAttribute &row : qxrow::kIqRecorderRows) EXPECT_TRUE(covered(row.id)) << row.name;
+  const std::vector<AttrCase> cases(std::begin(kCases), std::end(kCases));
+  for (const VkCoreAttribute &row : qxrow::kIqvsSlotRows) EXPECT_TRUE(AttrCovered(cases, row.id)) << row.name;
+  for (const VkCoreAttribute &row : qxrow::kIqRecorderRows) EXPECT_TRUE(AttrCovered(cases, row.id)) << row.name;
 }
 
 // Access is enforced for direct calls: nothing is sent.

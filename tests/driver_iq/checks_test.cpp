@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver_iq/iq_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace iqtest {
@@ -17,16 +18,7 @@ struct Buffers {
   ViInt32 flags[QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS] = {};
 };
 
-struct CheckCase {
-  const char *name;
-  ViStatus (*call)(ViSession, Buffers &);
-  ViInt32 position;
-  const char *displayName;
-  std::vector<std::string> sentBefore = {};  // what was written before the refusal
-  ViStatus status = 0;                       // 0: any error status (the core's own check)
-};
-
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+using CheckCase = qxareatest::CheckCase<Buffers>;
 
 const ViReal64 kFrequencies[] = {1e9, 10e6};
 const ViReal64 kPowers[] = {0.0, 0.0};
@@ -191,16 +183,7 @@ class Refused : public IqSession, public ::testing::WithParamInterface<CheckCase
 TEST_P(Refused, ReportsThePositionAndStopsThere) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  const ViStatus status = c.call(vi_, buffers);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  } else {
-    EXPECT_LT(status, 0);
-  }
-  const ErrorReport report = GetError(vi_);
-  const std::string expected = "Error related to function parameter no. " + std::to_string(c.position) + " - '" +
-                               c.displayName + "'.";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName, "");
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 

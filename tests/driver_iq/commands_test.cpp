@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver_iq/iq_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace iqtest {
@@ -25,18 +26,10 @@ struct Out {
   ViChar text[512] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<CommandCase> &info) { return qxtest::TestName(info.param.name); }
 
@@ -326,22 +319,15 @@ std::vector<CommandCase> ResultCases() {
   };
 }
 
-class Sent : public IqSession, public ::testing::WithParamInterface<CommandCase> {};
+class Sent : public CommandRows<IqSession, Out> {};
 
-TEST_P(Sent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Slot, Sent, ::testing::ValuesIn(SlotConfigurationCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Recorder, Sent, ::testing::ValuesIn(RecorderConfigurationCases()), CaseName);
 
 // Both measurements have run once: two steps, ten samples at half of 100 MHz.
-class Results : public IqSession, public ::testing::WithParamInterface<CommandCase> {
+class Results : public CommandRows<IqSession, Out> {
  protected:
   void SetUp() override {
     IqSession::SetUp();
@@ -352,14 +338,7 @@ class Results : public IqSession, public ::testing::WithParamInterface<CommandCa
   }
 };
 
-TEST_P(Results, SendsTheQueryAndDeliversTheValues) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Results, SendsTheQueryAndDeliversTheValues) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Iq, Results, ::testing::ValuesIn(ResultCases()), CaseName);
 

@@ -95,31 +95,23 @@ namespace {
 
 // Mass memory in a folder: the recording lands in it, and a path into a
 // folder that does not exist is reported by the start of the measurement.
-class StoredRecorder : public ::testing::Test {
+class StoredRecorder : public AreaSession {
  protected:
   void SetUp() override {
     folder_ = TempPath("storage");
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    qxemu::Options options;
-    options.vxiCorePort = -1;
-    options.operationMs = 20;
+    qxemu::Options options = EmulatorOptions();
     options.storageDir = folder_;
-    std::string error;
-    emu_ = qxemu::Start(options, &error);
-    ASSERT_NE(emu_, nullptr) << error;
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
-    ASSERT_EQ(quenrix_InitWithOptions(Str(resource.c_str()), VI_FALSE, VI_FALSE, Str(""), &vi_), 0);
+    OpenWith(options, "");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(quenrix_ConfigureIQRecorderMeasFormatWriteResultsToIQFile(vi_, 1, QUENRIX_VAL_IQR_WRITE_TO_FILE_ONLY), 0);
   }
   void TearDown() override {
-    if (vi_) quenrix_close(vi_);
-    qxemu::Stop(emu_);
+    AreaSession::TearDown();
     std::filesystem::remove_all(folder_);
   }
   std::string folder_;
-  qxemu::Emulator *emu_ = nullptr;
-  ViSession vi_ = 0;
 };
 
 TEST_F(StoredRecorder, RecordingLandsInTheFolder) {

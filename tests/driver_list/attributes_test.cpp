@@ -98,21 +98,11 @@ std::vector<AttrCase> Cases() {
   };
 }
 
-class ListAttributes : public ListSession, public ::testing::WithParamInterface<AttrCase> {};
+class ListAttributes : public AttrRows<ListSession> {};
 
-TEST_P(ListAttributes, SetAndGetThroughTheInstrument) {
-  const AttrCase &c = GetParam();
-  if (c.setCommand) {
-    EXPECT_EQ(SetAttr(vi_, c), 0) << GetError(vi_).text;
-  }
-  if (c.getCommand) {
-    EXPECT_EQ(GetAttr(vi_, c), 0) << GetError(vi_).text;
-  }
-  EXPECT_EQ(Commands(), AttrCommands(c));
-}
+TEST_P(ListAttributes, SetAndGetThroughTheInstrument) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListAttributes, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ListAttributes, ::testing::ValuesIn(Cases()), RowName());
 
 TEST(ListAttributeCases, CoverEveryRowOfTheArea) {
   const std::vector<AttrCase> cases = Cases();

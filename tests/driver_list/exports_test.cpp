@@ -10,6 +10,7 @@
 
 #include "core/vkcore.h"
 #include "driver_list/list_support.h"
+#include "common/command_cases.h"
 #include "emulator/scpi_errors.h"
 
 namespace listtest {
@@ -24,8 +25,9 @@ struct Out {
   ViChar text[256] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
 const ViReal64 kFrequencies[] = {1e9, 2e9, 3e9};
 const ViReal64 kLevels[] = {-10, -20, -30};
@@ -42,15 +44,6 @@ ViStatus FillThree(ViSession vi) {
 // ---------------------------------------------------------------------------
 // Representative calls and the commands they send
 // ---------------------------------------------------------------------------
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 std::vector<CommandCase> CommandCases() {
   return {
@@ -207,32 +200,16 @@ std::vector<CommandCase> CommandCases() {
   };
 }
 
-class ListCommands : public ListSession, public ::testing::WithParamInterface<CommandCase> {};
+class ListCommands : public CommandRows<ListSession, Out> {};
 
-TEST_P(ListCommands, SendsTheCommandsAndReturns) {
-  const CommandCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(ListCommands, SendsTheCommandsAndReturns) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListCommands, ::testing::ValuesIn(CommandCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ListCommands, ::testing::ValuesIn(CommandCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Parameter checks: status, position and display name; nothing is sent
 // ---------------------------------------------------------------------------
-struct ParamCase {
-  const char *name;
-  Call call;
-  ViStatus status;
-  int position;
-  const char *displayName;
-  const char *detail;  // part of the refusing operation's text
-};
-
-void PrintTo(const ParamCase &c, std::ostream *os) { *os << c.name; }
+using ParamCase = qxareatest::ParamCase<Out>;
 
 constexpr ViStatus kRefused = QUENRIX_ERROR_INVALID_PARAMETER;
 constexpr ViStatus kRefusedValue = QUENRIX_ERROR_INVALID_VALUE;
@@ -300,29 +277,11 @@ std::vector<ParamCase> ParamCases() {
   };
 }
 
-class ListParameters : public ListSession, public ::testing::WithParamInterface<ParamCase> {};
+class ListParameters : public ParamRows<ListSession, Out> {};
 
-TEST_P(ListParameters, RefusesWithPositionAndName) {
-  const ParamCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status);
-  const ErrorReport report = GetError(vi_);
-  EXPECT_EQ(report.code, c.status);
-  char expected[256];
-  std::snprintf(expected, sizeof expected, "Error related to function parameter no. %d - '%s'.", c.position,
-                c.displayName);
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  std::snprintf(expected, sizeof expected, "Secondary Error: (Hex 0x%08X)",
-                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
-  if (c.detail) {
-    EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
-  }
-  EXPECT_TRUE(Commands().empty());
-}
+TEST_P(ListParameters, RefusesWithPositionAndName) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ListParameters, ::testing::ValuesIn(ParamCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ListParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Failures part-way and instrument refusals
@@ -449,15 +408,7 @@ TEST_F(ListFailures, CyclingFailureCarriesNoParameterReport) {
 // ---------------------------------------------------------------------------
 // Simulation
 // ---------------------------------------------------------------------------
-class ListSimulation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(quenrix_InitWithOptions(Str("TCPIP::192.0.2.1::INSTR"), VI_FALSE, VI_FALSE, Str("Simulate=1"), &vi_), 0)
-        << GetError(VI_NULL).text;
-  }
-  void TearDown() override { quenrix_close(vi_); }
-  ViSession vi_ = 0;
-};
+class ListSimulation : public SimulatedSession {};
 
 TEST_F(ListSimulation, CommandsSucceedAndQueriesGiveTheSimulatedAnswers) {
   EXPECT_EQ(FillThree(vi_), 0);

@@ -5,6 +5,7 @@
 
 #include "tests/common/test_names.h"
 #include "driver_meas/meas_support.h"
+#include "common/command_cases.h"
 
 namespace meastest {
 namespace {
@@ -231,20 +232,11 @@ class Refused : public MeasSession, public ::testing::WithParamInterface<CheckCa
 TEST_P(Refused, ReportsThePositionAndNameAndSendsNothing) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  const ViStatus status = c.call(vi_, buffers);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  }
-  EXPECT_LT(status, 0);
-  const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName, "\n");
   EXPECT_TRUE(Commands().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Measurements, Refused, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Measurements, Refused, ::testing::ValuesIn(Cases()), RowName());
 
 // With range checking off the checks pass every value, but no table is read
 // outside its bounds: such selectors are still refused, and nothing is sent.

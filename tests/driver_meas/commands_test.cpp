@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver_meas/meas_support.h"
+#include "common/command_cases.h"
 
 namespace meastest {
 namespace {
@@ -25,18 +26,10 @@ struct Out {
   ViChar text[512] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 const ViReal64 kTwoReals[] = {1e9, 1.5e9};
 const ViReal64 kTwoPowers[] = {-10.0, 0.5};
@@ -452,16 +445,9 @@ std::vector<CommandCase> ResultCases() {
   };
 }
 
-class Sent : public MeasSession, public ::testing::WithParamInterface<CommandCase> {};
+class Sent : public CommandRows<MeasSession, Out> {};
 
-TEST_P(Sent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Control, Sent, ::testing::ValuesIn(ControlCases()),
                          [](const auto &info) { return "c" + std::to_string(info.index); });
@@ -470,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Configuration, Sent, ::testing::ValuesIn(ConfigurationC
 
 // The results of a measurement that has run, with generator 1 on RF1C at
 // -20 dBm and the analyzer expecting it.
-class Results : public MeasSession, public ::testing::WithParamInterface<CommandCase> {
+class Results : public CommandRows<MeasSession, Out> {
  protected:
   void SetUp() override {
     MeasSession::SetUp();
@@ -481,14 +467,7 @@ class Results : public MeasSession, public ::testing::WithParamInterface<Command
   }
 };
 
-TEST_P(Results, SendsTheQueryAndDeliversTheValues) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Results, SendsTheQueryAndDeliversTheValues) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Power, Results, ::testing::ValuesIn(ResultCases()),
                          [](const auto &info) { return "r" + std::to_string(info.index); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver_sensor/sensor_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace sensortest {
@@ -193,18 +194,13 @@ class Refused : public StationSession, public ::testing::WithParamInterface<Chec
 TEST_P(Refused, ReportsThePositionAndDisplayName) {
   const CheckCase &c = GetParam();
   Buffers buffers;
-  EXPECT_EQ(c.call(vi_, buffers), c.status);
-  const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n" + (c.recorded ? c.recorded : "");
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, buffers), c.status, c.position, c.displayName,
+                std::string("\n") + (c.recorded ? c.recorded : ""));
   EXPECT_EQ(Commands(), c.sentBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sensor, Refused, ::testing::ValuesIn(SensorCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Pathloss, Refused, ::testing::ValuesIn(PathlossCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sensor, Refused, ::testing::ValuesIn(SensorCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(Pathloss, Refused, ::testing::ValuesIn(PathlossCases()), RowName());
 
 // The secondary error names the parameter, as quenrix_GetError shows it.
 TEST_F(StationSession, TheRefusedParameterIsTheSecondaryError) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver_sensor/sensor_support.h"
+#include "common/command_cases.h"
 #include "tests/common/test_names.h"
 
 namespace sensortest {
@@ -26,18 +27,10 @@ struct Out {
   ViChar text[128] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 ViReal64 kThreeFrequencies[] = {1e9, 2e9, 3e9};
 
@@ -142,19 +135,11 @@ std::vector<CommandCase> SensorCases() {
   };
 }
 
-class SensorSent : public StationSession, public ::testing::WithParamInterface<CommandCase> {};
+class SensorSent : public CommandRows<StationSession, Out> {};
 
-TEST_P(SensorSent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(SensorSent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Sensor, SensorSent, ::testing::ValuesIn(SensorCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sensor, SensorSent, ::testing::ValuesIn(SensorCases()), RowName());
 
 // ---------------------------------------------------------------------------
 // Path loss, with a frequency list on RF1C path 3 that has been opened,
@@ -311,7 +296,7 @@ std::vector<CommandCase> PathlossCases() {
   };
 }
 
-class PathlossSent : public StationSession, public ::testing::WithParamInterface<CommandCase> {
+class PathlossSent : public CommandRows<StationSession, Out> {
  protected:
   void SetUp() override {
     StationSession::SetUp();
@@ -322,17 +307,9 @@ class PathlossSent : public StationSession, public ::testing::WithParamInterface
   }
 };
 
-TEST_P(PathlossSent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(PathlossSent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Pathloss, PathlossSent, ::testing::ValuesIn(PathlossCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pathloss, PathlossSent, ::testing::ValuesIn(PathlossCases()), RowName());
 
 }  // namespace
 }  // namespace sensortest

@@ -27,26 +27,16 @@ class StationSession : public AreaSession {
   // `sensor` ("" none) and the cables `cables`, whose measurements take
   // `operationMs`.
   void OpenStation(const char *optionString, const char *sensor, const char *cables, int operationMs = 20) {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
+    qxemu::Options options = EmulatorOptions();
     options.operationMs = operationMs;
     std::string error;
     if (*sensor != '\0') {
       ASSERT_TRUE(qxemu::ParseSensorOption(sensor, &options.station, &error)) << error;
     }
     ASSERT_TRUE(qxemu::ParseCableList(cables, &options.station, &error)) << error;
-    emu_ = qxemu::Start(options, &error);
-    ASSERT_NE(emu_, nullptr) << error;
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
-    const ViStatus status = quenrix_InitWithOptions(Str(resource.c_str()), VI_FALSE, VI_FALSE, Str(optionString), &vi_);
-    ASSERT_EQ(status, 0) << GetError(VI_NULL).text;
-    qxemu::ClearLog(emu_);
-    quenrix_ClearError(vi_);
+    OpenWith(options, optionString);
   }
 };
-
-// The instrument's not-available value as the driver reads it.
-constexpr ViReal64 kNotAvailable = 9.91e37;
 
 }  // namespace sensortest
 

@@ -1,4 +1,4 @@
-// The whole driver once every area is in: 317 attribute records with their
+// The whole driver once every area is in: 318 attribute records with their
 // counts by type, access, tables and placeholders, and 399 exports in the
 // public header (which another test ties to the library), besides the ones
 // this driver adds. While areas are still missing these tests are skipped,
@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr ViInt32 kRecords = 317;
+// The instrument's 317 records and one of our own: the bound on a response
+// held in memory (an inherent, read-write ViInt32 record).
+constexpr ViInt32 kRecords = 318;
 constexpr size_t kExports = 399;
 // Exports this driver has beyond the 399: the I/O trace.
 const std::set<std::string> kAddedExports = {"quenrix_SetTraceCallback"};
@@ -82,12 +84,12 @@ TEST(WholeTable, AttributeCounts) {
   };
   const Figure figures[] = {
       {"records", count, kRecords},
-      {"INT32 records", of(c.byType, VK_VAL_INT32), 110},
+      {"INT32 records", of(c.byType, VK_VAL_INT32), 111},
       {"REAL64 records", of(c.byType, VK_VAL_REAL64), 97},
       {"STRING records", of(c.byType, VK_VAL_STRING), 44},
       {"BOOLEAN records", of(c.byType, VK_VAL_BOOLEAN), 30},
       {"EVENT records", of(c.byType, VK_VAL_EVENT), 36},
-      {"read-write records", of(c.byAccess, VK_ATTR_READ_WRITE), 186},
+      {"read-write records", of(c.byAccess, VK_ATTR_READ_WRITE), 187},
       {"read-only records", of(c.byAccess, VK_ATTR_READ_ONLY), 77},
       {"write-only records", of(c.byAccess, VK_ATTR_WRITE_ONLY), 54},
       {"records with a discrete table", c.discrete, 49},
@@ -109,7 +111,7 @@ TEST(WholeTable, AttributeCounts) {
   // repeated-capability flag follows the placeholders.
   for (const Figure &f : figures) EXPECT_LE(f.now, f.whole) << f.what;
   EXPECT_EQ(c.byType.size(), 5u) << "INT32, REAL64, STRING, BOOLEAN and EVENT only";
-  EXPECT_EQ(c.noStatusCheck, 33) << "exactly the inherent records";
+  EXPECT_EQ(c.noStatusCheck, 34) << "exactly the inherent records";
   EXPECT_EQ(c.usercapsMismatch, 0);
   if (count < kRecords)
     GTEST_SKIP() << count << " of the " << kRecords << " attribute records are in the table; the areas still to "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver_sequencer/seq_support.h"
+#include "common/command_cases.h"
 
 namespace seqtest {
 namespace {
@@ -153,21 +154,11 @@ class SequencerParameters : public SequencerSession, public ::testing::WithParam
 TEST_P(SequencerParameters, AreRefusedWithPositionAndName) {
   const ParamCase &c = GetParam();
   EXPECT_EQ(c.call(vi_), c.status);
-  const ErrorReport report = GetError(vi_);
-  char text[256];
-  std::snprintf(text, sizeof text, "Error related to function parameter no. %d - '%s'.", c.position, c.displayName);
-  EXPECT_NE(report.text.find(text), std::string::npos) << report.text;
-  std::snprintf(text, sizeof text, "Secondary Error: (Hex 0x%08X)",
-                static_cast<unsigned>(VI_ERROR_PARAMETER1 + (c.position - 1)));
-  EXPECT_NE(report.text.find(text), std::string::npos) << report.text;
-  if (c.detail) {
-    EXPECT_NE(report.text.find(c.detail), std::string::npos) << report.text;
-  }
+  ExpectParameterReport(GetError(vi_), c.position, c.displayName, c.detail);
   EXPECT_EQ(Commands(), c.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SequencerParameters, ::testing::ValuesIn(ParamCases()), RowName());
 
 // Events without a parameter report return the instrument's failure alone.
 TEST_F(SequencerSession, EventsWithoutAReportReturnTheFailureAlone) {
@@ -186,6 +177,33 @@ TEST_F(SequencerSession, EventsWithoutAReportReturnTheFailureAlone) {
     const ErrorReport report = GetError(vi_);
     EXPECT_EQ(report.text.find("function parameter"), std::string::npos) << e.name << ": " << report.text;
   }
+}
+
+// An unknown handle: the lock's status before any check, and nothing sent,
+// for the exports with bodies of their own as for the shapes.
+TEST_F(SequencerSession, AnUnknownHandleEndsEveryExportBeforeItsChecks) {
+  const ViSession unknown = vi_ + 1000;
+  const ViStatus lockStatus = quenrix_ConfigureSequencerState(unknown, 0, VI_TRUE);
+  ASSERT_LT(lockStatus, 0);
+  const ViInt32 transitions[] = {0, 6};
+  struct Call {
+    const char *name;
+    ViStatus status;
+  };
+  const Call calls[] = {
+      {"RestartMarkerDelay", quenrix_ConfigureSequencerRestartMarkerDelay(unknown, 33, 0.2)},
+      {"WaveformMarkerDelay", quenrix_ConfigureSequencerWaveformMarkerDelay(unknown, 33, 5, 0.2)},
+      {"CreateNewEntries", quenrix_SequencerListCreateNewEntries(unknown, 0, 0)},
+      {"AllIncTransitions", quenrix_ConfigureSequencerListAllIncTransitions(unknown, 1, 2, transitions)},
+      {"AllIncTransitionsNull", quenrix_ConfigureSequencerListAllIncTransitions(unknown, 1, 2, nullptr)},
+      {"AllSignals", quenrix_ConfigureSequencerListAllSignals(unknown, 1, Str("'one.wv'"))},
+      {"AllSignalsNull", quenrix_ConfigureSequencerListAllSignals(unknown, 1, nullptr)},
+      {"MarkerDelays", quenrix_ConfigureSequencerMarkerDelays(unknown, 1, 0.2, 0, 0, 0)},
+      {"Remove", quenrix_RemoveSequencerARBFiles(unknown, 1, 2, nullptr)},
+      {"Reliability", quenrix_QuerySequencerReliability(unknown, 1, 8, nullptr, nullptr, nullptr)},
+  };
+  for (const Call &c : calls) EXPECT_EQ(c.status, lockStatus) << c.name;
+  EXPECT_TRUE(Commands().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -266,6 +284,12 @@ TEST_F(SequencerSimulated, QueriesGiveTheSimulatedAnswers) {
   EXPECT_EQ(number, 1);
   EXPECT_EQ(quenrix_QuerySequencerMaximumIndex(vi_, 1, &number), 0);
   EXPECT_EQ(number, 0);
+  ViChar message[16] = "keep", info[16] = "keep";
+  number = 7;
+  EXPECT_EQ(quenrix_QuerySequencerReliability(vi_, 1, sizeof message, &number, message, info), 0);
+  EXPECT_EQ(number, 0);
+  EXPECT_STREQ(message, "");
+  EXPECT_STREQ(info, "");
   EXPECT_TRUE(qxemu::ReceivedMessages(emu_).empty());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver_sequencer/seq_support.h"
+#include "common/command_cases.h"
 
 namespace seqtest {
 namespace {
@@ -25,18 +26,10 @@ struct Out {
   ViChar more[256] = "keep";
 };
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 constexpr ViStatus kInstrument = QUENRIX_ERROR_INSTRUMENT_STATUS;
 
@@ -398,6 +391,11 @@ std::vector<CommandCase> ListCases() {
       {"ConfigureSequencerListSignalUnchecked",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 3, Str("Sig1")); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 3,'Sig1'"}, kInstrument},
+      // A quote inside the name is doubled, so the instrument reads the name
+      // whole instead of a string that ends early and a command that runs on.
+      {"ConfigureSequencerListSignalQuoteInside",
+       [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListSignal(vi, 1, 0, Str("it's.wv")); },
+       {"SOUR:MOLV:GEN1:SEQ:LIST:SIGN 0,'it''s.wv'"}, kInstrument},
       {"ConfigureSequencerListFrequency",
        [](ViSession vi, Out &) { return quenrix_ConfigureSequencerListFrequency(vi, 1, 0, 1.5e9); },
        {"SOUR:MOLV:GEN1:SEQ:LIST:FREQ 0,1500000000"}},
@@ -533,21 +531,116 @@ std::vector<CommandCase> ListCases() {
 }
 #undef AFTER_ON
 
-class SequencerCommands : public SequencerReady, public ::testing::WithParamInterface<CommandCase> {};
+class SequencerCommands : public CommandRows<SequencerReady, Out> {};
 
-TEST_P(SequencerCommands, SendTheCommandsAndReturn) {
-  const CommandCase &c = GetParam();
-  Out out;
-  EXPECT_EQ(c.call(vi_, out), c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
+TEST_P(SequencerCommands, SendTheCommandsAndReturn) { RunRow(); }
+
+INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()), RowName());
+INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()), RowName());
+
+// ---------------------------------------------------------------------------
+// Every readable attribute of the sequencer through the generic getters: the
+// instrument answers each query its row sends, in a form the row reads.
+// ---------------------------------------------------------------------------
+enum class Read { Int, Real, Bool, Text };
+
+struct ReadCase {
+  const char *name;
+  ViAttr id;
+  Read type;
+  const char *command;
+  const char *selector = "i1";
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<ReadCase> ReadCases() {
+  return {
+      {"ZiziConnector", QUENRIX_ATTR_SEQUENCER_ZIZI_CONNECTOR, Read::Int, "SOUR:MOLV:GEN1:SEQ:RFS:ZIZI:CSET?"},
+      {"Repetition", QUENRIX_ATTR_SEQUENCE_REPETITION, Read::Int, "SOUR:MOLV:GEN1:SEQ:REP?"},
+      {"State", QUENRIX_ATTR_SEQUENCER_STATE, Read::Bool, "SOUR:MOLV:GEN1:SEQ:STAT?"},
+      {"QueryState", QUENRIX_ATTR_QUERY_SEQUENCER_STATE, Read::Int, "SOUR:MOLV:GEN1:SEQ:STAT?"},
+      {"Signal", QUENRIX_ATTR_SEQUENCER_SIGNAL, Read::Bool, "SOUR:MOLV:GEN1:SEQ:SIGN?"},
+      {"Index", QUENRIX_ATTR_SEQUENCER_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:CENT?"},
+      {"UsedOptions", QUENRIX_ATTR_SEQUENCER_USED_OPTIONS, Read::Text, "SOUR:MOLV:GEN1:SEQ:UOPT?"},
+      {"PoolValid", QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_VALID, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:VAL?"},
+      {"PoolDownloaded", QUENRIX_ATTR_SEQUENCER_ARB_FILE_POOL_DOWNLOADED, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:APO:LOAD?"},
+      {"RamRequired", QUENRIX_ATTR_SEQUENCER_ARB_RAM_REQUIRED, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:RREQ?"},
+      {"RamTotal", QUENRIX_ATTR_SEQUENCER_RAM_TOTAL, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:RTOT?"},
+      {"MaximumIndex", QUENRIX_ATTR_SEQUENCER_MAXIMUM_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:APO:MIND?"},
+      {"MeasurementForTriggering", QUENRIX_ATTR_SEQUENCER_MEASUREMENT_FOR_TRIGGERING, Read::Text,
+       "TRIG:MOLV:GEN1:SEQ:ISM:SOUR?"},
+      {"SourceForTriggering", QUENRIX_ATTR_SEQUENCER_SOURCE_FOR_TRIGGERING, Read::Text,
+       "TRIG:MOLV:GEN1:SEQ:ISTR:SOUR?"},
+      {"TriggerTimeout", QUENRIX_ATTR_SEQUENCER_TRIGGER_TIMEOUT, Read::Real, "TRIG:MOLV:GEN1:SEQ:TOUT?"},
+      {"RestartMarkerDelay", QUENRIX_ATTR_SEQUENCER_RESTART_MARKER_DELAY, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:RMAR:DEL?"},
+      {"WaveformMarkerDelay", QUENRIX_ATTR_SEQUENCER_WAVEFORM_MARKER_DELAY, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:WMAR3:DEL?", "i1,WM3"},
+      {"ListCurrentIndex", QUENRIX_ATTR_SEQUENCER_LIST_CURRENT_INDEX, Read::Int, "SOUR:MOLV:GEN1:SEQ:LIST:IND?"},
+      {"ListEntryMaxIndex", QUENRIX_ATTR_SEQUENCER_LIST_ENTRY_MAX_INDEX, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:LIST:MIND?"},
+      {"FillStartIndex", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_START_INDEX, Read::Int,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:SIND?"},
+      {"FillRange", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_RANGE, Read::Int, "SOUR:MOLV:GEN1:SEQ:LIST:FILL:RANG?"},
+      {"FillFrequencyKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:KEEP?"},
+      {"FillFrequencyStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:SVAL?"},
+      {"FillFrequencyIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_FREQUENCY_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:FREQ:INCR?"},
+      {"FillGainStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:SVAL?"},
+      {"FillGainIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:INCR?"},
+      {"FillGainKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_DIGITAL_GAIN_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:DGA:KEEP?"},
+      {"FillLevelKeep", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_KEEP, Read::Bool,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:KEEP?"},
+      {"FillLevelStart", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_START_VALUE, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:SVAL?"},
+      {"FillLevelIncrement", QUENRIX_ATTR_SEQUENCER_LIST_FILLING_LEVEL_INCREMENT, Read::Real,
+       "SOUR:MOLV:GEN1:SEQ:LIST:FILL:LRMS:INCR?"},
+  };
 }
 
-INSTANTIATE_TEST_SUITE_P(Control, SequencerCommands, ::testing::ValuesIn(ControlCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Pool, SequencerCommands, ::testing::ValuesIn(PoolCases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(List, SequencerCommands, ::testing::ValuesIn(ListCases()),
+class SequencerReadBack : public SequencerReady, public ::testing::WithParamInterface<ReadCase> {
+ protected:
+  void SetUp() override {
+    SequencerReady::SetUp();
+    ASSERT_EQ(quenrix_ConfigureAutoSystemErrQuery(vi_, VI_TRUE), 0);
+    qxemu::ClearLog(emu_);
+  }
+};
+
+TEST_P(SequencerReadBack, TheInstrumentAnswersTheRowsQuery) {
+  const ReadCase &c = GetParam();
+  ViInt32 number = 0;
+  ViReal64 real = 0;
+  ViBoolean flag = VI_FALSE;
+  ViChar text[256] = "";
+  ViStatus status = 0;
+  switch (c.type) {
+    case Read::Int:
+      status = quenrix_GetAttributeViInt32(vi_, Str(c.selector), c.id, &number);
+      break;
+    case Read::Real:
+      status = quenrix_GetAttributeViReal64(vi_, Str(c.selector), c.id, &real);
+      break;
+    case Read::Bool:
+      status = quenrix_GetAttributeViBoolean(vi_, Str(c.selector), c.id, &flag);
+      break;
+    case Read::Text:
+      status = quenrix_GetAttributeViString(vi_, Str(c.selector), c.id, sizeof text, text);
+      break;
+  }
+  EXPECT_EQ(status, 0) << GetError(vi_).text;
+  EXPECT_EQ(Commands(), std::vector<std::string>{c.command});
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, SequencerReadBack, ::testing::ValuesIn(ReadCases()),
                          [](const auto &info) { return qxtest::TestName(info.param.name); });
 
 // ---------------------------------------------------------------------------

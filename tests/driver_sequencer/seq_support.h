@@ -5,13 +5,15 @@
 #ifndef QUENRIX_TESTS_DRIVER_SEQUENCER_SEQ_SUPPORT_H
 #define QUENRIX_TESTS_DRIVER_SEQUENCER_SEQ_SUPPORT_H
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/area_session.h"
-#include "common/host.h"
+#include "common/upload_session.h"
 #include "common/test_names.h"
 #include "emulator/waveform_file.h"
 #include "emulator/waveform_synth.h"
@@ -47,39 +49,17 @@ inline std::string WaveFile(const Wave &w) {
   return qxwave::ToneFile(w.clockRateHz, w.samples, w.tones, text, &problem);
 }
 
-inline qxwave::Header HeaderOf(const std::string &file) {
-  qxwave::Header header;
-  EXPECT_EQ(qxwave::ReadHeader(file, &header), qxwave::ReadError::None);
-  return header;
-}
-
 inline qxwave::Header WaveHeader(size_t k) { return HeaderOf(WaveFile(Waves()[k])); }
 
 // The emulator's ARB RAM, in samples.
 constexpr ViInt32 kRamSamples = 1 << 20;
 
-class SequencerSession : public AreaSession {
+class SequencerSession : public UploadSession {
  protected:
   void SetUp() override {
-    AreaSession::SetUp();
-    static int tests = 0;
-    dir_ = fs::temp_directory_path() / ("quenrix_seq_" + std::to_string(qxtest::ProcessId()) + "_" + std::to_string(++tests));
-    fs::create_directories(dir_);
+    UploadSession::SetUp();
     for (const Wave &w : Waves()) ASSERT_EQ(Upload(w.name, WaveFile(w)), 0) << GetError(vi_).text;
     qxemu::ClearLog(emu_);
-  }
-  void TearDown() override {
-    AreaSession::TearDown();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  // Puts `bytes` into the instrument's mass memory as `name` through a local file.
-  ViStatus Upload(const std::string &name, const std::string &bytes) {
-    const fs::path local = dir_ / "upload.bin";
-    std::ofstream(local, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return quenrix_WriteFromFileToInstrument(vi_, Str(local.string().c_str()), Str(name.c_str()));
   }
 
   // The pool of generator `g` holds the three files, downloaded.
@@ -95,8 +75,6 @@ class SequencerSession : public AreaSession {
         << command << ": " << GetError(vi_).text;
     return text.data();
   }
-
-  fs::path dir_;
 };
 
 // Generator 1 with the pool downloaded and three entries: entry k plays file

@@ -6,20 +6,12 @@
 
 #include "common/test_names.h"
 #include "driver_spectrum/spectrum_support.h"
+#include "common/command_cases.h"
 
 namespace spectest {
 namespace {
 
-struct CheckCase {
-  const char *name;
-  ViStatus (*call)(ViSession, Out &);
-  ViInt32 position;
-  const char *displayName;
-  std::vector<std::string> sentBefore = {};
-  ViStatus status = 0;  // 0: any error status (the core's own range checks)
-};
-
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+using CheckCase = qxareatest::CheckCase<Out>;
 
 std::vector<CheckCase> Cases() {
   return {
@@ -198,23 +190,14 @@ class Refused : public SpectrumSession, public ::testing::WithParamInterface<Che
 TEST_P(Refused, ReportsThePositionAndName) {
   const CheckCase &c = GetParam();
   Out out;
-  const ViStatus status = c.call(vi_, out);
-  if (c.status != 0) {
-    EXPECT_EQ(status, c.status);
-  }
-  EXPECT_LT(status, 0);
-  const ErrorReport report = GetError(vi_);
-  const std::string expected = std::string("Error related to function parameter no. ") + std::to_string(c.position) +
-                               " - '" + c.displayName + "'.\n";
-  EXPECT_NE(report.text.find(expected), std::string::npos) << report.text;
+  ExpectRefusal(vi_, c.call(vi_, out), c.status, c.position, c.displayName, "\n");
   EXPECT_EQ(Commands(), c.sentBefore);
   EXPECT_EQ(out.count, kUntouched);
   EXPECT_EQ(out.x, kUnwritten);
   EXPECT_EQ(out.values[0], kUnwritten);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spectrum, Refused, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spectrum, Refused, ::testing::ValuesIn(Cases()), RowName());
 
 // The last span reports a failure without naming a parameter.
 TEST_F(SpectrumSession, LastSpanFailureCarriesNoParameter) {

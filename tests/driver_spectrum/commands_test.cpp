@@ -6,22 +6,15 @@
 
 #include "common/test_names.h"
 #include "driver_spectrum/spectrum_support.h"
+#include "common/command_cases.h"
 
 namespace spectest {
 namespace {
 
-using Call = ViStatus (*)(ViSession, Out &);
-using Check = void (*)(const Out &);
+using CommandCase = qxareatest::CommandCase<Out>;
+using Call = CommandCase::Call;
+using Check = CommandCase::Check;
 
-struct CommandCase {
-  const char *name;
-  Call call;
-  std::vector<std::string> commands;
-  ViStatus status = 0;
-  Check check = nullptr;
-};
-
-void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 // Results of a measurement that never ran: indicator 0 and NAV values.
 void NotMeasured(const Out &o) {
@@ -176,19 +169,11 @@ std::vector<CommandCase> Cases() {
   };
 }
 
-class Sent : public SpectrumSession, public ::testing::WithParamInterface<CommandCase> {};
+class Sent : public CommandRows<SpectrumSession, Out> {};
 
-TEST_P(Sent, ExactlyTheseCommands) {
-  const CommandCase &c = GetParam();
-  Out out;
-  const ViStatus status = c.call(vi_, out);
-  EXPECT_EQ(status, c.status) << GetError(vi_).text;
-  EXPECT_EQ(Commands(), c.commands);
-  if (c.check) c.check(out);
-}
+TEST_P(Sent, ExactlyTheseCommands) { RunRow(); }
 
-INSTANTIATE_TEST_SUITE_P(Spectrum, Sent, ::testing::ValuesIn(Cases()),
-                         [](const auto &info) { return qxtest::TestName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spectrum, Sent, ::testing::ValuesIn(Cases()), RowName());
 
 // ---------------------------------------------------------------------------
 // What the instrument holds afterwards, read back through the attributes

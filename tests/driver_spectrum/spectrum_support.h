@@ -14,8 +14,6 @@ using namespace qxareatest;
 
 // What every reader may write; each starts with a recognisable value.
 constexpr ViInt32 kUntouched = 99;
-constexpr ViReal64 kUnwritten = -999.0;
-constexpr ViReal64 kNotAvailable = 9.91e37;  // NAV as the driver reads it
 
 struct Out {
   ViInt32 reliability = kUntouched;
@@ -27,16 +25,10 @@ struct Out {
 
 class SpectrumSession : public AreaSession {
  protected:
-  // Generator 1 on, sending on RF1C where analyzer 1 listens.
-  void SendTone(double frequencyHz, double levelDbm) {
-    Send("SOUR:MOLV:GEN1:RFS:FREQ " + std::to_string(frequencyHz) + ";:SOUR:MOLV:GEN1:RFS:LEV " +
-         std::to_string(levelDbm) + ";:SOUR:MOLV:GEN1:STAT ON");
-  }
   // Two tones at -1 MHz and +1 MHz from `frequencyHz`, the first 3 dB above
   // the second, together at `levelDbm`.
   void SendDualTone(double frequencyHz, double levelDbm) {
-    Send("SOUR:MOLV:GEN1:BBM DTON;:SOUR:MOLV:GEN1:DTON:OFR1 -1E6;:SOUR:MOLV:GEN1:DTON:OFR2 1E6;"
-         ":SOUR:MOLV:GEN1:DTON:RAT 3");
+    SendDualToneSignal();
     SendTone(frequencyHz, levelDbm);
   }
   // Runs the measurement and waits for its end.

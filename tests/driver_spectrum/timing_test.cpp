@@ -13,22 +13,14 @@ namespace {
 
 constexpr int kOperationMs = 400;
 
-class Timing : public ::testing::Test {
+class Timing : public AreaSession {
  protected:
   void SetUp() override {
-    qxemu::Options options;
-    options.vxiCorePort = -1;
+    qxemu::Options options = EmulatorOptions();
     options.operationMs = kOperationMs;
-    std::string error;
-    emu_ = qxemu::Start(options, &error);
-    ASSERT_NE(emu_, nullptr) << error;
-    const std::string resource = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(emu_)) + "::SOCKET";
-    ASSERT_EQ(quenrix_InitWithOptions(Str(resource.c_str()), VI_FALSE, VI_FALSE, Str(""), &vi_), 0);
+    OpenWith(options, "");
+    if (HasFatalFailure()) return;
     ASSERT_EQ(quenrix_SetVISATimeout(vi_, 5000), 0);
-  }
-  void TearDown() override {
-    quenrix_close(vi_);
-    qxemu::Stop(emu_);
   }
   ViInt32 MainState() {
     ViInt32 main = -1, sync = -1, resources = -1;
@@ -41,9 +33,6 @@ class Timing : public ::testing::Test {
   static double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-
-  qxemu::Emulator *emu_ = nullptr;
-  ViSession vi_ = 0;
 };
 
 TEST_F(Timing, FetchDuringTheMeasurementWaitsForItsEnd) {

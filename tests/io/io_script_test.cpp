@@ -385,7 +385,9 @@ TEST_P(ScriptTest, BlockCutShort) {
       {"lying length", {{"#15hel", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
       {"header cut", {{"#51", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
       {"hash only", {{"#", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
-      {"claims far more than sent", {{"#9900000000abc", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
+      {"claims more than sent", {{"#9100000000abc", true}}, socket ? VI_ERROR_TMO : VK_ERROR_UNEXPECTED_RESPONSE},
+      // More than a response may hold in memory: refused before any of it is read.
+      {"claims more than the bound", {{"#9900000000abc", true}}, VK_ERROR_LENGTH_EXCEEDED},
       {"dropped mid-block", {{"#210abc", false}, {"", false, VI_ERROR_CONN_LOST}}, VI_ERROR_CONN_LOST},
   };
   for (const Row &row : rows) {

@@ -1,0 +1,76 @@
+// Helpers of the stress tests: threads that share one session and a close
+// that races them. These tests also run under ThreadSanitizer in CI, so they
+// stay short and touch only the library's public calls.
+#ifndef QUENRIX_TESTS_STRESS_STRESS_SUPPORT_H
+#define QUENRIX_TESTS_STRESS_STRESS_SUPPORT_H
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/api_support.h"
+#include "platform/trace.h"
+
+namespace stresstest {
+
+constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFC1190);
+constexpr int kThreads = 8;
+
+// Starts `count` threads running body(index) and joins them all when it goes.
+class Threads {
+ public:
+  template <class Body>
+  Threads(int count, Body body) {
+    for (int i = 0; i < count; ++i) threads_.emplace_back([body, i] { body(i); });
+  }
+  ~Threads() { Join(); }
+  void Join() {
+    for (std::thread &t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+};
+
+// The trace's lines while it lives (a callback sink of the trace).
+class TraceLines {
+ public:
+  TraceLines() { qxtrace::SetCallback(&TraceLines::Take, this); }
+  ~TraceLines() { qxtrace::SetCallback(nullptr, nullptr); }
+  TraceLines(const TraceLines &) = delete;
+  TraceLines &operator=(const TraceLines &) = delete;
+  bool Has(const std::string &part) {
+    std::scoped_lock guard(lock_);
+    for (const std::string &line : lines_)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+ private:
+  static void Take(void *self, uint32_t, const char *line) {
+    auto *lines = static_cast<TraceLines *>(self);
+    std::scoped_lock guard(lines->lock_);
+    lines->lines_.emplace_back(line);
+  }
+  std::mutex lock_;
+  std::vector<std::string> lines_;
+};
+
+// Spins (yielding) until `flag` holds.
+inline void WaitFor(const std::atomic<bool> &flag) {
+  while (!flag.load()) std::this_thread::yield();
+}
+
+// Until `count` calls have started after `start`, so that a close meets
+// calls in progress rather than threads that have not begun.
+inline void WaitForCalls(const std::atomic<int> &calls, int count) {
+  while (calls.load() < count) std::this_thread::yield();
+}
+
+}  // namespace stresstest
+
+#endif  // QUENRIX_TESTS_STRESS_STRESS_SUPPORT_H
