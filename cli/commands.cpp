@@ -1,14 +1,11 @@
 // idn, scpi (and its interactive shell) and errors.
-#include <editline/readline.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/line_input.h"
 
 namespace qxcli {
 namespace {
@@ -75,11 +72,6 @@ int Exchange(const Session &session, std::string command) {
   return kExitFailed;
 }
 
-std::string HistoryFile() {
-  const char *home = std::getenv("HOME");
-  return home != nullptr && *home != '\0' ? std::string(home) + "/.quenrix_history" : std::string();
-}
-
 bool IsExit(const std::string &line) { return line == "exit" || line == "quit" || line == "q"; }
 
 }  // namespace
@@ -118,33 +110,20 @@ int RunScpi(const SessionOptions &options, const std::vector<std::string> &comma
 
 // An interactive shell: each line goes to the instrument as `scpi` sends it;
 // a failure is told and the shell goes on. Line editing and history on a
-// terminal (libedit); from a pipe, the lines are read without a prompt.
+// terminal; from a pipe, the lines are read without a prompt.
 int RunShell(const SessionOptions &options) {
   Session session(options);
-  const bool terminal = isatty(STDIN_FILENO) != 0;
-  const std::string history = terminal ? HistoryFile() : std::string();
-  if (terminal) {
-    using_history();
-    if (!history.empty()) read_history(history.c_str());
-    std::printf("Connected to %s. Commands go to the instrument; 'exit' or Ctrl-D ends.\n", options.resource.c_str());
-  }
+  const bool terminal = IsTerminal(stdin);
+  if (terminal)
+    std::printf("Connected to %s. Commands go to the instrument; 'exit' or %s ends.\n", options.resource.c_str(),
+                kEndOfInputKeys);
+  LineInput input(terminal);
   int code = kExitOk;
-  for (;;) {
-    char *raw = terminal ? readline("quenrix> ") : nullptr;
-    std::string line;
-    if (terminal) {
-      if (raw == nullptr) break;
-      line = raw;
-      std::free(raw);
-    } else {
-      char buffer[65536];
-      if (std::fgets(buffer, sizeof buffer, stdin) == nullptr) break;
-      line = buffer;
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  for (std::string line; input.Next(&line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.empty()) continue;
     if (IsExit(line)) break;
-    if (terminal) add_history(line.c_str());
+    input.Remember(line);
     try {
       if (Exchange(session, line) != kExitOk) code = kExitFailed;
     } catch (const DriverError &e) {
@@ -153,7 +132,6 @@ int RunShell(const SessionOptions &options) {
     }
     std::fflush(stdout);
   }
-  if (terminal && !history.empty()) write_history(history.c_str());
   return code;
 }
 

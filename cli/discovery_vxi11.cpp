@@ -2,15 +2,7 @@
 // (RFC 1833, program 100000 version 2) asking for the VXI-11 core channel
 // over TCP, sent as a UDP datagram; every instrument that serves VXI-11
 // answers with the port, and the answer's sender is its address.
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
-#include <cstring>
 #include <random>
 #include <set>
 
@@ -24,39 +16,14 @@ namespace {
 
 constexpr size_t kMaxDatagram = 9000;
 
-// The IPv4 broadcast address of every interface that is up and can broadcast.
-std::vector<in_addr> InterfaceBroadcasts() {
-  std::vector<in_addr> out;
-  ifaddrs *list = nullptr;
-  if (getifaddrs(&list) != 0) return out;
-  for (const ifaddrs *i = list; i != nullptr; i = i->ifa_next) {
-    const bool up = (i->ifa_flags & IFF_UP) != 0 && (i->ifa_flags & IFF_BROADCAST) != 0;
-    if (!up || i->ifa_broadaddr == nullptr || i->ifa_broadaddr->sa_family != AF_INET) continue;
-    out.push_back(reinterpret_cast<const sockaddr_in *>(i->ifa_broadaddr)->sin_addr);
-  }
-  freeifaddrs(list);
-  return out;
-}
+// Room for the broadcast addresses of every interface a host has.
+constexpr int kMaxInterfaces = 64;
 
-bool Resolve(const std::string &text, in_addr *address) {
-  if (inet_pton(AF_INET, text.c_str(), address) == 1) return true;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo *list = nullptr;
-  if (getaddrinfo(text.c_str(), nullptr, &hints, &list) != 0 || list == nullptr) return false;
-  *address = reinterpret_cast<const sockaddr_in *>(list->ai_addr)->sin_addr;
-  freeaddrinfo(list);
-  return true;
-}
-
-qxplat::DatagramPeer PeerOf(in_addr address, int port) {
+qxplat::DatagramPeer PeerOf(uint32_t address, int port) {
+  char text[qxplat::kIPv4TextSize];
+  qxplat::FormatIPv4(address, text);
   qxplat::DatagramPeer peer;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(port));
-  to.sin_addr = address;
-  std::memcpy(peer.address, &to, sizeof to);
-  peer.size = sizeof to;
+  qxplat::DatagramPeerOf(text, port, &peer);
   return peer;
 }
 
@@ -83,16 +50,19 @@ uint32_t PortOfReply(const char *data, size_t size, uint32_t xid) {
 }  // namespace
 
 bool DiscoverVxi11(const DiscoveryOptions &options, std::vector<Found> *found, std::string *error) {
-  std::vector<in_addr> targets;
+  std::vector<uint32_t> targets;
   for (const std::string &text : options.addresses) {
-    in_addr address{};
-    if (!Resolve(text, &address)) {
+    uint32_t address = 0;
+    if (!qxplat::ResolveIPv4(text.c_str(), &address)) {
       *error = "cannot resolve " + text;
       return false;
     }
     targets.push_back(address);
   }
-  if (options.addresses.empty()) targets = InterfaceBroadcasts();
+  if (options.addresses.empty()) {
+    targets.resize(kMaxInterfaces);
+    targets.resize(static_cast<size_t>(qxplat::IPv4Broadcasts(targets.data(), kMaxInterfaces)));
+  }
   if (targets.empty()) {
     *error = "no interface that is up can broadcast (give --address)";
     return false;
@@ -103,12 +73,11 @@ bool DiscoverVxi11(const DiscoveryOptions &options, std::vector<Found> *found, s
     *error = "no UDP socket could be opened";
     return false;
   }
-  const int on = 1;
-  setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  qxplat::SetBroadcast(socket, true);
   const uint32_t xid = std::random_device{}();
   const std::string call = GetPortCall(xid);
   bool sent = false;
-  for (const in_addr &target : targets)
+  for (const uint32_t target : targets)
     sent |= qxplat::UdpSendTo(socket, call.data(), call.size(), PeerOf(target, options.portmapperPort)) ==
             qxplat::NetResult::Ok;
   if (!sent) {
@@ -126,12 +95,10 @@ bool DiscoverVxi11(const DiscoveryOptions &options, std::vector<Found> *found, s
     if (qxplat::UdpRecvNow(socket, buffer.data(), buffer.size(), &got, &from) != qxplat::NetResult::Ok || got == 0)
       continue;
     const uint32_t port = PortOfReply(buffer.data(), got, xid);
-    if (port == 0 || from.size < sizeof(sockaddr_in)) continue;
-    sockaddr_in sender;
-    std::memcpy(&sender, from.address, sizeof sender);
-    if (sender.sin_family != AF_INET) continue;
-    char text[INET_ADDRSTRLEN] = "";
-    inet_ntop(AF_INET, &sender.sin_addr, text, sizeof text);
+    uint32_t sender = 0;
+    if (port == 0 || !qxplat::DatagramPeerIPv4(from, &sender)) continue;
+    char text[qxplat::kIPv4TextSize];
+    qxplat::FormatIPv4(sender, text);
     if (!seen.insert(text).second) continue;
     found->push_back({"TCPIP::" + std::string(text) + "::INSTR", text, static_cast<int>(port), "vxi11", ""});
   }

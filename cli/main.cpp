@@ -44,6 +44,9 @@ int Run(const std::function<int()> &command) {
 int main(int argc, char **argv) {
   CLI::App app{"quenrix: talk to ZRM-family radio testers through the quenrix driver."};
   app.require_subcommand(1);
+  // The same options on every host: on Windows, CLI11 would otherwise read
+  // "/x" as an option, and a path such as /data/file.bin could not be given.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", "quenrix " QUENRIX_CLI_VERSION);
   app.footer("Exit status: 0 success, 1 instrument or driver error, 2 usage error.\n");
 

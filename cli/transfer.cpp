@@ -5,8 +5,6 @@
 // The driver copies a file in one call. The bar follows that call through
 // the I/O trace, whose lines say how many bytes each write sent and each
 // read received; if those lines ever say less, the bar only moves less.
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +17,7 @@
 #include <thread>
 
 #include "cli/cli.h"
+#include "cli/line_input.h"
 
 namespace qxcli {
 namespace {
@@ -109,7 +108,7 @@ void Draw(const Progress &p, const std::string &name) {
 // Runs the copy; draws the bar every tenth of a second meanwhile when stderr is a terminal.
 template <typename Copy>
 ViStatus WithProgress(const SessionOptions &options, Progress &progress, const std::string &name, Copy &&copy) {
-  const bool bar = isatty(STDERR_FILENO) != 0;
+  const bool bar = IsTerminal(stderr);
   if (!bar) return copy();
   progress.echo = options.trace;
   quenrix_SetTraceCallback(OnTrace, &progress);

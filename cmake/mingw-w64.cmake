@@ -1,4 +1,4 @@
-# Cross build of the driver library for 64-bit Windows with Debian's mingw-w64
+# Cross build for 64-bit Windows with Debian's mingw-w64
 # (posix thread model, for std::mutex and std::thread).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -9,3 +9,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Test programs of a cross build run under wine (ctest prefixes them with
+# it), unless another runner is given.
+find_program(QUENRIX_WINE NAMES wine wine64)
+if(QUENRIX_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENRIX_WINE})
+endif()

@@ -17,7 +17,8 @@ if(QUENRIX_BUILD_TESTS AND QUENRIX_PYTHON)
            COMMAND ${QUENRIX_PYTHON} ${CMAKE_SOURCE_DIR}/python/tools/gen_signatures.py
                    --header ${CMAKE_SOURCE_DIR}/include/quenrix.h --check ${CMAKE_SOURCE_DIR}/python/quenrix/_signatures.py)
   # A sanitized library cannot be loaded into an interpreter built without the sanitizer.
-  if(NOT QUENRIX_SANITIZE AND NOT QUENRIX_BUILD_FUZZ)
+  # Nor can a Linux interpreter load the DLL of a cross build.
+  if(NOT QUENRIX_SANITIZE AND NOT QUENRIX_BUILD_FUZZ AND NOT CMAKE_CROSSCOMPILING)
     add_test(NAME python_tests COMMAND ${QUENRIX_PYTHON} ${CMAKE_SOURCE_DIR}/python/tools/run_pytest.py)
     set_tests_properties(python_tests PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
       ENVIRONMENT "QUENRIX_LIBRARY=$<TARGET_FILE:quenrix_64>;QUENRIX_EMULATOR_LIBRARY=$<TARGET_FILE:quenrix_emulator_embedded>;PYTHONDONTWRITEBYTECODE=1")

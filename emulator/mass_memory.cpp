@@ -1,11 +1,9 @@
 #include "emulator/mass_memory.h"
 #include "emulator/scpi_errors.h"
 
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/folder.h"
+
+#include <array>
 
 namespace qxemu {
 namespace {
@@ -25,29 +23,63 @@ std::vector<std::string> Components(std::string_view name) {
     return parts;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    void Reset(int fd) { if (fd_ >= 0) ::close(fd_); fd_ = fd; }
-    int Get() const { return fd_; }
+// Control characters, other separators and ':' (drive letters, alternate
+// data streams) are refused anywhere in a name.
+bool CharacterAllowed(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u != 0x7f && c != '\\' && c != ':';
+}
 
-private:
-    int fd_;
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Case-insensitive in ASCII, whatever the process locale.
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+// Windows opens a device for these, whatever follows the first dot and
+// however they are spelt: "nul", "CON.txt", "com1 .log". The digits 1..3
+// may also be written as superscripts.
+bool IsDeviceName(std::string_view component) {
+    std::string_view stem = component.substr(0, component.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    constexpr std::array<std::string_view, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view device : kDevices)
+        if (SameLetters(stem, device)) return true;
+    if (stem.size() < 4 || !(SameLetters(stem.substr(0, 3), "COM") || SameLetters(stem.substr(0, 3), "LPT")))
+        return false;
+    const std::string_view number = stem.substr(3);
+    constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+    for (std::string_view digit : kSuperscripts)
+        if (number == digit) return true;
+    return number.size() == 1 && number[0] >= '0' && number[0] <= '9';
+}
+
+// A device name is refused on every host, so that a name stored on one can
+// be stored on any.
+bool ComponentAllowed(std::string_view part) {
+    return !part.empty() && part != "." && part != ".." && !IsDeviceName(part);
+}
+
+struct FolderError {
+    qxplat::FolderResult result;
+    int error;
+};
+constexpr FolderError kFolderErrors[] = {
+    {qxplat::FolderResult::Ok, 0},
+    {qxplat::FolderResult::NotFound, kScpiFileNameNotFound},
+    {qxplat::FolderResult::Refused, kScpiFileNameError},
+    {qxplat::FolderResult::Full, kScpiMediaFull},
+    {qxplat::FolderResult::StorageError, kScpiMassStorageError},
 };
 
-// Opens the directory that holds the name's last component, walking down
-// from the storage folder without following links. -1 when it cannot.
-int OpenParent(const std::string &folder, const std::vector<std::string> &parts) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
-        int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    return fd;
+int ErrorOf(qxplat::FolderResult result) {
+    for (const FolderError &row : kFolderErrors)
+        if (row.result == result) return row.error;
+    return kScpiMassStorageError;
 }
 
 }  // namespace
@@ -55,12 +87,10 @@ int OpenParent(const std::string &folder, const std::vector<std::string> &parts)
 bool MassMemory::NameAllowed(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
     if (name.front() == '/' || name.back() == '/') return false;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '\\' || c == ':') return false;  // no drive letters or other separators
-    }
+    for (char c : name)
+        if (!CharacterAllowed(c)) return false;
     for (const std::string &part : Components(name))
-        if (part.empty() || part == "." || part == "..") return false;
+        if (!ComponentAllowed(part)) return false;
     return true;
 }
 
@@ -75,21 +105,7 @@ int MassMemory::Write(std::string_view name, std::string data) {
         else it->second = std::move(data);
         return 0;
     }
-    std::vector<std::string> parts = Components(name);
-    Fd dir(OpenParent(folder_, parts));
-    if (dir.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
-    Fd file(::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file.Get() < 0) return errno == ELOOP ? kScpiFileNameError : kScpiMassStorageError;
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kScpiFileNameError;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(file.Get(), data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return kScpiMediaFull;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
+    return ErrorOf(qxplat::WriteInFolder(folder_, Components(name), data));
 }
 
 int MassMemory::Read(std::string_view name, std::string *data) const {
@@ -100,39 +116,13 @@ int MassMemory::Read(std::string_view name, std::string *data) const {
         *data = it->second;
         return 0;
     }
-    std::vector<std::string> parts = Components(name);
-    Fd dir(OpenParent(folder_, parts));
-    if (dir.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
-    Fd file(::openat(dir.Get(), parts.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (file.Get() < 0) return errno == ENOENT ? kScpiFileNameNotFound : kScpiFileNameError;
-    struct stat st {};
-    if (::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return kScpiFileNameError;
-    data->clear();
-    data->reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(file.Get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return kScpiMassStorageError;
-        if (n == 0) break;
-        data->append(buf, static_cast<size_t>(n));
-    }
-    return 0;
+    return ErrorOf(qxplat::ReadInFolder(folder_, Components(name), data));
 }
 
 std::vector<std::string> MassMemory::Names() const {
+    if (!folder_.empty()) return qxplat::ListFolder(folder_);
     std::vector<std::string> names;
-    if (folder_.empty()) {
-        for (const auto &entry : files_) names.push_back(entry.first);
-        return names;
-    }
-    DIR *dir = ::opendir(folder_.c_str());
-    if (dir == nullptr) return names;
-    while (dirent *e = ::readdir(dir)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(dir);
+    for (const auto &entry : files_) names.push_back(entry.first);
     return names;
 }
 

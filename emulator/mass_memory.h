@@ -1,8 +1,10 @@
 // The instrument's mass memory. A file name is data from the wire, never a
 // host path: names are relative, without "." or ".." components, and with a
-// storage folder they resolve strictly inside it (no symbolic link is
-// followed on the way). Without a folder the files live in memory, all of
-// them together within a set size, as on an instrument's own drive.
+// storage folder they resolve strictly inside it (no link of any kind is
+// followed on the way). The names allowed are the same on every host: none
+// that Windows would read as a device, a drive or a stream. Without a folder
+// the files live in memory, all of them together within a set size, as on an
+// instrument's own drive.
 #pragma once
 
 #include <cstdint>

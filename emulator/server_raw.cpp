@@ -58,6 +58,9 @@ void RawServer::Serve(qxplat::SocketHandle socket, const std::atomic<bool> &stop
         if (r == qxplat::NetResult::Timeout) {
             // Silent, and nothing of its own running or on its way: a peer that
             // went away without closing, or one holding a slot for nothing.
+            // Looked at under the send lock: a response the writer has taken
+            // from the device is on its way until its send ends (and touches).
+            std::lock_guard<std::mutex> lock(sendMu);
             if (idle.Expired() && device_.Idle(client) && !device_.HasOutput(client)) {
                 ServerNote("raw SCPI server: closed a connection idle for " + std::to_string(idleTimeoutMs_) + " ms");
                 break;

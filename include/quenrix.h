@@ -14,9 +14,13 @@
 
 #include "quenrix_vitypes.h"
 
+/* On Windows a program using the DLL imports the functions; one that links
+   the library's objects directly (its own tests do) defines QUENRIX_STATIC. */
 #if defined(_WIN32)
 #if defined(QUENRIX_BUILDING)
 #define QUENRIX_API __declspec(dllexport)
+#elif defined(QUENRIX_STATIC)
+#define QUENRIX_API
 #else
 #define QUENRIX_API __declspec(dllimport)
 #endif

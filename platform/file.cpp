@@ -105,6 +105,22 @@ bool MayWrite(const fs::path &target) {
   return true;
 }
 
+#ifdef _WIN32
+// Windows reads names such as NUL, CON or COM1 as devices in any folder, and
+// std::filesystem reports them as absent: the type of an opened handle tells
+// (opened without access, which reads or writes nothing).
+bool IsDevice(const fs::path &path) {
+  const HANDLE h = CreateFileW(path.wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+#else
+bool IsDevice(const fs::path &) { return false; }  // std::filesystem says what a POSIX path is
+#endif
+
 bool OpenDirectly(const char *path, bool append, FileWrite *w) {
   w->target = path;
   w->file = std::fopen(path, append ? "ab" : "wb");
@@ -124,7 +140,8 @@ bool BeginFileWrite(const char *path, bool append, FileWrite *w) {
     target = resolved;
   }
   const fs::file_type type = fs::status(target, ec).type();
-  if (type != fs::file_type::regular && type != fs::file_type::not_found) return OpenDirectly(path, append, w);
+  if ((type != fs::file_type::regular && type != fs::file_type::not_found) || IsDevice(target))
+    return OpenDirectly(path, append, w);
   w->targetExisted = type == fs::file_type::regular;
   if (w->targetExisted && !MayWrite(target)) return false;
   w->target = target.string();

@@ -1,7 +1,7 @@
 // Writing a local file so that a failure part-way leaves nothing half
 // written: the bytes go to a temporary file beside the target, which takes
 // the target's place (and its permissions) only once everything is written.
-// A target that is no regular file (a device such as /dev/null, a pipe) is
+// A target that is no regular file (a device such as /dev/null or NUL, a pipe) is
 // written directly, since it cannot be replaced.
 #ifndef QUENRIX_PLATFORM_FILE_H
 #define QUENRIX_PLATFORM_FILE_H

@@ -51,9 +51,13 @@ void EnsureStarted() {
     WSAStartup(MAKEWORD(2, 2), &data);
   });
 }
-void MakeNonBlocking(NativeSocket s) {
+// Non-blocking, and kept from the programs this process starts: Winsock
+// makes sockets inheritable, and a listener held by a child would keep its
+// port taken after we close it.
+void SetUpSocket(NativeSocket s) {
   u_long on = 1;
   ioctlsocket(s, FIONBIO, &on);
+  SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
 }
 #else
 using NativeSocket = int;
@@ -72,7 +76,8 @@ bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINPROGR
 bool IsConnectionGone(int e) { return e == ECONNRESET || e == EPIPE || e == ENOTCONN || e == ESHUTDOWN; }
 int PollSockets(PollFd *fds, unsigned long count, int timeoutMs) { return poll(fds, count, timeoutMs); }
 void EnsureStarted() {}
-void MakeNonBlocking(NativeSocket s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
+// Non-blocking (SOCK_CLOEXEC already keeps it from programs we start).
+void SetUpSocket(NativeSocket s) { fcntl(s, F_SETFL, fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
 #endif
 
 NativeSocket Native(SocketHandle s) { return static_cast<NativeSocket>(s); }
@@ -110,6 +115,24 @@ NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed 
 // The system's text of an error number, for notes.
 void ErrorText(int e, char *text, size_t size) {
 #ifdef _WIN32
+  // The reasons a connect fails for, in the words POSIX systems use, so that
+  // a trace reads the same on every host.
+  struct Reason {
+    int error;
+    const char *text;
+  };
+  static constexpr Reason kReasons[] = {
+      {WSAECONNREFUSED, "Connection refused"},     {WSAETIMEDOUT, "Connection timed out"},
+      {WSAEHOSTUNREACH, "No route to host"},       {WSAENETUNREACH, "Network is unreachable"},
+      {WSAECONNRESET, "Connection reset by peer"}, {WSAEADDRNOTAVAIL, "Cannot assign requested address"},
+      {WSAEACCES, "Permission denied"},
+  };
+  for (const Reason &r : kReasons) {
+    if (r.error == e) {
+      snprintf(text, size, "%s", r.text);
+      return;
+    }
+  }
   snprintf(text, size, "socket error %d", e);
 #else
   snprintf(text, size, "%s", std::strerror(e));
@@ -136,7 +159,7 @@ NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out, in
     *error = LastError();
     return NetResult::Error;
   }
-  MakeNonBlocking(s);
+  SetUpSocket(s);
   SocketHandle handle = static_cast<SocketHandle>(s);
   NetResult result = NetResult::Ok;
   if (connect(s, ai->ai_addr, static_cast<int>(ai->ai_addrlen)) != 0) {
@@ -156,15 +179,17 @@ NetResult ConnectOne(const addrinfo *ai, int64_t deadline, SocketHandle *out, in
       timeval tv{ms / 1000, (ms % 1000) * 1000};
       const int n = select(0, nullptr, &writable, &failed, ms < 0 ? nullptr : &tv);
       if (n == 0) result = NetResult::Timeout;
-      else if (n < 0 || FD_ISSET(s, &failed)) result = NetResult::Refused;
+      else if (n < 0) result = NetResult::Refused;
+      const bool failedConnect = n > 0 && FD_ISSET(s, &failed);  // its reason is in SO_ERROR, as below
 #else
       result = WaitFor(handle, POLLOUT, deadline);
+      const bool failedConnect = false;
 #endif
       if (result == NetResult::Ok) {
         int soError = 0;
         socklen_t len = sizeof soError;
         getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len);
-        if (soError != 0) {
+        if (soError != 0 || failedConnect) {
           *error = soError;
           result = NetResult::Refused;
         }
@@ -241,6 +266,7 @@ NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle 
   NetResult result = NetResult::Error;
   NativeSocket s = socket(list->ai_family, list->ai_socktype | kSocketFlags, list->ai_protocol);
   if (Made(s)) {
+    SetUpSocket(s);
     AllowQuickRebind(s);
     if (bind(s, list->ai_addr, static_cast<int>(list->ai_addrlen)) == 0 &&
         (type != SOCK_STREAM || listen(s, kBacklog) == 0)) {
@@ -249,7 +275,6 @@ NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle 
       getsockname(s, reinterpret_cast<sockaddr *>(&local), &len);
       *port = local.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port)
                                           : ntohs(reinterpret_cast<sockaddr_in *>(&local)->sin_port);
-      MakeNonBlocking(s);
       *out = static_cast<SocketHandle>(s);
       result = NetResult::Ok;
     } else {
@@ -315,6 +340,25 @@ NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const Datagra
   return n == length ? NetResult::Ok : NetResult::Error;
 }
 
+NetResult DatagramPeerOf(const char *numericHost, int port, DatagramPeer *out) {
+  EnsureStarted();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_DGRAM;
+  hints.ai_flags = AI_NUMERICHOST;
+  char service[16];
+  snprintf(service, sizeof service, "%d", port);
+  addrinfo *list = nullptr;
+  if (getaddrinfo(numericHost, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  const bool fits = list->ai_addrlen <= sizeof out->address;
+  if (fits) {
+    std::memcpy(out->address, list->ai_addr, list->ai_addrlen);
+    out->size = static_cast<uint32_t>(list->ai_addrlen);
+  }
+  freeaddrinfo(list);
+  return fits ? NetResult::Ok : NetResult::Error;
+}
+
 NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
 #ifdef _WIN32
   NativeSocket s = accept(Native(listener), nullptr, nullptr);
@@ -322,7 +366,7 @@ NetResult TcpAccept(SocketHandle listener, SocketHandle *out) {
   NativeSocket s = accept4(Native(listener), nullptr, nullptr, SOCK_CLOEXEC);
 #endif
   if (!Made(s)) return WouldBlock(LastError()) ? NetResult::Timeout : NetResult::Error;
-  MakeNonBlocking(s);
+  SetUpSocket(s);
   *out = static_cast<SocketHandle>(s);
   return NetResult::Ok;
 }

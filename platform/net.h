@@ -75,6 +75,19 @@ struct DatagramPeer {
 // Receives one datagram waiting now (*got 0 when none); *from is its sender.
 NetResult UdpRecvNow(SocketHandle s, void *buffer, size_t size, size_t *got, DatagramPeer *from);
 NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const DatagramPeer &to);
+// The address of numericHost:port as a datagram peer (NotFound: no numeric address).
+NetResult DatagramPeerOf(const char *numericHost, int port, DatagramPeer *out);
+// The sender of a datagram as an IPv4 address in host order (false for another family).
+bool DatagramPeerIPv4(const DatagramPeer &peer, uint32_t *address);
+
+// Broadcast, for discovery: lets `s` send to broadcast addresses.
+bool SetBroadcast(SocketHandle s, bool on);
+// The IPv4 broadcast addresses (host order) of the interfaces that are up and
+// can broadcast, at most `max` of them; gives how many there are.
+int IPv4Broadcasts(uint32_t *out, int max);
+// The first IPv4 address (host order) of dotted text or a host name (the
+// system resolver's, not bounded in time).
+bool ResolveIPv4(const char *host, uint32_t *address);
 
 void SetNoDelay(SocketHandle s, bool on);
 void SetKeepAlive(SocketHandle s, bool on);

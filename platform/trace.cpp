@@ -177,7 +177,7 @@ bool SetFileSink(const char *target) {
         fileSink.fd = 2;
       } else {
 #ifdef _WIN32
-        fileSink.fd = _open(target, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, 0644);
+        fileSink.fd = _open(target, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY | _O_NOINHERIT, 0644);
 #else
         fileSink.fd = open(target, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 #endif

@@ -4,16 +4,28 @@
 #include <string>
 
 #include "api_support.h"
-#include "common/program_run.h"
+#include "common/run_program.h"
 
 namespace {
 
 using namespace qxtest;
 
-// Runs a program of the build tree with `arguments`, after the environment
-// assignments of `environment` ("NAME=value ...").
-ProgramRun RunExample(const std::string &arguments, const std::string &environment = "") {
-  return RunCommand(environment + " " + BuiltProgram(arguments));
+struct ProgramOutput {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+// Runs a program of the build tree with `arguments` (its name first), with
+// the "NAME=value ..." assignments of `environment` added.
+ProgramOutput RunExample(const std::string &arguments, const std::string &environment = "") {
+  std::vector<std::string> words = Words(arguments);
+  ProgramCall call;
+  call.program = BuiltProgram(words.front());
+  call.args.assign(words.begin() + 1, words.end());
+  call.env = Words(environment);
+  call.errorsToOut = true;
+  const qxtest::ProgramRun run = RunProgram(call);
+  return {run.code, run.out};
 }
 
 class Demo : public EmulatorTest {};
@@ -27,7 +39,7 @@ TEST_F(Demo, SwitchesTheRfOffWhenAStepFails) {
   refuse.errorCode = -221;
   refuse.text = "Settings conflict";
   qxemu::AddFault(emu_, refuse);
-  const ProgramRun run = RunExample("demo --resource " + SocketResource());
+  const ProgramOutput run = RunExample("demo --resource " + SocketResource());
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("quenrix_PwrMeasInit"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("RF output of generator 1 switched off."), std::string::npos) << run.output;
@@ -43,7 +55,7 @@ TEST_F(Demo, SwitchesTheRfOffWhenAStepFails) {
 }
 
 TEST_F(Demo, SuccessfulRunEndsWithTheRfOff) {
-  const ProgramRun run = RunExample("demo --resource " + SocketResource());
+  const ProgramOutput run = RunExample("demo --resource " + SocketResource());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(ReceivedMessage("SOUR:MOLV:GEN1:STAT OFF")) << ::testing::PrintToString(Received());
 }
@@ -52,13 +64,13 @@ TEST_F(Demo, SuccessfulRunEndsWithTheRfOff) {
 // over VXI-11 when the environment names its port.
 TEST_F(Demo, PortmapperPortFromTheEnvironment) {
   const std::string port = std::to_string(qxemu::PortmapperPort(emu_));
-  const ProgramRun run = RunExample("identify TCPIP::127.0.0.1::INSTR", "QUENRIX_VXI11_PORTMAPPER_PORT=" + port);
+  const ProgramOutput run = RunExample("identify TCPIP::127.0.0.1::INSTR", "QUENRIX_VXI11_PORTMAPPER_PORT=" + port);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Identification:  Velmora,ZRM80"), std::string::npos) << run.output;
 }
 
 TEST(Examples, SimulationIsSaidSo) {
-  const ProgramRun run = RunExample("demo --simulate");
+  const ProgramOutput run = RunExample("demo --simulate");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("the values shown are the simulation's defaults, not measurements"), std::string::npos)
       << run.output;
@@ -67,11 +79,11 @@ TEST(Examples, SimulationIsSaidSo) {
 TEST(Examples, HelpPrintsUsage) {
   for (const char *program : {"demo --help", "identify --help"}) {
     SCOPED_TRACE(program);
-    const ProgramRun run = RunExample(program);
+    const ProgramOutput run = RunExample(program);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.rfind("usage: ", 0), 0u) << run.output;
   }
-  const ProgramRun run = RunExample("quenrix-emulator --no-such-option");
+  const ProgramOutput run = RunExample("quenrix-emulator --no-such-option");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("unknown option --no-such-option"), std::string::npos) << run.output;
 }

@@ -110,8 +110,9 @@ TEST_P(FileReplace, AFailedTransferLeavesTheFileAsItWas) {
 TEST_P(FileReplace, ACompleteTransferReplacesTheFileAndKeepsItsPermissions) {
   const std::string content = std::string(5000, 'n') + "\n#\r";
   Store("new.bin", content);
-  const fs::perms before = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  // Windows keeps no POSIX permission bits; there the replacement is checked alone.
 #ifndef _WIN32
+  const fs::perms before = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
   fs::permissions(target_, before);
 #endif
   ASSERT_EQ(Read("new.bin"), 0) << GetError(vi_).text;

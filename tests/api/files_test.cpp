@@ -1,5 +1,5 @@
 // File transfer through the instrument's mass memory, over each LAN transport.
-#include <unistd.h>
+#include "common/host.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +39,7 @@ class MassMemory : public EmulatorTest, public ::testing::WithParamInterface<Lan
  protected:
   void SetUp() override {
     EmulatorTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(::getpid()) + "_" + LanName(GetParam()));
+    dir_ = fs::temp_directory_path() / ("quenrix_files_" + std::to_string(qxtest::ProcessId()) + "_" + LanName(GetParam()));
     fs::create_directories(dir_);
     std::string resource = ResourceOf(GetParam());
     ASSERT_EQ(quenrix_init(Str(resource), VI_FALSE, VI_FALSE, &vi_), 0) << GetError(VI_NULL).text;

@@ -1,7 +1,5 @@
 // Numbers on the wire keep a decimal point whatever locale the host
 // application has set; the driver itself never changes the process locale.
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>

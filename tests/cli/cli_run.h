@@ -1,10 +1,7 @@
-// Runs the built command-line tool as a user's shell would: arguments,
-// optional standard input, extra environment; gives exit code, stdout and
-// stderr. Standard input and output are files, never a terminal.
+// Runs the built command-line tool as a user would: arguments written as for
+// a shell, optional standard input, extra environment; gives exit code,
+// stdout and stderr. Standard input and output are files, never a terminal.
 #pragma once
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,18 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "common/host.h"
+#include "common/run_program.h"
+
 namespace qxclitest {
 
 namespace fs = std::filesystem;
 
-inline std::string Program(const char *name) { return std::string(QUENRIX_BINARY_DIR) + "/" + name; }
-inline bool Built() { return fs::exists(Program("quenrix")); }
+using Result = qxtest::ProgramRun;
 
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
+inline std::string Program(const char *name) { return qxtest::BuiltProgram(name); }
+inline bool Built() { return fs::exists(Program("quenrix")); }
 
 inline std::string ReadAll(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,37 +31,30 @@ inline std::string ReadAll(const fs::path &path) {
 // A folder of its own per test process, removed at exit.
 inline const fs::path &Scratch() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("quenrix_cli_test_" + std::to_string(::getpid()));
+    fs::path d = fs::temp_directory_path() / ("quenrix_cli_test_" + std::to_string(qxtest::ProcessId()));
     fs::create_directories(d);
-    std::atexit([] { std::error_code ignored; fs::remove_all(fs::temp_directory_path() /
-                                                              ("quenrix_cli_test_" + std::to_string(::getpid())),
-                                                              ignored); });
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(fs::temp_directory_path() / ("quenrix_cli_test_" + std::to_string(qxtest::ProcessId())),
+                     ignored);
+    });
     return d;
   }();
   return dir;
 }
 
-// `shell` runs under sh -c with the files as its standard streams.
+#ifndef _WIN32
+// `shell` runs under sh -c with files as its standard streams (POSIX hosts:
+// what needs a shell is skipped on Windows).
 inline Result RunShell(const std::string &shell, const std::string &input = "") {
-  static int serial = 0;
-  const fs::path base = Scratch() / ("run" + std::to_string(++serial));
-  {
-    std::ofstream in(base.string() + ".in", std::ios::binary);
-    in << input;
-  }
-  const std::string command = "(" + shell + ") <" + base.string() + ".in >" + base.string() + ".out 2>" +
-                              base.string() + ".err";
-  const int status = std::system(command.c_str());
-  Result r;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadAll(base.string() + ".out");
-  r.err = ReadAll(base.string() + ".err");
-  return r;
+  return qxtest::RunProgram({"/bin/sh", {"-c", shell}, {}, input});
 }
+#endif
 
-// The tool with `args` (already quoted for sh), after `env` assignments.
+// The tool with `args` (quoted as for a shell), with `env` ("NAME=value"
+// words) added to the environment.
 inline Result RunCli(const std::string &args, const std::string &env = "", const std::string &input = "") {
-  return RunShell(env + " " + Program("quenrix") + " " + args, input);
+  return qxtest::RunProgram({Program("quenrix"), qxtest::Words(args), qxtest::Words(env), input});
 }
 
 }  // namespace qxclitest

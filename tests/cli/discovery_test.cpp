@@ -14,7 +14,6 @@ namespace {
 
 using qxclitest::Program;
 using qxclitest::RunCli;
-using qxclitest::RunShell;
 
 class Discovery : public ::testing::Test {
  protected:
@@ -57,6 +56,9 @@ TEST_F(Discovery, NoAnswerIsAnEmptyList) {
 }
 
 TEST_F(Discovery, InANamespaceWithOnlyLoopback) {
+  QUENRIX_SKIP_ON_WINDOWS("network namespaces (unshare) are Linux's");
+#ifndef _WIN32
+  using qxclitest::RunShell;
   if (RunShell("unshare -rn true").code != 0)
     GTEST_SKIP() << "unshare -rn is not permitted here: no network namespace of our own";
   if (RunShell("command -v ip").code != 0) GTEST_SKIP() << "no ip command (iproute2)";
@@ -80,6 +82,7 @@ TEST_F(Discovery, InANamespaceWithOnlyLoopback) {
       << "the loopback broadcast found nothing:\n" << r.out << r.err;
   // With or without an Avahi daemon, the VXI-11 result stands.
   EXPECT_NE(r.out.find("mdns-code=0\n"), std::string::npos) << r.out << r.err;
+#endif
 }
 
 }  // namespace

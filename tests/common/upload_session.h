@@ -4,14 +4,13 @@
 #ifndef QUENRIX_TESTS_COMMON_UPLOAD_SESSION_H
 #define QUENRIX_TESTS_COMMON_UPLOAD_SESSION_H
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "common/area_session.h"
+#include "common/host.h"
 #include "emulator/waveform_file.h"
 
 namespace qxareatest {
@@ -29,7 +28,7 @@ class UploadSession : public AreaSession {
     AreaSession::SetUp();
     static int tests = 0;
     dir_ = std::filesystem::temp_directory_path() /
-           ("quenrix_upload_" + std::to_string(::getpid()) + "_" + std::to_string(++tests));
+           ("quenrix_upload_" + std::to_string(qxtest::ProcessId()) + "_" + std::to_string(++tests));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -193,8 +193,14 @@ TEST(ParseReal64, AgreesWithStrtodOnRandomText) {
       special = special || VkCore_FindWord(list, s.c_str()) >= 0;
     }
     if (special) continue;
-    const double ours = VkCore_ParseReal64(s.c_str()), theirs = std::strtod(s.c_str(), nullptr);
-    if (std::isnan(theirs)) {
+    char *end = nullptr;
+    const double ours = VkCore_ParseReal64(s.c_str()), theirs = std::strtod(s.c_str(), &end);
+    if (end == s.c_str()) {
+      // No number at all reads as zero, and a positive one: the C library
+      // of mingw-w64 gives -0 for text such as "-x" here.
+      EXPECT_EQ(ours, 0.0) << "'" << s << "'";
+      EXPECT_FALSE(std::signbit(ours)) << "'" << s << "'";
+    } else if (std::isnan(theirs)) {
       EXPECT_TRUE(std::isnan(ours)) << s;
     } else {
       EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << "'" << s << "' " << ours << " vs " << theirs;

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ArbDamagedFiles,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ArbStorage, FilesInTheStorageFolderPlay) {
-  const fs::path dir = fs::temp_directory_path() / ("quenrix_arb_storage_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("quenrix_arb_storage_" + std::to_string(qxtest::ProcessId()));
   fs::create_directories(dir / "waves");
   const std::string file = ThreeTones();
   std::ofstream(dir / "waves" / "stored.wv", std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));

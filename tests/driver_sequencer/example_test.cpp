@@ -2,33 +2,41 @@
 // itself it measures every entry within a fraction of a dB of what the
 // entry's waveform should give, and in simulation it says so.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "common/program_run.h"
+#include "common/host.h"
+#include "common/run_program.h"
 
 namespace {
 
-using qxtest::ProgramRun;
+struct ProgramOutput {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
 
 // Runs the example in a folder of its own: it writes its waveform files
 // where it runs, and the tests may run at the same time.
-ProgramRun RunExample(const std::string &arguments) {
+ProgramOutput RunExample(const std::string &arguments) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("quenrix_seq_example_" + std::to_string(::getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("quenrix_seq_example_" + std::to_string(qxtest::ProcessId()));
   fs::create_directories(dir);
-  const ProgramRun run =
-      qxtest::RunCommand("cd '" + dir.string() + "' && " + qxtest::BuiltProgram("sequencer") + " " + arguments);
+  qxtest::ProgramCall call;
+  call.program = qxtest::BuiltProgram("sequencer");
+  call.args = qxtest::Words(arguments);
+  call.folder = dir.string();
+  call.errorsToOut = true;
+  const qxtest::ProgramRun run = qxtest::RunProgram(call);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
-  return run;
+  return {run.code, run.out};
 }
 
 TEST(SequencerExample, MeasuresEveryEntryAsItsWaveformSays) {
-  const ProgramRun run = RunExample("");
+  const ProgramOutput run = RunExample("");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::istringstream lines(run.output);
   int rows = 0;
@@ -47,7 +55,7 @@ TEST(SequencerExample, MeasuresEveryEntryAsItsWaveformSays) {
 }
 
 TEST(SequencerExample, SimulationIsSaidSo) {
-  const ProgramRun run = RunExample("--simulate");
+  const ProgramOutput run = RunExample("--simulate");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("the values shown are the simulation's defaults"), std::string::npos) << run.output;
 }

@@ -2,90 +2,88 @@
 // VXI-11 client speaking ONC RPC records, both over loopback TCP.
 #pragma once
 
+#include "platform/net.h"
 #include "proto/oncrpc.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace emutest {
 
-inline int ConnectLoopback(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
+using Socket = qxplat::SocketHandle;
+
+// A connection to the emulator on 127.0.0.1 (qxplat::kNoSocket when refused).
+inline Socket ConnectLoopback(int port) {
+    Socket s = qxplat::kNoSocket;
+    if (qxplat::TcpConnect("127.0.0.1", port, qxplat::DeadlineAfter(5000), &s) != qxplat::NetResult::Ok)
+        return qxplat::kNoSocket;
+    qxplat::SetNoDelay(s, true);
+    return s;
 }
 
-inline bool SendAll(int fd, std::string_view data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+inline bool SendAll(Socket s, std::string_view data) {
+    const qxplat::ConstSpan part{data.data(), data.size()};
+    size_t sent = 0;
+    return qxplat::SendAll(s, &part, 1, qxplat::DeadlineAfter(10000), &sent) == qxplat::NetResult::Ok;
 }
 
 // Reads until `want` bytes arrived, the peer closed, or timeoutMs passed.
-inline std::string ReadBytes(int fd, size_t want, int timeoutMs) {
+inline std::string ReadBytes(Socket s, size_t want, int timeoutMs) {
     std::string out;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int64_t deadline = qxplat::DeadlineAfter(timeoutMs);
     char buf[65536];
     while (out.size() < want) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - std::chrono::steady_clock::now()).count());
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, left) <= 0) break;
-        ssize_t n = ::recv(fd, buf, std::min(sizeof buf, want - out.size()), 0);
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        size_t got = 0;
+        if (qxplat::RecvSome(s, buf, std::min(sizeof buf, want - out.size()), deadline, &got, true) !=
+            qxplat::NetResult::Ok)
+            break;
+        out.append(buf, got);
     }
     return out;
 }
 
 // Reads one line-feed terminated response (byte by byte: simple, not fast).
-inline std::string ReadLine(int fd, int timeoutMs = 3000) {
+inline std::string ReadLine(Socket s, int timeoutMs = 3000) {
     std::string out;
     for (;;) {
-        std::string c = ReadBytes(fd, 1, timeoutMs);
+        std::string c = ReadBytes(s, 1, timeoutMs);
         if (c.empty()) return out;
         out += c;
         if (c[0] == '\n') return out;
     }
 }
 
-// True when the peer has closed the connection within timeoutMs.
-inline bool PeerClosed(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+// True when the peer has closed the connection within timeoutMs; a byte that
+// arrives instead is taken and makes it false.
+inline bool PeerClosed(Socket s, int timeoutMs) {
     char c;
-    return ::recv(fd, &c, 1, MSG_PEEK) == 0;
+    size_t got = 0;
+    return qxplat::RecvSome(s, &c, 1, qxplat::DeadlineAfter(timeoutMs), &got, true) == qxplat::NetResult::Closed;
 }
+
+// Closes a socket when it goes out of scope.
+class SocketGuard {
+public:
+    explicit SocketGuard(Socket s = qxplat::kNoSocket) : s_(s) {}
+    ~SocketGuard() { qxplat::CloseSocket(s_); }
+    SocketGuard(const SocketGuard &) = delete;
+    SocketGuard &operator=(const SocketGuard &) = delete;
+    Socket Get() const { return s_; }
+
+private:
+    Socket s_;
+};
 
 class RawClient {
 public:
     explicit RawClient(int port) : fd_(ConnectLoopback(port)) {}
-    ~RawClient() { if (fd_ >= 0) ::close(fd_); }
-    bool Ok() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+    ~RawClient() { qxplat::CloseSocket(fd_); }
+    RawClient(const RawClient &) = delete;
+    RawClient &operator=(const RawClient &) = delete;
+    bool Ok() const { return fd_ != qxplat::kNoSocket; }
+    Socket Fd() const { return fd_; }
     bool Send(std::string_view text) { return SendAll(fd_, text); }
     std::string Query(std::string_view text, int timeoutMs = 3000) {
         Send(text);
@@ -93,16 +91,18 @@ public:
     }
 
 private:
-    int fd_;
+    Socket fd_;
 };
 
 // One RPC client connection: call -> reply results (after the accept status).
 class RpcClient {
 public:
     explicit RpcClient(int port) : fd_(ConnectLoopback(port)) {}
-    ~RpcClient() { if (fd_ >= 0) ::close(fd_); }
-    bool Ok() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+    ~RpcClient() { qxplat::CloseSocket(fd_); }
+    RpcClient(const RpcClient &) = delete;
+    RpcClient &operator=(const RpcClient &) = delete;
+    bool Ok() const { return fd_ != qxplat::kNoSocket; }
+    Socket Fd() const { return fd_; }
 
     // Sends a call; returns the reply message (without record mark) or "".
     std::string CallRaw(uint32_t program, uint32_t version, uint32_t procedure, std::string_view args,
@@ -146,7 +146,7 @@ public:
     }
 
 private:
-    int fd_;
+    Socket fd_;
     uint32_t xid_ = 0;
 };
 

@@ -143,17 +143,17 @@ TEST_F(Vxi11Test, PortmapperAnswersGetport) {
 }
 
 TEST_F(Vxi11Test, PortmapperAnswersOverUdpToo) {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(qxemu::PortmapperPort(emu_)));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int localPort = 0;
+    emutest::Socket udp = qxplat::kNoSocket;
+    ASSERT_EQ(qxplat::UdpBind("127.0.0.1", &localPort, &udp), qxplat::NetResult::Ok);
+    emutest::SocketGuard guard(udp);
+    qxplat::DatagramPeer to;
+    ASSERT_EQ(qxplat::DatagramPeerOf("127.0.0.1", qxemu::PortmapperPort(emu_), &to), qxplat::NetResult::Ok);
     XdrWriter w;
     w.U32(kCore), w.U32(1), w.U32(6), w.U32(0);
     std::string call = oncrpc::CallMessage(77, portmap::kProgram, 2, 3, w.Bytes());
-    ::sendto(fd, call.data(), call.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
-    std::string reply = emutest::ReadBytes(fd, 28, 3000);
-    ::close(fd);
+    ASSERT_EQ(qxplat::UdpSendTo(udp, call.data(), call.size(), to), qxplat::NetResult::Ok);
+    std::string reply = emutest::ReadBytes(udp, 28, 3000);
     ASSERT_EQ(reply.size(), 28u);
     XdrReader r(reply.data(), reply.size());
     EXPECT_EQ(r.U32(), 77u);
@@ -302,24 +302,20 @@ TEST_F(Vxi11Test, AbortEndsABlockedRead) {
 
 TEST_F(Vxi11Test, ServiceRequestArrivesOnTheInterruptChannel) {
     std::string error;
-    int listenFd = -1;
-    {
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-        ASSERT_EQ(::listen(listenFd, 1), 0);
-    }
-    sockaddr_in bound{};
-    socklen_t len = sizeof bound;
-    ::getsockname(listenFd, reinterpret_cast<sockaddr *>(&bound), &len);
+    int listenPort = 0;
+    emutest::Socket listener = qxplat::kNoSocket;
+    ASSERT_EQ(qxplat::TcpListen("127.0.0.1", &listenPort, &listener), qxplat::NetResult::Ok);
+    emutest::SocketGuard listenerGuard(listener);
     XdrWriter chan;
-    chan.U32(0x7f000001), chan.U32(ntohs(bound.sin_port)), chan.U32(vxi11::kDeviceIntr), chan.U32(1), chan.U32(0);
+    chan.U32(0x7f000001), chan.U32(static_cast<uint32_t>(listenPort)), chan.U32(vxi11::kDeviceIntr), chan.U32(1),
+        chan.U32(0);
     EXPECT_EQ(core_->Call(kCore, 1, 25, chan.Bytes()).results.I32(), 0);
     EXPECT_EQ(core_->Call(kCore, 1, 25, chan.Bytes()).results.I32(), 29);
-    int intrFd = ::accept(listenFd, nullptr, nullptr);
-    ASSERT_GE(intrFd, 0);
+    int which = 0;
+    ASSERT_EQ(qxplat::WaitReadable(&listener, 1, qxplat::DeadlineAfter(3000), &which), qxplat::NetResult::Ok);
+    emutest::Socket intrFd = qxplat::kNoSocket;
+    ASSERT_EQ(qxplat::TcpAccept(listener, &intrFd), qxplat::NetResult::Ok);
+    emutest::SocketGuard intrGuard(intrFd);
     XdrWriter srq;
     srq.I32(lid_), srq.U32(1), srq.Opaque("handle-1");
     EXPECT_EQ(core_->Call(kCore, 1, 20, srq.Bytes()).results.I32(), 0);
@@ -342,8 +338,6 @@ TEST_F(Vxi11Test, ServiceRequestArrivesOnTheInterruptChannel) {
     Generic(*core_, 13, lid_, &stb);
     EXPECT_EQ(stb, 0x20);
     EXPECT_EQ(core_->Call(kCore, 1, 26, "").results.I32(), 0);
-    ::close(intrFd);
-    ::close(listenFd);
 }
 
 TEST_F(Vxi11Test, HostileRecordsCloseOnlyThatConnection) {

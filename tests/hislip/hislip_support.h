@@ -1,17 +1,12 @@
 // Helpers of the HiSLIP tests: hex transcripts, a raw message-level client
 // for the emulator's server, and a scripted server for our client, both on
-// plain loopback sockets.
+// loopback sockets of platform/.
 #ifndef QUENRIX_TESTS_HISLIP_HISLIP_SUPPORT_H
 #define QUENRIX_TESTS_HISLIP_HISLIP_SUPPORT_H
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -19,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net.h"
 #include "proto/hislip.h"
 
 namespace hislip_test {
@@ -77,69 +73,56 @@ struct Message {
 // A connected socket with message-level reads and writes.
 class Wire {
  public:
+  using Socket = qxplat::SocketHandle;
   Wire() = default;
-  explicit Wire(int fd) : fd_(fd) {}
+  explicit Wire(Socket s) : s_(s) {}
   ~Wire() { Close(); }
   Wire(const Wire &) = delete;
   Wire &operator=(const Wire &) = delete;
 
-  static int ConnectLoopback(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-      close(fd);
-      return -1;
-    }
-    return fd;
+  static Socket ConnectLoopback(int port) {
+    Socket s = qxplat::kNoSocket;
+    if (qxplat::TcpConnect("127.0.0.1", port, qxplat::DeadlineAfter(3000), &s) != qxplat::NetResult::Ok)
+      return qxplat::kNoSocket;
+    qxplat::SetNoDelay(s, true);
+    return s;
   }
   bool Connect(int port) {
     Close();
-    fd_ = ConnectLoopback(port);
-    return fd_ >= 0;
+    s_ = ConnectLoopback(port);
+    return s_ != qxplat::kNoSocket;
   }
   void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+    qxplat::CloseSocket(s_);
+    s_ = qxplat::kNoSocket;
   }
-  void Adopt(int fd) {
+  void Adopt(Socket s) {
     Close();
-    fd_ = fd;
+    s_ = s;
   }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
+  Socket Release() {
+    const Socket s = s_;
+    s_ = qxplat::kNoSocket;
+    return s;
   }
   // Half-closes nothing: stops both directions, the peer sees the end.
-  void Shutdown() {
-    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
-  }
-  int fd() const { return fd_; }
+  void Shutdown() { qxplat::ShutdownSocket(s_); }
+  bool open() const { return s_ != qxplat::kNoSocket; }
 
   bool Send(const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return true;
+    const qxplat::ConstSpan part{bytes.data(), bytes.size()};
+    size_t sent = 0;
+    return qxplat::SendAll(s_, &part, 1, qxplat::DeadlineAfter(10000), &sent) == qxplat::NetResult::Ok;
   }
   bool RecvExact(size_t size, std::string *out, int timeoutMs = 3000) {
     out->clear();
+    const int64_t deadline = qxplat::DeadlineAfter(timeoutMs);
     while (out->size() < size) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, timeoutMs) <= 0) return false;
       char buf[65536];
       const size_t want = std::min(sizeof buf, size - out->size());
-      const ssize_t n = recv(fd_, buf, want, 0);
-      if (n <= 0) return false;
-      out->append(buf, static_cast<size_t>(n));
+      size_t got = 0;
+      if (qxplat::RecvSome(s_, buf, want, deadline, &got, true) != qxplat::NetResult::Ok || got == 0) return false;
+      out->append(buf, got);
     }
     return true;
   }
@@ -159,21 +142,22 @@ class Wire {
   // nothing more before that; what it sent is in *rest).
   bool ClosedWithin(int timeoutMs, std::string *rest = nullptr) {
     std::string got;
+    const int64_t deadline = qxplat::DeadlineAfter(timeoutMs);
     for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, timeoutMs) <= 0) return false;
       char buf[4096];
-      const ssize_t n = recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) {
+      size_t n = 0;
+      const qxplat::NetResult r = qxplat::RecvSome(s_, buf, sizeof buf, deadline, &n, true);
+      if (r == qxplat::NetResult::Timeout) return false;
+      if (r != qxplat::NetResult::Ok || n == 0) {
         if (rest != nullptr) *rest = got;
         return true;
       }
-      got.append(buf, static_cast<size_t>(n));
+      got.append(buf, n);
     }
   }
 
  private:
-  int fd_ = -1;
+  Socket s_ = qxplat::kNoSocket;
 };
 
 // Our side of the emulator's server: both channels opened and initialized.
@@ -210,23 +194,13 @@ class FakeServer {
 
   explicit FakeServer(Script script, Handshake handshake = {})
       : script_(std::move(script)), handshake_(std::move(handshake)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    listen(listener_, 8);
-    socklen_t len = sizeof a;
-    getsockname(listener_, reinterpret_cast<sockaddr *>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    qxplat::TcpListen("127.0.0.1", &port_, &listener_);
     thread_ = std::thread([this] { Run(); });
   }
   ~FakeServer() {
     stop_ = true;
     thread_.join();
-    close(listener_);
+    qxplat::CloseSocket(listener_);
   }
   int port() const { return port_; }
   std::string Resource() const { return "TCPIP::127.0.0.1::hislip0," + std::to_string(port_) + "::INSTR"; }
@@ -241,18 +215,18 @@ class FakeServer {
   }
 
  private:
-  int Accept() {
+  Wire::Socket Accept() {
     while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd >= 0) return fd;
+      int which = 0;
+      if (qxplat::WaitReadable(&listener_, 1, qxplat::DeadlineAfter(50), &which) != qxplat::NetResult::Ok) continue;
+      Wire::Socket s = qxplat::kNoSocket;
+      if (qxplat::TcpAccept(listener_, &s) == qxplat::NetResult::Ok) return s;
     }
-    return -1;
+    return qxplat::kNoSocket;
   }
   void Run() {
     Wire sync(Accept());
-    if (sync.fd() < 0) return;
+    if (!sync.open()) return;
     Wire async;
     if (handshake_.answer) {
       Message m;
@@ -260,7 +234,7 @@ class FakeServer {
       Note(&Seen::initialize, m.wire);
       sync.Send(handshake_.initializeResponse);
       async.Adopt(Accept());
-      if (async.fd() < 0 || !async.Recv(&m)) return;
+      if (!async.open() || !async.Recv(&m)) return;
       Note(&Seen::asyncInitialize, m.wire);
       async.Send(handshake_.asyncInitializeResponse);
       if (!async.Recv(&m)) return;
@@ -284,7 +258,7 @@ class FakeServer {
   Handshake handshake_;
   std::mutex lock_;
   Seen seen_;
-  int listener_ = -1;
+  Wire::Socket listener_ = qxplat::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
 
+#include "common/host.h"
 #include "platform/platform.h"
 #include "tests/io/io_support.h"
 #include "emulator/scpi_errors.h"
@@ -188,12 +190,28 @@ TEST_P(EmulatorIo, QueriesThatWait) {
   EXPECT_EQ(VkCore_CheckStatus(vi()), VI_SUCCESS) << TakeError(vi()).text;
 }
 
+// Removes the files at the end of the scope, however the test leaves it.
+struct RemovedAtEnd {
+  std::vector<std::string> paths;
+  ~RemovedAtEnd() {
+    std::error_code ignored;
+    for (const std::string &path : paths) std::filesystem::remove(path, ignored);
+  }
+};
+
+std::string FileContent(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   namespace fs = std::filesystem;
   // One pair of files per process and parameter: the variants run in parallel.
-  const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(static_cast<int>(GetParam()));
+  const std::string tag = std::to_string(qxtest::ProcessId()) + "_" + std::to_string(static_cast<int>(GetParam()));
   const std::string out = (fs::temp_directory_path() / ("quenrix_io_emu_out_" + tag + ".bin")).string();
   const std::string back = (fs::temp_directory_path() / ("quenrix_io_emu_back_" + tag + ".bin")).string();
+  // Removed only once no stream holds them: Windows refuses to remove an open file.
+  const RemovedAtEnd removed{{out, back}};
   std::string content(250007, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 + 7);
   std::ofstream(out, std::ios::binary) << content;
@@ -204,8 +222,7 @@ TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   EXPECT_NE(std::find(names.begin(), names.end(), "io.bin"), names.end());
   ASSERT_EQ(Vk_QueryBinaryDataBlockToFile(vi(), "MMEM:DATA? 'io.bin'", back.c_str(), 1), VI_SUCCESS)
       << TakeError(vi()).text;
-  std::ifstream in(back, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+  EXPECT_EQ(FileContent(back), content);
   ASSERT_EQ(VkCore_CheckStatus(vi()), VI_SUCCESS) << TakeError(vi()).text;
 
   // The same file as a block in memory, and as reals in the Double format.
@@ -224,8 +241,6 @@ TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   EXPECT_EQ(std::memcmp(reals, content.data(), static_cast<size_t>(count) * 8), 0);
   std::free(reals);
   ASSERT_EQ(VkCore_CheckStatus(vi()), VI_SUCCESS) << TakeError(vi()).text;
-  fs::remove(out);
-  fs::remove(back);
 }
 
 TEST_P(EmulatorIo, HostileBlocks) {

@@ -8,7 +8,14 @@
 #include <functional>
 #include <iterator>
 
-#include <unistd.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+#include "common/host.h"
 
 #include "tests/io/io_support.h"
 
@@ -533,7 +540,7 @@ class TempFile {
  public:
   explicit TempFile(const std::string &name)
       // The process id keeps test processes that run at once apart.
-      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + std::to_string(::getpid()) + "_" + name))
+      : path_((std::filesystem::temp_directory_path() / ("quenrix_io_" + std::to_string(qxtest::ProcessId()) + "_" + name))
                   .string()) {
     std::filesystem::remove(path_);
   }
@@ -549,10 +556,17 @@ class TempFile {
   std::string path_;
 };
 
+// The files, sockets and other objects this process holds open.
 size_t OpenDescriptors() {
+#ifdef _WIN32
+  DWORD handles = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handles);
+  return handles;
+#else
   size_t n = 0;
   for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+#endif
 }
 
 TEST_P(ScriptTest, BlockToFileOverwritesOrAppends) {
@@ -753,6 +767,7 @@ TEST(ScriptInstr, BlockEndingBeforeItsLengthInPieces) {
 }
 
 TEST(ScriptInstr, FileThatCannotTakeTheDataIsReported) {
+  QUENRIX_SKIP_ON_WINDOWS("needs /dev/full, a device that refuses every write");
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   for (size_t size : {size_t{10}, size_t{100000}}) {
     const std::string length = std::to_string(size);

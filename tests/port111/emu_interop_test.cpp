@@ -10,11 +10,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "common/host.h"
 
 namespace {
 
 // Runs a shell command; its standard output, and the exit status.
+#ifdef _WIN32
+std::string RunShell(const std::string &, int *status) {  // never reached: SetUp skips on Windows
+    *status = -1;
+    return {};
+}
+#else
 std::string RunShell(const std::string &command, int *status) {
     std::string out;
     FILE *pipe = ::popen(command.c_str(), "r");
@@ -29,6 +36,7 @@ std::string RunShell(const std::string &command, int *status) {
     *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
 }
+#endif
 
 bool Available(const std::string &probe) {
     int status = 0;
@@ -39,6 +47,7 @@ bool Available(const std::string &probe) {
 class InteropTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        QUENRIX_SKIP_ON_WINDOWS("PyVISA-py and lxi-tools are Linux programs, started through a POSIX shell");
         qxemu::Options o;
         o.portmapperPort = 111;
         o.rawPort = 0;
@@ -77,7 +86,7 @@ TEST_F(InteropTest, PyVisaPy) {
     for (const char *candidate : {"/usr/bin/python3", "python3"})
         if (python.empty() && Available(std::string(candidate) + " -c 'import pyvisa, pyvisa_py'")) python = candidate;
     if (python.empty()) GTEST_SKIP() << "PyVISA-py is not installed (Debian package python3-pyvisa-py)";
-    std::string script = "/tmp/qxemu-interop-" + std::to_string(::getpid()) + ".py";
+    std::string script = "/tmp/qxemu-interop-" + std::to_string(qxtest::ProcessId()) + ".py";
     std::ofstream(script) << kPyVisaScript;
     int status = 0;
     std::string out = RunShell(python + " " + script + " TCPIP::127.0.0.1::" + raw_ + "::SOCKET TCPIP::127.0.0.1::inst0::INSTR 2>&1",

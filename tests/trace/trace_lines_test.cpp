@@ -3,13 +3,18 @@
 // caller up: lines are dropped and counted instead.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
+#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "common/host.h"
 #include "platform/trace.h"
 
 namespace {
@@ -98,6 +103,8 @@ TEST(TraceLines, CarryTimeSessionAndThreadAndAreCut) {
 // than the pipe and the buffer hold. The loop must end (a blocking write
 // would hang it) and the surplus is counted, then reported once there is room.
 TEST(TraceSink, SlowSinkDropsAndCountsInsteadOfBlocking) {
+  QUENRIX_SKIP_ON_WINDOWS("a pipe has no file name there (no /dev/fd) to give as the file sink");
+#ifndef _WIN32
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const std::string path = "/dev/fd/" + std::to_string(fds[1]);
@@ -121,13 +128,14 @@ TEST(TraceSink, SlowSinkDropsAndCountsInsteadOfBlocking) {
   EXPECT_FALSE(qxtrace::On());
   close(fds[0]);
   close(fds[1]);
+#endif
 }
 
 TEST(TraceSink, FileTargetAppendsLinesAndOffStops) {
-  char path[] = "/tmp/quenrix-trace-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const std::string name = (std::filesystem::temp_directory_path() /
+                            ("quenrix-trace-" + std::to_string(qxtest::ProcessId()) + ".log")).string();
+  const char *path = name.c_str();
+  std::remove(path);
   ASSERT_TRUE(qxtrace::SetFileSink(path));
   qxtrace::Line(7, "first");
   qxtrace::SetFileSink("off");
@@ -137,7 +145,7 @@ TEST(TraceSink, FileTargetAppendsLinesAndOffStops) {
   char text[256] = {};
   const size_t n = std::fread(text, 1, sizeof text - 1, f);
   std::fclose(f);
-  unlink(path);
+  std::remove(path);
   const std::string written(text, n);
   EXPECT_NE(written.find(" s=7 t="), std::string::npos) << written;
   EXPECT_NE(written.find("first\n"), std::string::npos) << written;

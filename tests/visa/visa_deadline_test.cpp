@@ -4,8 +4,11 @@
 // second, also while another thread is blocked on the session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "visa/visa_internal.h"
@@ -55,7 +58,7 @@ class Frozen : public ::testing::Test {
 
 // Takes the connection and neither reads nor writes until the test ends.
 void Stiff(const FakeServer &server) {
-  while (!server.stopping()) usleep(20 * 1000);
+  while (!server.stopping()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 TEST_F(Frozen, SocketPeerEveryCallEndsWithinItsTimeOut) {
@@ -84,7 +87,7 @@ TEST_F(Frozen, Vxi11DeviceTimeOutReplyIsATimeOut) {
   visatest::ScriptedVxi11 device([](int fd, const visatest::CallInfo &call) {
     if (call.proc == 12) {
       const uint32_t ioTimeout = visatest::GetU32(call.args, 8);
-      usleep(std::min<uint32_t>(ioTimeout, 2000) * 1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(ioTimeout, 2000)));
       visatest::SendBytes(fd, visatest::Record(visatest::ReplyBody(
                                   call.xid, visatest::U32(15) + visatest::U32(0) + visatest::U32(0))));
     } else {
@@ -118,7 +121,7 @@ TEST_F(Frozen, CloseDuringABlockedReadEndsWithinASecond) {
       ViUInt32 n = 0;
       return viRead(vi, buf, sizeof buf, &n);
     });
-    usleep(100 * 1000);  // the read is waiting
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the read is waiting
     ViStatus status = VI_SUCCESS;
     EXPECT_LT(MsTaken([&] { status = viClose(vi); }), kCloseBoundMs);
     EXPECT_EQ(status, VI_SUCCESS);

@@ -3,12 +3,6 @@
 // a misbehaving portmapper or VXI-11 device.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -17,30 +11,24 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net.h"
+
 namespace visatest {
+
+using Socket = qxplat::SocketHandle;
 
 // Listens on 127.0.0.1 at an ephemeral port; each connection runs `handler`
 // on the server thread (one at a time) and is closed afterwards.
 class FakeServer {
  public:
-  explicit FakeServer(std::function<void(int fd)> handler) : handler_(std::move(handler)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    listen(listener_, 8);
-    socklen_t len = sizeof a;
-    getsockname(listener_, reinterpret_cast<sockaddr *>(&a), &len);
-    port_ = ntohs(a.sin_port);
+  explicit FakeServer(std::function<void(Socket s)> handler) : handler_(std::move(handler)) {
+    qxplat::TcpListen("127.0.0.1", &port_, &listener_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~FakeServer() {
     stop_ = true;
     thread_.join();
-    close(listener_);
+    qxplat::CloseSocket(listener_);
   }
   int port() const { return port_; }
   bool stopping() const { return stop_; }
@@ -48,50 +36,47 @@ class FakeServer {
  private:
   void Serve() {
     while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      const int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      handler_(fd);
-      close(fd);
+      int which = 0;
+      if (qxplat::WaitReadable(&listener_, 1, qxplat::DeadlineAfter(50), &which) != qxplat::NetResult::Ok) continue;
+      Socket s = qxplat::kNoSocket;
+      if (qxplat::TcpAccept(listener_, &s) != qxplat::NetResult::Ok) continue;
+      handler_(s);
+      qxplat::CloseSocket(s);
     }
   }
-  std::function<void(int)> handler_;
-  int listener_ = -1;
+  std::function<void(Socket)> handler_;
+  Socket listener_ = qxplat::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
 
-inline void SendBytes(int fd, const std::string &bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+inline void SendBytes(Socket s, const std::string &bytes) {
+  const qxplat::ConstSpan part{bytes.data(), bytes.size()};
+  size_t sent = 0;
+  qxplat::SendAll(s, &part, 1, qxplat::DeadlineAfter(10000), &sent);
 }
 
-inline bool RecvExact(int fd, void *dst, size_t size, int timeoutMs = 5000) {
+inline bool RecvExact(Socket s, void *dst, size_t size, int timeoutMs = 5000) {
   auto *p = static_cast<char *>(dst);
   while (size > 0) {
-    pollfd q{fd, POLLIN, 0};
-    if (poll(&q, 1, timeoutMs) <= 0) return false;
-    const ssize_t n = recv(fd, p, size, 0);
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
+    size_t got = 0;
+    if (qxplat::RecvSome(s, p, size, qxplat::DeadlineAfter(timeoutMs), &got, true) != qxplat::NetResult::Ok)
+      return false;
+    p += got;
+    size -= got;
   }
   return true;
 }
 
 // Waits until the peer closes (or the time passes), draining what it sends.
-inline void WaitForClose(int fd, int timeoutMs, const FakeServer *server = nullptr) {
+inline void WaitForClose(Socket s, int timeoutMs, const FakeServer *server = nullptr) {
   char scratch[4096];
   for (int waited = 0; waited < timeoutMs; waited += 20) {
     if (server != nullptr && server->stopping()) return;
-    pollfd q{fd, POLLIN, 0};
-    if (poll(&q, 1, 20) > 0 && recv(fd, scratch, sizeof scratch, 0) <= 0) return;
+    size_t got = 0;
+    const qxplat::NetResult r = qxplat::RecvSome(s, scratch, sizeof scratch, qxplat::DeadlineAfter(20), &got, true);
+    if (r != qxplat::NetResult::Ok && r != qxplat::NetResult::Timeout) return;
   }
 }
 
@@ -112,7 +97,7 @@ inline std::string Opaque(const std::string &data) {
 }
 
 // One whole RPC record (fragments joined); empty when the peer went away.
-inline std::string ReadRecord(int fd, int timeoutMs = 5000) {
+inline std::string ReadRecord(Socket fd, int timeoutMs = 5000) {
   std::string record;
   for (;;) {
     char mark[4];

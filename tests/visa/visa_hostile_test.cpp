@@ -34,7 +34,7 @@ class Manager : public ::testing::Test {
 };
 
 TEST_F(Manager, SocketPeerThatNeverAnswersTimesOut) {
-  FakeServer silent([&](int fd) { visatest::WaitForClose(fd, 10000); });
+  FakeServer silent([&](visatest::Socket fd) { visatest::WaitForClose(fd, 10000); });
   ViSession vi = OpenSocket(silent.port(), 100);
   ViByte buf[16];
   ViUInt32 got = 99;
@@ -44,7 +44,7 @@ TEST_F(Manager, SocketPeerThatNeverAnswersTimesOut) {
 }
 
 TEST_F(Manager, SocketPeerClosingMidReadIsConnectionLost) {
-  FakeServer dropper([](int fd) { visatest::SendBytes(fd, "par"); });
+  FakeServer dropper([](visatest::Socket fd) { visatest::SendBytes(fd, "par"); });
   ViSession vi = OpenSocket(dropper.port(), 2000);
   ViByte buf[16];
   ViUInt32 got = 0;
@@ -54,7 +54,7 @@ TEST_F(Manager, SocketPeerClosingMidReadIsConnectionLost) {
 }
 
 TEST_F(Manager, SocketFloodFillsBuffersWithoutOverrun) {
-  FakeServer flood([&](int fd) {
+  FakeServer flood([&](visatest::Socket fd) {
     const std::string junk(65536, 'j');
     for (int i = 0; i < 64; ++i) visatest::SendBytes(fd, junk);
   });
@@ -73,9 +73,9 @@ TEST_F(Manager, SocketFloodFillsBuffersWithoutOverrun) {
 // device_read reply `onRead` writes (or not).
 class FakeVxi11 {
  public:
-  explicit FakeVxi11(std::function<void(int fd, const visatest::CallInfo &)> onRead)
-      : core_([this, onRead](int fd) { Serve(fd, onRead); }),
-        portmapper_([this](int fd) {
+  explicit FakeVxi11(std::function<void(visatest::Socket fd, const visatest::CallInfo &)> onRead)
+      : core_([this, onRead](visatest::Socket fd) { Serve(fd, onRead); }),
+        portmapper_([this](visatest::Socket fd) {
           const visatest::CallInfo call = visatest::ParseCall(visatest::ReadRecord(fd));
           visatest::SendBytes(fd, visatest::Record(visatest::ReplyBody(call.xid, visatest::U32(core_.port()))));
         }) {
@@ -83,7 +83,7 @@ class FakeVxi11 {
   }
 
  private:
-  void Serve(int fd, const std::function<void(int, const visatest::CallInfo &)> &onRead) {
+  void Serve(visatest::Socket fd, const std::function<void(visatest::Socket, const visatest::CallInfo &)> &onRead) {
     for (;;) {
       const std::string record = visatest::ReadRecord(fd, 20000);
       if (record.empty() || core_.stopping()) return;
@@ -117,10 +117,10 @@ TEST_F(Manager, Vxi11DeviceThatNeverAnswersTimesOutAndClosesCleanly) {
 }
 
 TEST_F(Manager, Vxi11ConnectionCutInsideAReplyIsLost) {
-  FakeVxi11 device([](int fd, const visatest::CallInfo &call) {
+  FakeVxi11 device([](visatest::Socket fd, const visatest::CallInfo &call) {
     const std::string body = visatest::ReplyBody(call.xid, visatest::U32(0) + visatest::U32(4) + visatest::U32(10));
     visatest::SendBytes(fd, visatest::U32(0x80000000u | 64) + body + "abc");
-    shutdown(fd, SHUT_RDWR);
+    qxplat::ShutdownSocket(fd);
   });
   ViSession vi = 0;
   ASSERT_EQ(viOpen(rm_, "TCPIP::127.0.0.1::INSTR", VI_NO_LOCK, 0, &vi), VI_SUCCESS);
@@ -131,7 +131,7 @@ TEST_F(Manager, Vxi11ConnectionCutInsideAReplyIsLost) {
 }
 
 TEST_F(Manager, Vxi11FloodWithALyingLengthIsRefused) {
-  FakeVxi11 device([](int fd, const visatest::CallInfo &call) {
+  FakeVxi11 device([](visatest::Socket fd, const visatest::CallInfo &call) {
     const std::string body =
         visatest::ReplyBody(call.xid, visatest::U32(0) + visatest::U32(4) + visatest::U32(0x7FFFFF00));
     visatest::SendBytes(fd, visatest::U32(0xFFFFFFFFu) + body);
@@ -149,8 +149,8 @@ TEST_F(Manager, Vxi11FloodWithALyingLengthIsRefused) {
 // A read blocked on a silent peer holds up neither another session nor the
 // closing of its own.
 TEST_F(Manager, BlockedReadHoldsUpNoOtherSession) {
-  FakeServer silent([&](int fd) { visatest::WaitForClose(fd, 20000); });
-  FakeServer echo([](int fd) {
+  FakeServer silent([&](visatest::Socket fd) { visatest::WaitForClose(fd, 20000); });
+  FakeServer echo([](visatest::Socket fd) {
     char c;
     std::string line;
     while (visatest::RecvExact(fd, &c, 1)) {

@@ -2,11 +2,19 @@
 // and a trace line that names it.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
 
+#include "common/host.h"
 #include "visa/visa_internal.h"
 #include "visa_trace_support.h"
 
@@ -125,8 +133,11 @@ TEST_F(OpenFailure, CreateLinkErrorIsNamed) {
 }
 
 // A listener whose accept queue is full takes no more connections: the
-// connect runs out of time.
+// connect runs out of time. Made with the BSD calls themselves, as no
+// portable listener has a backlog of zero.
 TEST_F(OpenFailure, ConnectThatRunsOutOfTimeIsATimeOut) {
+  QUENRIX_SKIP_ON_WINDOWS("Windows refuses a connection to a full accept queue at once, so none runs out of time");
+#ifndef _WIN32
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -157,6 +168,7 @@ TEST_F(OpenFailure, ConnectThatRunsOutOfTimeIsATimeOut) {
   for (int fd : fillers) close(fd);
   close(listener);
   if (!full) GTEST_SKIP() << "the system accepted every connection; no connect ran out of time";
+#endif
 }
 
 // The statuses keep their standard texts.

@@ -171,8 +171,8 @@ TEST(Interfaces, RegisteredKeywordsParseAndClashesAreRefused) {
 class LinkRecorder {
  public:
   LinkRecorder()
-      : core_([this](int fd) { Serve(fd); }),
-        portmapper_([this](int fd) {
+      : core_([this](visatest::Socket fd) { Serve(fd); }),
+        portmapper_([this](visatest::Socket fd) {
           const visatest::CallInfo call = visatest::ParseCall(visatest::ReadRecord(fd));
           visatest::SendBytes(fd, visatest::Record(visatest::ReplyBody(call.xid, visatest::U32(core_.port()))));
         }) {
@@ -185,7 +185,7 @@ class LinkRecorder {
   }
 
  private:
-  void Serve(int fd) {
+  void Serve(visatest::Socket fd) {
     for (;;) {
       const std::string record = visatest::ReadRecord(fd, 2000);
       if (record.empty()) return;
