@@ -9,21 +9,12 @@
 #include <iterator>
 
 #include "api_support.h"
+#include "common/file_bytes.h"
 
 namespace {
 
 using namespace qxtest;
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path &path, const std::string &bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::string> Listing(const fs::path &dir) {
   std::vector<std::string> names;
