@@ -226,8 +226,15 @@ TEST(ParseReal64, DecimalNumbersAgreeWithStrtod) {
       s += std::to_string(rng() % 40);
     }
     s += tails[rng() % std::size(tails)];
-    const double ours = VkCore_ParseReal64(s.c_str()), theirs = std::strtod(s.c_str(), nullptr);
-    ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << "'" << s << "' " << ours << " vs " << theirs;
+    char *end = nullptr;
+    const double ours = VkCore_ParseReal64(s.c_str()), theirs = std::strtod(s.c_str(), &end);
+    if (end == s.c_str()) {
+      // No digits ("-.e+7"): a positive zero, whatever the C library gives.
+      ASSERT_EQ(ours, 0.0) << "'" << s << "'";
+      ASSERT_FALSE(std::signbit(ours)) << "'" << s << "'";
+    } else {
+      ASSERT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << "'" << s << "' " << ours << " vs " << theirs;
+    }
     // As the items of a list: each one ends at its comma.
     const std::string list = s + "," + s;
     ViReal64 *values = nullptr;
@@ -238,7 +245,9 @@ TEST(ParseReal64, DecimalNumbersAgreeWithStrtod) {
       continue;
     }
     const std::string item = s.substr(0, s.find(','));
-    const double itemValue = std::strtod(item.c_str(), nullptr);
+    char *itemEnd = nullptr;
+    double itemValue = std::strtod(item.c_str(), &itemEnd);
+    if (itemEnd == item.c_str()) itemValue = 0.0;  // no digits: a positive zero
     ASSERT_GE(count, 2) << list;
     EXPECT_EQ(std::memcmp(&values[0], &itemValue, sizeof itemValue), 0) << list;
     std::free(values);
