@@ -45,7 +45,7 @@ constexpr QxEventRow kRestart = {.function = "quenrix_RestartListGenerator",
 // ---------------------------------------------------------------------------
 // Direct commands (shapes D, E, F, G)
 // ---------------------------------------------------------------------------
-constexpr QxArgSpec kIndex = Int(3, "Index", 0, 1999);
+constexpr QxArgRule kIndex = Int(3, "Index", 0, 1999);
 
 // The whole list: five commands, each checked before the next.
 constexpr QxCommandRow kListChecks = {.function = "quenrix_ConfigureGeneratorList", .format = "%ld"};

@@ -123,11 +123,11 @@ ViStatus WithPathlossCommand(ViSession vi, ViInt32 instance, ViInt32 selector, V
 // The frequency list: path 0 has no path field in its command
 // ---------------------------------------------------------------------------
 constexpr const char *kFrequencyListFunction = "quenrix_ConfigurePathlossMeasFrequencyList";
-constexpr QxArgSpec kListConnector = Index(3, "Connector", kQxRxConnectors);
-constexpr QxArgSpec kListPath = Int(4, "Path Index", 0, kPathMax);
+constexpr QxArgRule kListConnector = Index(3, "Connector", kQxRxConnectors);
+constexpr QxArgRule kListPath = Int(4, "Path Index", 0, kPathMax);
 // A count beyond what a ViInt32 holds describes no caller's array: it arrives
 // negative and is refused (with range checking off no element is read).
-constexpr QxArgSpec kListEntries = Int(5, "Number Of Entries", 0, INT32_MAX);
+constexpr QxArgRule kListEntries = Int(5, "Number Of Entries", 0, INT32_MAX);
 constexpr ViInt32 kFrequenciesPosition = 6;
 
 constexpr QxArrayRow kPathFrequencyList = {.prefix = {.function = kFrequencyListFunction,

@@ -81,7 +81,7 @@ constexpr QxMnemonics kFilterMnemonics = QxMnemonicTable(kFilterNames);
 // The single-step ZIZI command takes the first 42 connectors ("RF1C" to "RB4").
 constexpr QxMnemonics kZiziConnectors = {kQxRxConnectorNames, 0, 42};
 
-constexpr QxArgSpec kStepIndex = Int(3, "Index", 0, 3999);
+constexpr QxArgRule kStepIndex = Int(3, "Index", 0, 3999);
 
 // Predefined-set catalog: the instance is formatted as given.
 constexpr QxCommandRow kPredefinedSetsCatalog = {.function = "quenrix_QueryPwrMeasPredefinedSetsCatalog",
@@ -169,7 +169,7 @@ constexpr QxCommandRow kSingleParameterSet = {.function = "quenrix_ConfigurePwrM
                                               .args = {kStepIndex, Int(4, "Parameter Set")}};
 
 // Per-step arrays.
-constexpr QxArgSpec kListLengthUpTo1999 = Unsent(Int(3, "List Length", 0, 1999));
+constexpr QxArgRule kListLengthUpTo1999 = Unsent(Int(3, "List Length", 0, 1999));
 constexpr QxArrayRow kIqDataAll = {.prefix = {.function = "quenrix_ConfigurePwrMeasListIQDataEnable",
                                               .format = "CONF:MOLV:MEAS%ld:POW:LIST:IQD:ALL ",
                                               .args = {kListLengthUpTo1999}},

@@ -51,9 +51,9 @@ constexpr QxSetRow kCreateNewEntries = {.function = "quenrix_SequencerListCreate
 // ---------------------------------------------------------------------------
 // One entry (shapes D, E)
 // ---------------------------------------------------------------------------
-constexpr QxArgSpec kIndex = Int(3, "Index");
+constexpr QxArgRule kIndex = Int(3, "Index");
 
-constexpr QxCommandRow EntryCommand(const char *function, const char *format, QxArgSpec value) {
+constexpr QxCommandRow EntryCommand(const char *function, const char *format, QxArgRule value) {
   QxCommandRow row;
   row.function = function;
   row.format = format;

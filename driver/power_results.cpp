@@ -46,7 +46,7 @@ struct PowerQueries {
 };
 
 // The average has one detector only: its detector is neither checked nor sent.
-consteval QxArgSpec Detector(const PowerPositions &p, ViInt32 resultType, const QxMnemonics *table) {
+consteval QxArgRule Detector(const PowerPositions &p, ViInt32 resultType, const QxMnemonics *table) {
   if (resultType == 1) return Unsent(Int(p.detector, "Detector Type"));
   return Index(p.detector, "Detector Type", *table, resultType == kPeak ? 1 : 0, 2);
 }
@@ -159,12 +159,12 @@ ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 res
 // ---------------------------------------------------------------------------
 // Queries with their own checks
 // ---------------------------------------------------------------------------
-constexpr QxArgSpec kIndex = Int(3, "Index", 0, 3999);
-constexpr QxArgSpec kListIndex = Int(3, "List Index", 0, 3999);
-constexpr QxArgSpec kResultIndex = Int(4, "Result Index", 0, 3999);
-constexpr QxArgSpec kStep = Int(3, "Step Index");
+constexpr QxArgRule kIndex = Int(3, "Index", 0, 3999);
+constexpr QxArgRule kListIndex = Int(3, "List Index", 0, 3999);
+constexpr QxArgRule kResultIndex = Int(4, "Result Index", 0, 3999);
+constexpr QxArgRule kStep = Int(3, "Step Index");
 
-consteval QxArgSpec Output(ViInt32 position, const char *displayName) { return NotNull(position, displayName); }
+consteval QxArgRule Output(ViInt32 position, const char *displayName) { return NotNull(position, displayName); }
 
 constexpr QxCommandRow kFetchStandardDeviation = {.function = "quenrix_FetchPwrMeasStandardDeviation",
                                                   .format = "FETC:MOLV:MEAS%ld:POW:SDEV:CURR?",

@@ -29,7 +29,7 @@ consteval bool ConversionMatches(const char *format, size_t at, QxArgKind kind, 
   return false;
 }
 
-consteval bool ArgSound(const QxArgSpec &arg) {
+consteval bool ArgSound(const QxArgRule &arg) {
   if (arg.displayName == nullptr || arg.position <= 0) return false;
   switch (arg.kind) {
     case QxArgKind::Int:
@@ -196,7 +196,7 @@ consteval bool QxCommandRowValid(const QxCommandRow &row) {
   if (row.function == nullptr || row.format == nullptr) return false;
   // arguments contiguous and each sound
   bool ended = false;
-  for (const QxArgSpec &arg : row.args) {
+  for (const QxArgRule &arg : row.args) {
     if (arg.kind == QxArgKind::None) {
       ended = true;
       continue;

@@ -218,7 +218,7 @@ enum class QxCheck : uint8_t {
   NotNull,  // InvalidNullPointer on the text (Text, QuotedText) or the pointer (Pointer)
 };
 
-struct QxArgSpec {
+struct QxArgRule {
   QxArgKind kind = QxArgKind::None;
   ViInt32 position = 0;
   const char *displayName = nullptr;
@@ -232,10 +232,10 @@ struct QxArgSpec {
 // Builders of argument specs, as the rows write them.
 namespace qxarg {
 
-consteval QxArgSpec Int(ViInt32 position, const char *name) {
+consteval QxArgRule Int(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Int, .position = position, .displayName = name};
 }
-consteval QxArgSpec Int(ViInt32 position, const char *name, ViInt32 min, ViInt32 max) {
+consteval QxArgRule Int(ViInt32 position, const char *name, ViInt32 min, ViInt32 max) {
   return {.kind = QxArgKind::Int,
           .position = position,
           .displayName = name,
@@ -243,14 +243,14 @@ consteval QxArgSpec Int(ViInt32 position, const char *name, ViInt32 min, ViInt32
           .min = static_cast<ViReal64>(min),
           .max = static_cast<ViReal64>(max)};
 }
-consteval QxArgSpec IntMin(ViInt32 position, const char *name, ViInt32 min) {
+consteval QxArgRule IntMin(ViInt32 position, const char *name, ViInt32 min) {
   return {.kind = QxArgKind::Int,
           .position = position,
           .displayName = name,
           .check = QxCheck::Min,
           .min = static_cast<ViReal64>(min)};
 }
-consteval QxArgSpec IntMax(ViInt32 position, const char *name, ViInt32 max) {
+consteval QxArgRule IntMax(ViInt32 position, const char *name, ViInt32 max) {
   return {.kind = QxArgKind::Int,
           .position = position,
           .displayName = name,
@@ -258,7 +258,7 @@ consteval QxArgSpec IntMax(ViInt32 position, const char *name, ViInt32 max) {
           .max = static_cast<ViReal64>(max)};
 }
 // An index into a mnemonic table, checked against the whole table or a part.
-consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics &table) {
+consteval QxArgRule Index(ViInt32 position, const char *name, const QxMnemonics &table) {
   return {.kind = QxArgKind::Index,
           .position = position,
           .displayName = name,
@@ -267,7 +267,7 @@ consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics 
           .max = static_cast<ViReal64>(table.first + table.count - 1),
           .table = &table};
 }
-consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics &table, ViInt32 min, ViInt32 max) {
+consteval QxArgRule Index(ViInt32 position, const char *name, const QxMnemonics &table, ViInt32 min, ViInt32 max) {
   return {.kind = QxArgKind::Index,
           .position = position,
           .displayName = name,
@@ -276,13 +276,13 @@ consteval QxArgSpec Index(ViInt32 position, const char *name, const QxMnemonics 
           .max = static_cast<ViReal64>(max),
           .table = &table};
 }
-consteval QxArgSpec Bool(ViInt32 position, const char *name) {
+consteval QxArgRule Bool(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Bool, .position = position, .displayName = name};
 }
-consteval QxArgSpec Real(ViInt32 position, const char *name) {
+consteval QxArgRule Real(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Real, .position = position, .displayName = name};
 }
-consteval QxArgSpec Real(ViInt32 position, const char *name, ViReal64 min, ViReal64 max) {
+consteval QxArgRule Real(ViInt32 position, const char *name, ViReal64 min, ViReal64 max) {
   return {.kind = QxArgKind::Real,
           .position = position,
           .displayName = name,
@@ -290,26 +290,26 @@ consteval QxArgSpec Real(ViInt32 position, const char *name, ViReal64 min, ViRea
           .min = static_cast<ViReal64>(min),
           .max = static_cast<ViReal64>(max)};
 }
-consteval QxArgSpec Text(ViInt32 position, const char *name) {
+consteval QxArgRule Text(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::Text, .position = position, .displayName = name};
 }
-consteval QxArgSpec Quoted(ViInt32 position, const char *name) {
+consteval QxArgRule Quoted(ViInt32 position, const char *name) {
   return {.kind = QxArgKind::QuotedText, .position = position, .displayName = name};
 }
 // A caller array, buffer or output refused when null; never in the command.
-consteval QxArgSpec NotNull(ViInt32 position, const char *name) {
+consteval QxArgRule NotNull(ViInt32 position, const char *name) {
   return {
       .kind = QxArgKind::Pointer, .position = position, .displayName = name, .check = QxCheck::NotNull, .sent = false};
 }
 // A text, buffer or pointer refused when null.
-consteval QxArgSpec Required(QxArgSpec spec) {
-  spec.check = QxCheck::NotNull;
-  return spec;
+consteval QxArgRule Required(QxArgRule arg) {
+  arg.check = QxCheck::NotNull;
+  return arg;
 }
 // Checked only: the value does not appear in the command.
-consteval QxArgSpec Unsent(QxArgSpec spec) {
-  spec.sent = false;
-  return spec;
+consteval QxArgRule Unsent(QxArgRule arg) {
+  arg.sent = false;
+  return arg;
 }
 
 }  // namespace qxarg
@@ -326,7 +326,7 @@ struct QxCommandRow {
   const char *function = nullptr;
   const char *format = nullptr;
   QxInstance instance = QxInstance::Checked;
-  QxArgSpec args[QX_MAX_VALUES] = {};
+  QxArgRule args[QX_MAX_VALUES] = {};
 };
 
 // Shape E: the array after the formatted prefix, comma-separated.

@@ -101,7 +101,7 @@ size_t NextFormatted(const QxCommandRow &row, size_t index) {
 }
 
 // Appends one argument; fails only for an index outside its table.
-ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &arg, const QxValue &value,
+ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgRule &arg, const QxValue &value,
                    CommandText &text) {
   switch (arg.kind) {
     case QxArgKind::Int:
@@ -149,7 +149,7 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgSpec &arg, 
   return VI_SUCCESS;
 }
 
-ViStatus CheckArg(ViSession vi, const QxArgSpec &arg, const QxValue &value) {
+ViStatus CheckArg(ViSession vi, const QxArgRule &arg, const QxValue &value) {
   switch (arg.check) {
     case QxCheck::Range:
       if (arg.kind == QxArgKind::Real) return InvalidViReal64Range(vi, value.real64, arg.min, arg.max);

@@ -14,7 +14,7 @@ extern "C" int qxwave_write_tones(const char *path, unsigned clockRateHz, unsign
     try {
         if (path == nullptr || toneCount < 0 || (toneCount > 0 && (offsetsHz == nullptr || relativeDb == nullptr)))
             return -1;
-        std::vector<qxwave::ToneSpec> tones;
+        std::vector<qxwave::TonePlan> tones;
         for (int k = 0; k < toneCount; ++k) tones.push_back({offsetsHz[k], relativeDb[k]});
         qxwave::FileText text;
         text.options = "tones";

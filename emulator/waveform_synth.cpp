@@ -7,7 +7,7 @@
 
 namespace qxwave {
 
-std::vector<IqSample> SynthesizeTones(uint32_t clockRateHz, uint32_t count, const std::vector<ToneSpec> &tones,
+std::vector<IqSample> SynthesizeTones(uint32_t clockRateHz, uint32_t count, const std::vector<TonePlan> &tones,
                                       double peakDbFs) {
     std::vector<std::complex<double>> sum(count);
     const double n = static_cast<double>(tones.size());
@@ -42,7 +42,7 @@ Header HeaderOf(uint32_t clockRateHz, const FileText &text) {
 
 }  // namespace
 
-std::string ToneFile(uint32_t clockRateHz, uint32_t count, const std::vector<ToneSpec> &tones, const FileText &text,
+std::string ToneFile(uint32_t clockRateHz, uint32_t count, const std::vector<TonePlan> &tones, const FileText &text,
                      std::string *problem) {
     if (clockRateHz == 0 || count == 0) {
         if (problem) *problem = "a waveform needs a clock rate and samples";
@@ -51,20 +51,20 @@ std::string ToneFile(uint32_t clockRateHz, uint32_t count, const std::vector<Ton
     return WriteFile(HeaderOf(clockRateHz, text), SynthesizeTones(clockRateHz, count, tones), problem);
 }
 
-std::string MultisegmentFile(uint32_t clockRateHz, const std::vector<SegmentSpec> &segments, const FileText &text,
+std::string MultisegmentFile(uint32_t clockRateHz, const std::vector<SegmentPlan> &segments, const FileText &text,
                              std::string *problem) {
     Header header = HeaderOf(clockRateHz, text);
     std::vector<IqSample> samples;
-    for (const SegmentSpec &spec : segments) {
-        if (clockRateHz == 0 || spec.samples == 0) {
+    for (const SegmentPlan &plan : segments) {
+        if (clockRateHz == 0 || plan.samples == 0) {
             if (problem) *problem = "every segment needs samples";
             return {};
         }
-        const std::vector<IqSample> part = SynthesizeTones(clockRateHz, spec.samples, spec.tones);
+        const std::vector<IqSample> part = SynthesizeTones(clockRateHz, plan.samples, plan.tones);
         samples.insert(samples.end(), part.begin(), part.end());
         Segment segment;
-        segment.name = spec.name;
-        segment.samples = spec.samples;
+        segment.name = plan.name;
+        segment.samples = plan.samples;
         header.segments.push_back(segment);
     }
     return WriteFile(header, samples, problem);

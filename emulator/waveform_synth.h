@@ -13,7 +13,7 @@ namespace qxwave {
 
 // One tone of a waveform: its offset from the carrier and its level relative
 // to the other tones.
-struct ToneSpec {
+struct TonePlan {
     double offsetHz = 0;
     double relativeDb = 0;
 };
@@ -21,7 +21,7 @@ struct ToneSpec {
 // `count` samples at `clockRateHz` of the sum of `tones`, scaled so that the
 // peak lies `peakDbFs` (<= 0) below full scale. Tone k starts with the phase
 // pi k^2 / n, which keeps the peak of equal tones low.
-std::vector<IqSample> SynthesizeTones(uint32_t clockRateHz, uint32_t count, const std::vector<ToneSpec> &tones,
+std::vector<IqSample> SynthesizeTones(uint32_t clockRateHz, uint32_t count, const std::vector<TonePlan> &tones,
                                       double peakDbFs = -1.0);
 
 // What a file describes besides its samples.
@@ -32,16 +32,16 @@ struct FileText {
     bool crc = true;
 };
 
-struct SegmentSpec {
+struct SegmentPlan {
     std::string name;
     uint32_t samples = 0;
-    std::vector<ToneSpec> tones;
+    std::vector<TonePlan> tones;
 };
 
 // Whole files; "" with *problem set when they cannot be written.
-std::string ToneFile(uint32_t clockRateHz, uint32_t count, const std::vector<ToneSpec> &tones, const FileText &text,
+std::string ToneFile(uint32_t clockRateHz, uint32_t count, const std::vector<TonePlan> &tones, const FileText &text,
                      std::string *problem);
-std::string MultisegmentFile(uint32_t clockRateHz, const std::vector<SegmentSpec> &segments, const FileText &text,
+std::string MultisegmentFile(uint32_t clockRateHz, const std::vector<SegmentPlan> &segments, const FileText &text,
                              std::string *problem);
 
 }  // namespace qxwave

@@ -55,7 +55,7 @@ bool ParseUnsigned(std::string_view text, uint32_t *value) {
 }
 
 // "HZ" or "HZ:DB"
-bool ParseTone(std::string_view text, qxwave::ToneSpec *tone) {
+bool ParseTone(std::string_view text, qxwave::TonePlan *tone) {
     const size_t colon = text.find(':');
     tone->relativeDb = 0;
     if (colon != std::string_view::npos && !ParseDouble(text.substr(colon + 1), &tone->relativeDb)) return false;
@@ -63,7 +63,7 @@ bool ParseTone(std::string_view text, qxwave::ToneSpec *tone) {
 }
 
 // "NAME:SAMPLES:HZ[:DB][,HZ[:DB]...]"
-bool ParseSegment(std::string_view text, qxwave::SegmentSpec *segment) {
+bool ParseSegment(std::string_view text, qxwave::SegmentPlan *segment) {
     const size_t first = text.find(':');
     const size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
     if (second == std::string_view::npos) return false;
@@ -72,7 +72,7 @@ bool ParseSegment(std::string_view text, qxwave::SegmentSpec *segment) {
     std::string_view tones = text.substr(second + 1);
     while (!tones.empty()) {
         const size_t comma = tones.find(',');
-        qxwave::ToneSpec tone;
+        qxwave::TonePlan tone;
         if (!ParseTone(tones.substr(0, comma), &tone)) return false;
         segment->tones.push_back(tone);
         tones = comma == std::string_view::npos ? std::string_view() : tones.substr(comma + 1);
@@ -86,8 +86,8 @@ struct Request {
     uint32_t clockRateHz = 10000000;
     uint32_t samples = 10000;
     qxwave::FileText text;
-    std::vector<qxwave::ToneSpec> tones;
-    std::vector<qxwave::SegmentSpec> segments;
+    std::vector<qxwave::TonePlan> tones;
+    std::vector<qxwave::SegmentPlan> segments;
 };
 
 // Reads the options after the kind and the file name; "" or what is wrong.
@@ -100,8 +100,8 @@ std::string ParseOptions(int argc, char **argv, Request *r) {
         }
         if (i + 1 >= argc) return "option " + arg + " needs a value";
         const std::string value = argv[++i];
-        qxwave::ToneSpec tone;
-        qxwave::SegmentSpec segment;
+        qxwave::TonePlan tone;
+        qxwave::SegmentPlan segment;
         if (arg == "--clock" && ParseUnsigned(value, &r->clockRateHz)) continue;
         if (arg == "--samples" && ParseUnsigned(value, &r->samples)) continue;
         if (arg == "--date") r->text.date = value;
@@ -120,7 +120,7 @@ std::string Build(const Request &r, std::string *problem) {
         if (r.segments.empty()) *problem = "a multisegment file needs --segment";
         return r.segments.empty() ? std::string() : qxwave::MultisegmentFile(r.clockRateHz, r.segments, r.text, problem);
     }
-    std::vector<qxwave::ToneSpec> tones = r.tones;
+    std::vector<qxwave::TonePlan> tones = r.tones;
     if (r.kind == "tone" && tones.empty()) tones.push_back({});
     if (r.kind == "tone" && tones.size() > 1) *problem = "a tone file has one --offset";
     if (r.kind == "multitone" && tones.empty()) *problem = "a multitone file needs --tone";

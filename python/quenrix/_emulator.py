@@ -36,7 +36,7 @@ class _Options(ctypes.Structure):
                 ("cables", ctypes.c_char_p)]
 
 
-class _FaultSpec(ctypes.Structure):
+class _FaultRecord(ctypes.Structure):
     _fields_ = [("kind", ctypes.c_int), ("header", ctypes.c_char_p), ("exchange", ctypes.c_int),
                 ("count", ctypes.c_int), ("delayMs", ctypes.c_int), ("amount", ctypes.c_long),
                 ("errorCode", ctypes.c_int), ("text", ctypes.c_char_p)]
@@ -51,7 +51,7 @@ _SIGNATURES = {
     "qxemu_portmapper_port": (ctypes.c_int, [_P]),
     "qxemu_vxi_core_port": (ctypes.c_int, [_P]),
     "qxemu_hislip_port": (ctypes.c_int, [_P]),
-    "qxemu_add_fault": (ctypes.c_int, [_P, ctypes.POINTER(_FaultSpec)]),
+    "qxemu_add_fault": (ctypes.c_int, [_P, ctypes.POINTER(_FaultRecord)]),
     "qxemu_remove_fault": (None, [_P, ctypes.c_int]),
     "qxemu_clear_faults": (None, [_P]),
     "qxemu_log_take": (_P, [_P]),
@@ -218,9 +218,9 @@ class Emulator:
 
     def add_fault(self, kind, header=None, exchange=0, count=1, delay_ms=0, amount=0, error_code=0, text=None):
         """Scripts a fault (Fault.DELAY, ...) for units matching header; returns its id."""
-        spec = _FaultSpec(int(kind), _text(header), int(exchange), int(count), int(delay_ms), int(amount),
-                          int(error_code), _text(text))
-        fault_id = self._lib.qxemu_add_fault(self._running(), ctypes.byref(spec))
+        fault = _FaultRecord(int(kind), _text(header), int(exchange), int(count), int(delay_ms), int(amount),
+                             int(error_code), _text(text))
+        fault_id = self._lib.qxemu_add_fault(self._running(), ctypes.byref(fault))
         if fault_id < 0:
             raise ValueError("the fault was refused")
         return fault_id

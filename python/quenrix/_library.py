@@ -61,7 +61,7 @@ def _callback_type(restype, argtypes):
                             *(getattr(ctypes, a) for a in argtypes))
 
 
-CALLBACK_TYPES = {name: _callback_type(*spec) for name, spec in _signatures.CALLBACKS.items()}
+CALLBACK_TYPES = {name: _callback_type(*entry) for name, entry in _signatures.CALLBACKS.items()}
 
 # How each role is passed to the C function.
 _POINTER_ROLES = ("out", "array_in", "array_out")

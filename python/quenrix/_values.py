@@ -18,13 +18,13 @@ VALUE_TABLES = {table: enum.IntEnum(_class_name(table), list(members), module=__
 globals().update({e.__name__: e for e in VALUE_TABLES.values()})
 
 # QUENRIX_ATTR_GENERATOR_FREQUENCY is Attribute.GENERATOR_FREQUENCY.
-Attribute = enum.IntEnum("Attribute", [(name, spec[0]) for name, spec in _signatures.ATTRIBUTES.items()],
+Attribute = enum.IntEnum("Attribute", [(name, entry[0]) for name, entry in _signatures.ATTRIBUTES.items()],
                          module=__name__)
 
 # Every status code the headers name (VI_..., QUENRIX_ERROR_..., QUENRIX_WARN_...).
 Status = enum.IntEnum("Status", list(_signatures.STATUS_CODES.items()), module=__name__)
 
-_BY_ID = {spec[0]: name for name, spec in _signatures.ATTRIBUTES.items()}
+_BY_ID = {entry[0]: name for name, entry in _signatures.ATTRIBUTES.items()}
 
 
 def constant_name(text):
@@ -62,4 +62,4 @@ def attribute(key):
 
 def attributes():
     """Every attribute of the header, in its order."""
-    return [AttributeInfo(name, *spec) for name, spec in _signatures.ATTRIBUTES.items()]
+    return [AttributeInfo(name, *entry) for name, entry in _signatures.ATTRIBUTES.items()]

@@ -53,7 +53,7 @@ def test_generator_refuses_a_buffer_without_a_size(tmp_path):
 def test_emulator_structures_match_its_header():
     with open(os.path.join(ROOT, "emulator", "emulator_c.h"), encoding="latin-1") as f:
         text = f.read()
-    for struct, mirror in (("qxemu_options", _emulator._Options), ("qxemu_fault", _emulator._FaultSpec)):
+    for struct, mirror in (("qxemu_options", _emulator._Options), ("qxemu_fault", _emulator._FaultRecord)):
         body = re.search(r"typedef struct %s \{(.*?)\} %s;" % (struct, struct), text, re.S).group(1)
         body = re.sub(r"/\*.*?\*/", "", body, flags=re.S)
         fields = re.findall(r"(\w+)\s*;", body)

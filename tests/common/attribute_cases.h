@@ -139,15 +139,15 @@ class AttrRows : public Session, public ::testing::WithParamInterface<AttrCase> 
 };
 
 // A row as it should be, field by field.
-struct RangeSpec {
+struct RangeWant {
   bool present = false;
   double min = 0;
   double max = 0;
   const char *unit = "";
 };
-inline RangeSpec Span(double min, double max, const char *unit) { return {true, min, max, unit}; }
+inline RangeWant Span(double min, double max, const char *unit) { return {true, min, max, unit}; }
 
-struct RowSpec {
+struct RowWant {
   ViAttr id;
   const char *name;
   ViUInt32 type;
@@ -156,60 +156,60 @@ struct RowSpec {
   double def;           // default of an INT32, REAL64 or BOOLEAN row
   const char *defText;  // default of a STRING row
   std::vector<VkCoreDiscreteEntry> discrete = {};
-  RangeSpec range = {};
+  RangeWant range = {};
 };
 
-// The rows of an area are `specs`, in that order: identifier, name, type,
+// The rows of an area are `wanted`, in that order: identifier, name, type,
 // access, command, default, discrete and min/max tables (values, mnemonics,
 // order, bounds, unit), and nothing else (no coerced table, flags, model or
 // option expression, callbacks).
 template <size_t N>
-void ExpectRows(const VkCoreAttribute (&rows)[N], const std::vector<RowSpec> &specs) {
-  ASSERT_EQ(N, specs.size());
+void ExpectRows(const VkCoreAttribute (&rows)[N], const std::vector<RowWant> &wanted) {
+  ASSERT_EQ(N, wanted.size());
   for (size_t k = 0; k < N; ++k) {
     const VkCoreAttribute &row = rows[k];
-    const RowSpec &spec = specs[k];
-    SCOPED_TRACE(spec.name);
-    EXPECT_EQ(row.id, spec.id);
-    EXPECT_STREQ(row.name, spec.name);
-    EXPECT_EQ(row.type, spec.type);
-    EXPECT_EQ(row.access, spec.access);
-    EXPECT_STREQ(row.command, spec.command);
-    switch (spec.type) {
+    const RowWant &want = wanted[k];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(row.id, want.id);
+    EXPECT_STREQ(row.name, want.name);
+    EXPECT_EQ(row.type, want.type);
+    EXPECT_EQ(row.access, want.access);
+    EXPECT_STREQ(row.command, want.command);
+    switch (want.type) {
       case VK_VAL_INT32:
-        EXPECT_EQ(row.defInt32, static_cast<ViInt32>(spec.def));
+        EXPECT_EQ(row.defInt32, static_cast<ViInt32>(want.def));
         break;
       case VK_VAL_REAL64:
-        EXPECT_EQ(row.defReal64, spec.def);
+        EXPECT_EQ(row.defReal64, want.def);
         break;
       case VK_VAL_BOOLEAN:
-        EXPECT_EQ(row.defBoolean, static_cast<ViBoolean>(spec.def));
+        EXPECT_EQ(row.defBoolean, static_cast<ViBoolean>(want.def));
         break;
       case VK_VAL_STRING:
-        EXPECT_STREQ(row.defString, spec.defText);
+        EXPECT_STREQ(row.defString, want.defText);
         break;
       default:
         break;
     }
-    if (spec.discrete.empty()) {
+    if (want.discrete.empty()) {
       EXPECT_EQ(row.discrete, nullptr);
     } else if (row.discrete == nullptr) {
       ADD_FAILURE() << "no discrete table";
     } else {
-      ASSERT_EQ(static_cast<size_t>(row.discrete->count), spec.discrete.size());
-      for (size_t e = 0; e < spec.discrete.size(); ++e) {
-        EXPECT_EQ(row.discrete->entries[e].value, spec.discrete[e].value) << e;
-        EXPECT_STREQ(row.discrete->entries[e].mnemonic, spec.discrete[e].mnemonic) << e;
+      ASSERT_EQ(static_cast<size_t>(row.discrete->count), want.discrete.size());
+      for (size_t e = 0; e < want.discrete.size(); ++e) {
+        EXPECT_EQ(row.discrete->entries[e].value, want.discrete[e].value) << e;
+        EXPECT_STREQ(row.discrete->entries[e].mnemonic, want.discrete[e].mnemonic) << e;
       }
     }
-    if (!spec.range.present) {
+    if (!want.range.present) {
       EXPECT_EQ(row.range, nullptr);
     } else if (row.range == nullptr) {
       ADD_FAILURE() << "no min/max table";
     } else {
-      EXPECT_EQ(row.range->min, spec.range.min);
-      EXPECT_EQ(row.range->max, spec.range.max);
-      EXPECT_STREQ(row.range->unit, spec.range.unit);
+      EXPECT_EQ(row.range->min, want.range.min);
+      EXPECT_EQ(row.range->max, want.range.max);
+      EXPECT_STREQ(row.range->unit, want.range.unit);
     }
     EXPECT_EQ(row.coerced, nullptr);
     EXPECT_EQ(row.flags, 0u);

@@ -17,7 +17,7 @@ constexpr ViUInt32 kW = VK_ATTR_WRITE_ONLY;
 constexpr ViUInt32 kRW = VK_ATTR_READ_WRITE;
 
 TEST(ArbRows, AreTheAreasRowsFieldByField) {
-  const std::vector<RowSpec> specs = {
+  const std::vector<RowWant> wanted = {
       {1150033, "ARB File", VK_VAL_STRING, kRW, "SOUR:MOLV:GEN{instance}:ARB:FILE", 0, "file"},
       {1150233, "ARB File Absolute Path", VK_VAL_STRING, kR, "SOUR:MOLV:GEN{instance}:ARB:FILE? ABSP", 0, "file"},
       {1150230, "ARB Get File With Abs Path", VK_VAL_STRING, kR, "SOUR:MOLV:GEN{instance}:ARB:FILE?", 0, "file"},
@@ -56,7 +56,7 @@ TEST(ArbRows, AreTheAreasRowsFieldByField) {
        nullptr},
       {1150050, "ARB Multisegment Duration", VK_VAL_REAL64, kR, "SOUR:MOLV:GEN{instance}:ARB:MSEG:DUR?", 0, nullptr},
   };
-  ExpectRows(qxrow::kArbRows, specs);
+  ExpectRows(qxrow::kArbRows, wanted);
 }
 
 std::vector<AttrCase> Cases() {

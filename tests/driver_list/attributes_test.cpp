@@ -17,7 +17,7 @@ constexpr ViUInt32 kW = VK_ATTR_WRITE_ONLY;
 constexpr ViUInt32 kRW = VK_ATTR_READ_WRITE;
 
 TEST(ListRows, AreTheAreasRowsFieldByField) {
-  const std::vector<RowSpec> specs = {
+  const std::vector<RowWant> wanted = {
       {1150013, "List Mode State", VK_VAL_BOOLEAN, kRW, "SOUR:MOLV:GEN{instance}:LIST", 0, nullptr},
       {1150014, "List Mode List Length", VK_VAL_INT32, kR, "SOUR:MOLV:GEN{instance}:LIST:COUNt?", 0, nullptr},
       {1150219, "List Mode Active List Index", VK_VAL_INT32, kR, "SOUR:MOLV:GEN{instance}:LIST:AIND?", 0, nullptr},
@@ -58,7 +58,7 @@ TEST(ListRows, AreTheAreasRowsFieldByField) {
       {1150220, "List Mode Cycling", VK_VAL_EVENT, kW, "SOUR:MOLV:GEN{instance}:LIST:SLIS", 0, nullptr},
       {1150032, "List Mode Restart", VK_VAL_EVENT, kW, "SOUR:MOLV:GEN{instance}:LIST:RLIS", 0, nullptr},
   };
-  ExpectRows(qxrow::kListRows, specs);
+  ExpectRows(qxrow::kListRows, wanted);
 }
 
 // A list-step value set on entry 5 and read back from it.

@@ -27,7 +27,7 @@ struct Wave {
   const char *name;
   uint32_t clockRateHz;
   uint32_t samples;
-  std::vector<qxwave::ToneSpec> tones;
+  std::vector<qxwave::TonePlan> tones;
   const char *options;
   bool crc;
 };
