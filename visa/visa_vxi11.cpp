@@ -434,15 +434,22 @@ bool EndAtTermChar(Vxi11State &v, ViByte *data, int term, ReadReply *reply) {
 
 void Prefetch(Session &s, int term);
 
+// A full piece (all that was asked for, or all the device sends at once)
+// that ended neither the message nor on the termination character asked
+// for: more of the message is ready.
+bool MoreOfTheMessageReady(const Session &s, int32_t error, uint32_t reason, size_t length, uint32_t request,
+                           int term) {
+  const bool ended = (reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reason & vxi11::kReasonChr) != 0);
+  return error == vxi11::kNoError && !ended && length >= std::min(request, s.vxi.maxRecvSize);
+}
+
 // A full piece that neither ends the message nor fills the caller's buffer:
 // the caller will ask for the next piece, which is asked for before this
 // one's data is received, so that the device sends it without waiting for
 // our turn.
 bool CallerWantsNextPiece(const Session &s, int32_t error, uint32_t reason, uint32_t length, uint32_t request,
                           size_t room, int term) {
-  const bool ended = (reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reason & vxi11::kReasonChr) != 0);
-  return error == vxi11::kNoError && !ended && length < room && length >= std::min(request, s.vxi.maxRecvSize) &&
-         s.vxi.prefetchXid == 0;
+  return length < room && s.vxi.prefetchXid == 0 && MoreOfTheMessageReady(s, error, reason, length, request, term);
 }
 
 // The reply of device_read `xid`: its first `room` data bytes land in dst
@@ -486,9 +493,7 @@ ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst
 // A reply that filled the buffer and did not end the message: more of it
 // is ready, and worth asking for before the caller wants it.
 bool MessageGoesOn(const Session &s, const ReadReply &reply, uint32_t request, int term) {
-  const bool ended = (reply.reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reply.reason & vxi11::kReasonChr) != 0);
-  return reply.error == vxi11::kNoError && reply.rest > 0 && !ended &&
-         reply.direct + reply.rest >= std::min(request, s.vxi.maxRecvSize);
+  return reply.rest > 0 && MoreOfTheMessageReady(s, reply.error, reply.reason, reply.direct + reply.rest, request, term);
 }
 
 // The next part of a long message is asked for while the caller takes what
