@@ -565,9 +565,12 @@ void TakeOpenReplyIntoBuffer(Session &s) {
 // read ahead its rest is received and dropped, before any other it joins the
 // buffer.
 void SettleOpenReply(Session &s, uint32_t proc) {
-  TakeOpenReplyIntoBuffer(s);
-  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead))
-    DropReadAhead(s.vxi);
+  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) == std::end(kDropsReadAhead)) {
+    TakeOpenReplyIntoBuffer(s);
+    return;
+  }
+  ReceiveOpenReply(s, nullptr, s.vxi.replyLeft, IoDeadline(s));  // a failure breaks the link: the call says so
+  DropReadAhead(s.vxi);
 }
 
 // Bytes of the open reply straight into dst, up to and including the
