@@ -512,12 +512,16 @@ void Prefetch(Session &s, int term) {
 constexpr uint32_t kDropsReadAhead[] = {vxi11::kDeviceWrite, vxi11::kDeviceClear, vxi11::kDestroyIntrChan,
                                         vxi11::kDestroyLink};
 
+bool DropsReadAhead(uint32_t proc) {
+  return std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead);
+}
+
 // Another call finds a prefetched part on its way. After a call that drops
 // it, its reply is skipped by xid; before any other, it joins the buffer.
 void SettlePrefetch(Session &s, uint32_t proc) {
   const uint32_t xid = s.vxi.prefetchXid;
   s.vxi.prefetchXid = 0;
-  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead)) return;
+  if (DropsReadAhead(proc)) return;
   ReadReply reply;
   AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), s.vxi.prefetchTerm, false, &reply);
 }
@@ -565,7 +569,7 @@ void TakeOpenReplyIntoBuffer(Session &s) {
 // read ahead its rest is received and dropped, before any other it joins the
 // buffer.
 void SettleOpenReply(Session &s, uint32_t proc) {
-  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) == std::end(kDropsReadAhead)) {
+  if (!DropsReadAhead(proc)) {
     TakeOpenReplyIntoBuffer(s);
     return;
   }
