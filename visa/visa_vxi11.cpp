@@ -60,10 +60,6 @@ constexpr uint32_t kMaxReadAhead = 16u << 20;
 // verifier, error, reason and the data's length.
 constexpr size_t kReadReplyHeaderBytes = 40;
 
-}  // namespace
-
-namespace {
-
 int64_t ReplyDeadline(int64_t deadline) {
   return deadline == qxplat::kNoDeadline ? deadline : deadline + kReplyMarginMs;
 }
@@ -452,12 +448,12 @@ bool CallerWantsNextPiece(const Session &s, int32_t error, uint32_t reason, uint
   return length < room && s.vxi.prefetchXid == 0 && MoreOfTheMessageReady(s, error, reason, length, request, term);
 }
 
+void TakeOpenReplyIntoBuffer(Session &s);
+
 // The reply of device_read `xid`: its first `room` data bytes land in dst
 // straight from the link, the rest at the end of the read-ahead buffer. Its
 // header is read alone, so that none of the data passes through the link's
 // stage; a small room takes its bytes along with the header.
-void TakeOpenReplyIntoBuffer(Session &s);
-
 ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst, size_t room, int64_t deadline,
                          int term, bool mayLeaveOpen, ReadReply *out) {
   if (s.vxi.replyOpen) TakeOpenReplyIntoBuffer(s);
@@ -764,7 +760,6 @@ ViStatus TriggerVxi(Session &s) {
 void InterruptVxi(Session &s) {
   if (s.vxi.callInProgress) SendAbort(s);
 }
-
 
 }  // namespace
 
