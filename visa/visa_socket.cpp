@@ -41,11 +41,6 @@ void CloseSocketSession(Session &s) { ConnClose(s.conn); }
 // answers that come in one burst are all dropped, not only the first.
 constexpr int64_t kQuietMs = 20;
 
-int64_t Earlier(int64_t a, int64_t b) {
-  if (a == qxplat::kNoDeadline) return b;
-  return b == qxplat::kNoDeadline ? a : std::min(a, b);
-}
-
 // What a read tells about the answer under way. A read after a timed-out
 // one may still take the late answer itself: its end settles the debt.
 void NoteRead(SocketStep &step, ViStatus status, bool termEn, ViUInt32 got) {
@@ -79,7 +74,8 @@ bool DropLateAnswers(Session &s, int64_t deadline, size_t *bytes, uint32_t *ends
   uint8_t scratch[4096];
   for (;;) {
     const bool allIn = *ends > 0;
-    const int64_t until = allIn ? Earlier(qxplat::DeadlineAfter(kQuietMs), deadline) : deadline;
+    // kNoDeadline is the largest deadline there is.
+    const int64_t until = allIn ? std::min(qxplat::DeadlineAfter(kQuietMs), deadline) : deadline;
     size_t n = 0;
     const ViStatus status = ConnRecvSome(s.conn, scratch, sizeof scratch, until, &n);
     if (status == VI_ERROR_TMO) return allIn;

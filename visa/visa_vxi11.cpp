@@ -60,10 +60,6 @@ constexpr uint32_t kMaxReadAhead = 16u << 20;
 // verifier, error, reason and the data's length.
 constexpr size_t kReadReplyHeaderBytes = 40;
 
-}  // namespace
-
-namespace {
-
 int64_t ReplyDeadline(int64_t deadline) {
   return deadline == qxplat::kNoDeadline ? deadline : deadline + kReplyMarginMs;
 }
@@ -434,23 +430,30 @@ bool EndAtTermChar(Vxi11State &v, ViByte *data, int term, ReadReply *reply) {
 
 void Prefetch(Session &s, int term);
 
+// A full piece (all that was asked for, or all the device sends at once)
+// that ended neither the message nor on the termination character asked
+// for: more of the message is ready.
+bool MoreOfTheMessageReady(const Session &s, int32_t error, uint32_t reason, size_t length, uint32_t request,
+                           int term) {
+  const bool ended = (reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reason & vxi11::kReasonChr) != 0);
+  return error == vxi11::kNoError && !ended && length >= std::min(request, s.vxi.maxRecvSize);
+}
+
 // A full piece that neither ends the message nor fills the caller's buffer:
 // the caller will ask for the next piece, which is asked for before this
 // one's data is received, so that the device sends it without waiting for
 // our turn.
 bool CallerWantsNextPiece(const Session &s, int32_t error, uint32_t reason, uint32_t length, uint32_t request,
                           size_t room, int term) {
-  const bool ended = (reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reason & vxi11::kReasonChr) != 0);
-  return error == vxi11::kNoError && !ended && length < room && length >= std::min(request, s.vxi.maxRecvSize) &&
-         s.vxi.prefetchXid == 0;
+  return length < room && s.vxi.prefetchXid == 0 && MoreOfTheMessageReady(s, error, reason, length, request, term);
 }
+
+void TakeOpenReplyIntoBuffer(Session &s);
 
 // The reply of device_read `xid`: its first `room` data bytes land in dst
 // straight from the link, the rest at the end of the read-ahead buffer. Its
 // header is read alone, so that none of the data passes through the link's
 // stage; a small room takes its bytes along with the header.
-void TakeOpenReplyIntoBuffer(Session &s);
-
 ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst, size_t room, int64_t deadline,
                          int term, bool mayLeaveOpen, ReadReply *out) {
   if (s.vxi.replyOpen) TakeOpenReplyIntoBuffer(s);
@@ -486,9 +489,7 @@ ViStatus AwaitDeviceRead(Session &s, uint32_t xid, uint32_t request, ViByte *dst
 // A reply that filled the buffer and did not end the message: more of it
 // is ready, and worth asking for before the caller wants it.
 bool MessageGoesOn(const Session &s, const ReadReply &reply, uint32_t request, int term) {
-  const bool ended = (reply.reason & vxi11::kReasonEnd) != 0 || (term >= 0 && (reply.reason & vxi11::kReasonChr) != 0);
-  return reply.error == vxi11::kNoError && reply.rest > 0 && !ended &&
-         reply.direct + reply.rest >= std::min(request, s.vxi.maxRecvSize);
+  return reply.rest > 0 && MoreOfTheMessageReady(s, reply.error, reply.reason, reply.direct + reply.rest, request, term);
 }
 
 // The next part of a long message is asked for while the caller takes what
@@ -507,12 +508,16 @@ void Prefetch(Session &s, int term) {
 constexpr uint32_t kDropsReadAhead[] = {vxi11::kDeviceWrite, vxi11::kDeviceClear, vxi11::kDestroyIntrChan,
                                         vxi11::kDestroyLink};
 
+bool DropsReadAhead(uint32_t proc) {
+  return std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead);
+}
+
 // Another call finds a prefetched part on its way. After a call that drops
 // it, its reply is skipped by xid; before any other, it joins the buffer.
 void SettlePrefetch(Session &s, uint32_t proc) {
   const uint32_t xid = s.vxi.prefetchXid;
   s.vxi.prefetchXid = 0;
-  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead)) return;
+  if (DropsReadAhead(proc)) return;
   ReadReply reply;
   AwaitDeviceRead(s, xid, s.vxi.prefetchRequest, nullptr, 0, IoDeadline(s), s.vxi.prefetchTerm, false, &reply);
 }
@@ -560,9 +565,12 @@ void TakeOpenReplyIntoBuffer(Session &s) {
 // read ahead its rest is received and dropped, before any other it joins the
 // buffer.
 void SettleOpenReply(Session &s, uint32_t proc) {
-  TakeOpenReplyIntoBuffer(s);
-  if (std::find(std::begin(kDropsReadAhead), std::end(kDropsReadAhead), proc) != std::end(kDropsReadAhead))
-    DropReadAhead(s.vxi);
+  if (!DropsReadAhead(proc)) {
+    TakeOpenReplyIntoBuffer(s);
+    return;
+  }
+  ReceiveOpenReply(s, nullptr, s.vxi.replyLeft, IoDeadline(s));  // a failure breaks the link: the call says so
+  DropReadAhead(s.vxi);
 }
 
 // Bytes of the open reply straight into dst, up to and including the
@@ -752,7 +760,6 @@ ViStatus TriggerVxi(Session &s) {
 void InterruptVxi(Session &s) {
   if (s.vxi.callInProgress) SendAbort(s);
 }
-
 
 }  // namespace
 
