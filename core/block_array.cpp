@@ -377,12 +377,7 @@ ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 array
 }
 
 void VkCore_CopyStringOut(ViChar *buffer, ViInt32 bufferSize, const char *text) {
-  const size_t length = text ? std::strlen(text) : 0;
-  if (buffer && bufferSize > 0) {
-    const size_t n = std::min(length, static_cast<size_t>(bufferSize) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
+  vkio::CopyTextOut(buffer, bufferSize, text, text ? static_cast<ViInt64>(std::strlen(text)) : 0);
 }
 
 void VkCore_CopyViInt32ArrayOut(ViInt32 *array, ViInt32 arraySize, const ViInt32 *source, ViInt32 sourceCount) {
