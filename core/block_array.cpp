@@ -38,6 +38,19 @@ ViStatus VkCore_ConvertSinglesToReal64(ViSession vi, const char *bytes, ViInt64 
   return status;
 }
 
+ViStatus vkblock::ReadArrayHeader(ViSession vi, const VkCoreSession *s, const char *query, ViInt32 prefixLength,
+                                   ViChar stop, ViChar *prefix, Header *h) {
+  ViStatus status = VkCore_Write(vi, query);
+  if (status >= VI_SUCCESS && prefixLength > 0) {
+    ViInt32 n = 0;
+    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
+                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
+    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
+  }
+  if (status >= VI_SUCCESS) status = ReadHeader(vi, s, 1, VI_FALSE, h);
+  return status;
+}
+
 ViStatus vkblock::UnsupportedArrayFormat(ViSession vi, bool reals) {
   return reals ? VkCoreInt_RecordErrorF(vi, VI_ERROR_NSUP_MODE, 0,
                                         "QueryFloatArray: Unsupported mode of conversion BinDataBlock -> FloatArray[]")
@@ -59,21 +72,6 @@ void TrimWindow(char *text, ViInt64 *begin, ViInt64 *end) {
     *end = *begin + VkCore_TrimString(text + *begin, VK_TRIM_ALL_QUOTES);
   }
   text[*end] = '\0';
-}
-
-// Writes the query, reads the optional leading field (its stop character
-// becomes the terminator) and the header of what follows.
-ViStatus ReadArrayHeader(ViSession vi, const VkCoreSession *s, const char *query, ViInt32 prefixLength, ViChar stop,
-                         ViChar *prefix, Header *h) {
-  ViStatus status = VkCore_Write(vi, query);
-  if (status >= VI_SUCCESS && prefixLength > 0) {
-    ViInt32 n = 0;
-    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
-    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
-  }
-  if (status >= VI_SUCCESS) status = ReadHeader(vi, s, 1, VI_FALSE, h);
-  return status;
 }
 
 // The block itself becomes the array; a block too short for one element
@@ -379,12 +377,7 @@ ViStatus VkCore_QueryViInt32Array(ViSession vi, const char *query, ViInt32 array
 }
 
 void VkCore_CopyStringOut(ViChar *buffer, ViInt32 bufferSize, const char *text) {
-  const size_t length = text ? std::strlen(text) : 0;
-  if (buffer && bufferSize > 0) {
-    const size_t n = std::min(length, static_cast<size_t>(bufferSize) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
+  vkio::CopyTextOut(buffer, bufferSize, text, text ? static_cast<ViInt64>(std::strlen(text)) : 0);
 }
 
 void VkCore_CopyViInt32ArrayOut(ViInt32 *array, ViInt32 arraySize, const ViInt32 *source, ViInt32 sourceCount) {

@@ -1,7 +1,7 @@
 // What the block readers (block.cpp) share with the array queries
-// (block_array.cpp): the header reader, the known-length reader over a sink
-// of memory, the discards after a block and the byte order helpers. Not part
-// of the core's contract.
+// (block_array.cpp, block_split.cpp): the header reader, the known-length
+// reader over a sink of memory, the discards after a block and the byte
+// order helpers. Not part of the core's contract.
 #ifndef QUENRIX_CORE_BLOCK_INTERNAL_H
 #define QUENRIX_CORE_BLOCK_INTERNAL_H
 
@@ -30,6 +30,11 @@ struct Header {
 
 // Reads and classifies the start of a response (after the read delay).
 ViStatus ReadHeader(ViSession vi, const VkCoreSession *s, ViInt32 bytesFirst, ViBoolean binaryRequired, Header *h);
+// The start of an array query: writes the query, reads the optional leading
+// field (its stop character becomes the terminator) and the header of what
+// follows.
+ViStatus ReadArrayHeader(ViSession vi, const VkCoreSession *s, const char *query, ViInt32 prefixLength, ViChar stop,
+                         ViChar *prefix, Header *h);
 
 // The rest of a response whose header `h` was read, as ReadBinaryDataBlock
 // hands it out: *data (length + 1 bytes, terminated) and *length. A text

@@ -270,11 +270,10 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
   return status;
 }
 
-ViStatus ReadRealsInto(ViSession vi, const VkCoreSession *s, VkRealSplit *split) {
-  Header h;
-  ViStatus status = ReadHeader(vi, s, 1, VI_FALSE, &h);
-  if (status < VI_SUCCESS) {
-  } else if (h.length > kMaxBlockLength) {
+// The response whose header `h` was read, into the split.
+ViStatus ReadRealsInto(ViSession vi, const VkCoreSession *s, const Header &h, VkRealSplit *split) {
+  ViStatus status = VI_SUCCESS;
+  if (h.length > kMaxBlockLength) {
     if (!h.ended) DiscardRest(vi, s, VI_FALSE, false);  // so that the next exchange reads its own answer
     status = RefuseLength(vi, h.length);
   } else if (h.kind == VK_BLOCK_TEXT) {
@@ -318,13 +317,8 @@ ViStatus VkCore_QueryFloatArrayInto(ViSession vi, const char *query, ViInt32 pre
     Store(split, 0.0);
     return VI_SUCCESS;
   }
-  status = VkCore_Write(vi, query);
-  if (status >= VI_SUCCESS && prefixLength > 0) {
-    ViInt32 n = 0;
-    status = prefix ? VkCore_ReadUpToCharacter(vi, stop, prefixLength, prefix, &n)
-                    : VkCoreInt_RecordErrorF(vi, VK_ERROR_NULL_POINTER, 0, "QueryFloatArray: NULL prefix buffer");
-    if (status >= VI_SUCCESS && n > 0) prefix[n - 1] = '\0';
-  }
-  if (status >= VI_SUCCESS) status = ReadRealsInto(vi, s, split);
+  Header h;
+  status = ReadArrayHeader(vi, s, query, prefixLength, stop, prefix, &h);
+  if (status >= VI_SUCCESS) status = ReadRealsInto(vi, s, h, split);
   return status;
 }

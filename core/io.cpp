@@ -193,6 +193,16 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   return CountTermCharAsSuccess(status);
 }
 
+ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
+  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
+  if (buffer && size > 0) {
+    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
+    if (n > 0) std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+  }
+  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
+}
+
 }  // namespace vkio
 
 using vkio::MallocPtr;
@@ -397,18 +407,6 @@ ViStatus QueryText(ViSession vi, const char *command, Response *r) {
   return status;
 }
 
-// Copies a text of `length` bytes into a caller buffer of `size`, cut to
-// size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
-ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length) {
-  const size_t full = text ? static_cast<size_t>(std::max<ViInt64>(length, 0)) : 0;
-  if (buffer && size > 0) {
-    const size_t n = std::min(full, static_cast<size_t>(size) - 1);
-    if (n > 0) std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-  }
-  return full >= static_cast<size_t>(std::max<ViInt32>(size, 0)) ? static_cast<ViStatus>(full + 1) : VI_SUCCESS;
-}
-
 // The query into a caller buffer, after the status check when asked for.
 // The length is the one the reader counted: a long text is not measured again.
 ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 size, ViChar *buffer, ViInt32 *length) {
@@ -419,7 +417,7 @@ ViStatus QueryTextCopy(ViSession vi, const char *command, bool check, ViInt32 si
   if (status >= VI_SUCCESS && check) status = VkCore_CheckStatus(vi);
   if (status >= VI_SUCCESS) {
     if (length) *length = static_cast<ViInt32>(r.length);
-    status = CopyTextOut(buffer, size, r.text.get(), r.length);
+    status = vkio::CopyTextOut(buffer, size, r.text.get(), r.length);
   }
   vkio::KeepSpareText(&r);
   return status;

@@ -118,6 +118,10 @@ inline ViStatus CountTermCharAsSuccess(ViStatus status) {
 ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitForLf, const char *prefix,
                            size_t prefixLength, Response *response);
 
+// Copies a text of `length` bytes into a caller buffer of `size`, cut to
+// size - 1 and terminated; 0 when it fits, else length + 1 (the size needed).
+ViStatus CopyTextOut(ViChar *buffer, ViInt32 size, const char *text, ViInt64 length);
+
 // A text buffer kept on this thread for the next long response that is read
 // and consumed within the core (copied out or parsed, not handed out): such
 // a response then lands in memory that is mapped already and does not grow

@@ -112,6 +112,20 @@ NetResult WaitFor(SocketHandle s, short events, int64_t deadline) {
 
 NetResult ResultOfError(int e) { return IsConnectionGone(e) ? NetResult::Closed : NetResult::Error; }
 
+// getaddrinfo for host:port (the port as its service text): its result
+// code, and in *list what it gave, for the caller to free.
+int Resolve(const char *host, int port, int socktype, int protocol, int flags, addrinfo **list) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = socktype;
+  hints.ai_protocol = protocol;
+  hints.ai_flags = flags;
+  char service[16];
+  snprintf(service, sizeof service, "%d", port);
+  *list = nullptr;
+  return getaddrinfo(host, service, &hints, list);
+}
+
 // The system's text of an error number, for notes.
 void ErrorText(int e, char *text, size_t size) {
 #ifdef _WIN32
@@ -214,14 +228,8 @@ int64_t DeadlineAfter(int64_t ms) {
 NetResult TcpConnect(const char *host, int port, int64_t deadline, SocketHandle *out, ConnectNote *note) {
   EnsureStarted();
   *out = kNoSocket;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  char service[16];
-  snprintf(service, sizeof service, "%d", port);
   addrinfo *list = nullptr;
-  const int resolved = getaddrinfo(host, service, &hints, &list);
+  const int resolved = Resolve(host, port, SOCK_STREAM, IPPROTO_TCP, 0, &list);
   if (resolved != 0 || list == nullptr) {
     if (note != nullptr) snprintf(note->text, sizeof note->text, "cannot resolve \"%s\": %s", host, gai_strerror(resolved));
     if (list != nullptr) freeaddrinfo(list);
@@ -254,14 +262,9 @@ NetResult ResultOfBindError(int e) {
 NetResult BindSocket(const char *bindAddress, int type, int *port, SocketHandle *out) {
   EnsureStarted();
   *out = kNoSocket;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = type;
-  hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE;
-  char service[16];
-  snprintf(service, sizeof service, "%d", *port);
   addrinfo *list = nullptr;
-  if (getaddrinfo(bindAddress, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  if (Resolve(bindAddress, *port, type, 0, AI_NUMERICHOST | AI_PASSIVE, &list) != 0 || list == nullptr)
+    return NetResult::NotFound;
   constexpr int kBacklog = 64;
   NetResult result = NetResult::Error;
   NativeSocket s = socket(list->ai_family, list->ai_socktype | kSocketFlags, list->ai_protocol);
@@ -342,14 +345,9 @@ NetResult UdpSendTo(SocketHandle s, const void *data, size_t size, const Datagra
 
 NetResult DatagramPeerOf(const char *numericHost, int port, DatagramPeer *out) {
   EnsureStarted();
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_DGRAM;
-  hints.ai_flags = AI_NUMERICHOST;
-  char service[16];
-  snprintf(service, sizeof service, "%d", port);
   addrinfo *list = nullptr;
-  if (getaddrinfo(numericHost, service, &hints, &list) != 0 || list == nullptr) return NetResult::NotFound;
+  if (Resolve(numericHost, port, SOCK_DGRAM, 0, AI_NUMERICHOST, &list) != 0 || list == nullptr)
+    return NetResult::NotFound;
   const bool fits = list->ai_addrlen <= sizeof out->address;
   if (fits) {
     std::memcpy(out->address, list->ai_addr, list->ai_addrlen);
