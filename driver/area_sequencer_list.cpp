@@ -199,14 +199,10 @@ ViStatus ConfigureAllIncTransitions(ViSession vi, ViInt32 instance, ViInt32 coun
   for (ViInt32 i = 0; i < count; ++i) {
     const ViInt32 value = transitions[i];
     status = InvalidViInt32Range(vi, value, table.first, table.first + table.count - 1);
-    if (status == VI_SUCCESS && (value < table.first || value >= table.first + table.count))
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0,
-                                      "%s: value %ld is outside the table of mnemonics %ld..%ld",
-                                      kAllIncTransitionsFunction, static_cast<long>(value),
-                                      static_cast<long>(table.first),
-                                      static_cast<long>(table.first + table.count - 1));
+    const char *mnemonic =
+        status == VI_SUCCESS ? QxMnemonicOf(vi, kAllIncTransitionsFunction, table, value, &status) : nullptr;
     if (status != VI_SUCCESS) return QxReportParameter(vi, status, kIncTransitionsPosition, kIncTransitionsName);
-    command += table.entries[value - table.first];
+    command += mnemonic;
     command += ',';
   }
   // The final comma goes, or the prefix's blank when there is no value.
