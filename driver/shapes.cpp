@@ -225,6 +225,11 @@ const char *QxMnemonicOf(ViSession vi, const char *function, const QxMnemonics &
   return nullptr;
 }
 
+ViStatus QxReportTooLong(ViSession vi, const char *function) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
+                                function, static_cast<long>(QX_COMMAND_SIZE - 1));
+}
+
 ViStatus QxReportParameter(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
   if (status != VI_SUCCESS) Report(vi, status, position, displayName);
   return status;
@@ -366,8 +371,7 @@ ViStatus FormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, 
   }
   if (text.Overflow()) {
     buffer[0] = '\0';
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
-                                  row.function, static_cast<long>(QX_COMMAND_SIZE - 1));
+    return QxReportTooLong(vi, row.function);
   }
   return VI_SUCCESS;
 }
