@@ -138,9 +138,7 @@ class MarkerCommand {
 };
 
 ViStatus WriteMarkerCommand(ViSession vi, const char *function, const MarkerCommand &command) {
-  if (command.Overflow())
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
-                                  function, static_cast<long>(QX_COMMAND_SIZE - 1));
+  if (command.Overflow()) return QxReportTooLong(vi, function);
   return QxWriteChecked(vi, command.Text());
 }
 

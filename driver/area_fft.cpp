@@ -109,11 +109,6 @@ class BoundedText {
   bool overflow_ = false;
 };
 
-ViStatus ReportTooLong(ViSession vi, const char *function) {
-  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
-                                function, static_cast<long>(QX_COMMAND_SIZE - 1));
-}
-
 // ---------------------------------------------------------------------------
 // Results (shape F through the result readers)
 // ---------------------------------------------------------------------------
@@ -254,7 +249,7 @@ quenrix_ConfigureFFTMeasTriggerOffset(ViSession instrumentHandle, ViInt32 instan
     text.AppendFixed(variableOffsetStart, 12);
     text.Append(",");
     text.AppendFixed(variableOffsetStop, 12);
-    if (text.Overflow()) return ReportTooLong(instrumentHandle, kOffsetFunction);
+    if (text.Overflow()) return QxReportTooLong(instrumentHandle, kOffsetFunction);
     return QxWriteChecked(instrumentHandle, command);
   });
 }
@@ -283,7 +278,7 @@ quenrix_ConfigureFFTMeasPeakSearch(ViSession instrumentHandle, ViInt32 instance,
       text.Append(",");
       text.AppendFixed(to[k], 6);
     }
-    if (text.Overflow()) return ReportTooLong(instrumentHandle, kPeakSearchFunction);
+    if (text.Overflow()) return QxReportTooLong(instrumentHandle, kPeakSearchFunction);
     return QxWriteChecked(instrumentHandle, command);
   });
 }

@@ -145,12 +145,6 @@ constexpr QxArrayRow kDirectFrequencyList = {.prefix = {.function = kFrequencyLi
                                              .position = kFrequenciesPosition,
                                              .displayName = "Frequencies"};
 
-// A caller's array size as the readers take it; sizes beyond a ViInt32 are
-// more than any response holds.
-ViInt32 ReaderSize(ViUInt32 arraySize) {
-  return arraySize > static_cast<ViUInt32>(INT32_MAX) ? INT32_MAX : static_cast<ViInt32>(arraySize);
-}
-
 struct FreeDeleter {
   void operator()(char *p) const { std::free(p); }
 };
@@ -192,7 +186,7 @@ quenrix_FetchPathlossMeasurementResults(ViSession instrumentHandle, ViInt32 inst
   // delivered and returnedValues tells how many the response held.
   return WithPathlossCommand<kFetchResults>(
       instrumentHandle, instance, measurement, connector, pathIndex, [&](const char *command) {
-        ViStatus status = FetchMeasurementReals(instrumentHandle, command, ReaderSize(arraySize), reliability, results,
+        ViStatus status = FetchMeasurementReals(instrumentHandle, command, QxSignedSize(arraySize), reliability, results,
                                                 returnedValues);
         if (status >= 0) status = VkCore_CheckStatus(instrumentHandle);
         return status;

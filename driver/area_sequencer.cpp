@@ -5,6 +5,7 @@
 // area_sequencer_pool.cpp, the list in area_sequencer_list.cpp; the rows are
 // in attrs_sequencer.h. Most direct commands of the sequencer take the
 // instance as given; each row says which.
+#include <cstdint>
 #include <string>
 
 #include "driver/area_routing.h"

@@ -1,9 +1,7 @@
 // What the sequencer's export files share: the instance checked against the
-// `instance` capability, and the sizes its exports take unsigned.
+// `instance` capability.
 #ifndef QUENRIX_DRIVER_AREA_SEQUENCER_H
 #define QUENRIX_DRIVER_AREA_SEQUENCER_H
-
-#include <cstdint>
 
 #include "driver/shapes.h"
 
@@ -13,11 +11,5 @@
 // The caller holds the session lock.
 ViStatus QxSequencerInstanceSelector(ViSession vi, ViInt32 instance, ViUInt32 id,
                                      ViChar (&selector)[QX_SELECTOR_SIZE]);
-
-// An unsigned size as the shapes count: sizes beyond the largest ViInt32 are
-// taken as that largest.
-constexpr ViInt32 QxSequencerSize(ViUInt32 size) {
-  return size > static_cast<ViUInt32>(INT32_MAX) ? INT32_MAX : static_cast<ViInt32>(size);
-}
 
 #endif  // QUENRIX_DRIVER_AREA_SEQUENCER_H

@@ -199,14 +199,10 @@ ViStatus ConfigureAllIncTransitions(ViSession vi, ViInt32 instance, ViInt32 coun
   for (ViInt32 i = 0; i < count; ++i) {
     const ViInt32 value = transitions[i];
     status = InvalidViInt32Range(vi, value, table.first, table.first + table.count - 1);
-    if (status == VI_SUCCESS && (value < table.first || value >= table.first + table.count))
-      status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0,
-                                      "%s: value %ld is outside the table of mnemonics %ld..%ld",
-                                      kAllIncTransitionsFunction, static_cast<long>(value),
-                                      static_cast<long>(table.first),
-                                      static_cast<long>(table.first + table.count - 1));
+    const char *mnemonic =
+        status == VI_SUCCESS ? QxMnemonicOf(vi, kAllIncTransitionsFunction, table, value, &status) : nullptr;
     if (status != VI_SUCCESS) return QxReportParameter(vi, status, kIncTransitionsPosition, kIncTransitionsName);
-    command += table.entries[value - table.first];
+    command += mnemonic;
     command += ',';
   }
   // The final comma goes, or the prefix's blank when there is no value.
@@ -321,7 +317,7 @@ quenrix_ConfigureSequencerListIncTransition(ViSession instrumentHandle, ViInt32 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListZIZI(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViUInt32 arraySize,
                                    const ViBoolean usage[]) {
-  return QxArrayCommand<kZizi>(instrumentHandle, instance, QxSequencerSize(arraySize), usage, index);
+  return QxArrayCommand<kZizi>(instrumentHandle, instance, QxSignedSize(arraySize), usage, index);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,44 +326,44 @@ quenrix_ConfigureSequencerListZIZI(ViSession instrumentHandle, ViInt32 instance,
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllFrequencies(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                              const ViReal64 frequencies[]) {
-  return QxArrayCommand<kAllFrequencies>(instrumentHandle, instance, QxSequencerSize(arraySize), frequencies);
+  return QxArrayCommand<kAllFrequencies>(instrumentHandle, instance, QxSignedSize(arraySize), frequencies);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllLevels(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                         const ViReal64 levels[]) {
-  return QxArrayCommand<kAllLevels>(instrumentHandle, instance, QxSequencerSize(arraySize), levels);
+  return QxArrayCommand<kAllLevels>(instrumentHandle, instance, QxSignedSize(arraySize), levels);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllDigitalGains(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                               const ViReal64 digitalGains[]) {
-  return QxArrayCommand<kAllDigitalGains>(instrumentHandle, instance, QxSequencerSize(arraySize), digitalGains);
+  return QxArrayCommand<kAllDigitalGains>(instrumentHandle, instance, QxSignedSize(arraySize), digitalGains);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllDwellTimes(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                             const ViReal64 dwellTimes[]) {
-  return QxArrayCommand<kAllDwellTimes>(instrumentHandle, instance, QxSequencerSize(arraySize), dwellTimes);
+  return QxArrayCommand<kAllDwellTimes>(instrumentHandle, instance, QxSignedSize(arraySize), dwellTimes);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllARBCycles(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                            const ViInt32 arbCycles[]) {
-  return QxArrayCommand<kAllArbCycles>(instrumentHandle, instance, QxSequencerSize(arraySize), arbCycles);
+  return QxArrayCommand<kAllArbCycles>(instrumentHandle, instance, QxSignedSize(arraySize), arbCycles);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllIncrements(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                             const ViInt32 listIncrements[]) {
-  return QxArrayCommand<kAllIncrements>(instrumentHandle, instance, QxSequencerSize(arraySize), listIncrements);
+  return QxArrayCommand<kAllIncrements>(instrumentHandle, instance, QxSignedSize(arraySize), listIncrements);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ConfigureSequencerListAllIncTransitions(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                                 const ViInt32 incTransitions[]) {
   return QxExport(instrumentHandle, kAllIncTransitionsFunction, [&] {
-    return ConfigureAllIncTransitions(instrumentHandle, instance, QxSequencerSize(arraySize), incTransitions);
+    return ConfigureAllIncTransitions(instrumentHandle, instance, QxSignedSize(arraySize), incTransitions);
   });
 }
 
@@ -421,7 +417,7 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_QuerySequencerListAllSampleRates(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                          ViInt32 sampleRates[], ViInt32 *returnedValues) {
   return QxQuery<kAllSampleRates>(instrumentHandle, instance,
-                                  QxArrayOut<ViInt32>{QxSequencerSize(arraySize), sampleRates, returnedValues});
+                                  QxArrayOut<ViInt32>{QxSignedSize(arraySize), sampleRates, returnedValues});
 }
 
 QUENRIX_EXPORT(ViStatus)

@@ -104,13 +104,13 @@ constexpr QxQueryRow kAllPeakToAvgRatios = AllQuery("quenrix_QuerySequencerARBFi
                                                     "SOUR:MOLV:GEN%ld:SEQ:APO:PAR:ALL?", QxReplyKind::RealArray);
 
 // A text of the instrument into the caller's buffer of `arraySize` characters.
-QxTextOut Text(ViUInt32 arraySize, ViChar *buffer) { return {QxSequencerSize(arraySize), buffer}; }
+QxTextOut Text(ViUInt32 arraySize, ViChar *buffer) { return {QxSignedSize(arraySize), buffer}; }
 
 // At most `arraySize` values into the caller's array; the number received
 // goes to `returnedValues` when it is given.
 template <typename T>
 QxArrayOut<T> Values(ViUInt32 arraySize, T *values, ViInt32 *returnedValues) {
-  return {QxSequencerSize(arraySize), values, returnedValues};
+  return {QxSignedSize(arraySize), values, returnedValues};
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ QUENRIX_EXPORT(ViStatus) quenrix_SequencerAddARBFile(ViSession instrumentHandle,
 QUENRIX_EXPORT(ViStatus)
 quenrix_RemoveSequencerARBFiles(ViSession instrumentHandle, ViInt32 instance, ViUInt32 arraySize,
                                 const ViInt32 indices[]) {
-  return QxArrayCommand<kRemoveFiles>(instrumentHandle, instance, QxSequencerSize(arraySize), indices);
+  return QxArrayCommand<kRemoveFiles>(instrumentHandle, instance, QxSignedSize(arraySize), indices);
 }
 
 QUENRIX_EXPORT(ViStatus) quenrix_SequencerClearARBPool(ViSession instrumentHandle, ViInt32 instance) {

@@ -51,6 +51,12 @@ struct QxArrayOut {
   ViInt32 *count = nullptr;
 };
 
+// A caller's unsigned size as the shapes and readers count: sizes beyond the
+// largest ViInt32 are taken as that largest (more than any response holds).
+constexpr ViInt32 QxSignedSize(ViUInt32 size) {
+  return size > static_cast<ViUInt32>(INT32_MAX) ? INT32_MAX : static_cast<ViInt32>(size);
+}
+
 // An output of an attribute getter, as the routine sees it.
 struct QxOut {
   ViUInt32 type = VK_VAL_INT32;

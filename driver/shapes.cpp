@@ -108,17 +108,13 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgRule &arg, 
       AppendInt(text, value.int32);
       break;
     case QxArgKind::Index: {
-      // Range checking may be off: the table's own size is the limit.
-      const long offset = static_cast<long>(value.int32) - static_cast<long>(arg.table->first);
-      if (offset < 0 || offset >= arg.table->count) {
-        const ViStatus status = VkCoreInt_RecordErrorF(
-            vi, VK_ERROR_INVALID_PARAMETER, 0, "%s: value %ld is outside the table of mnemonics %ld..%ld", row.function,
-            static_cast<long>(value.int32), static_cast<long>(arg.table->first),
-            static_cast<long>(arg.table->first) + arg.table->count - 1);
+      ViStatus status = VI_SUCCESS;
+      const char *mnemonic = QxMnemonicOf(vi, row.function, *arg.table, value.int32, &status);
+      if (mnemonic == nullptr) {
         Report(vi, status, arg.position, arg.displayName);
         return status;
       }
-      text.Append(arg.table->entries[offset]);
+      text.Append(mnemonic);
       break;
     }
     case QxArgKind::Bool:
@@ -216,6 +212,22 @@ ViStatus QxReportException(ViSession vi, const char *function, bool allocation) 
       vi, status, 0, "%s: %s", function ? function : "",
       allocation ? "Allocation or re-allocation of memory resource failed" : "an unexpected failure ended the call");
   return status;
+}
+
+const char *QxMnemonicOf(ViSession vi, const char *function, const QxMnemonics &table, ViInt32 value,
+                         ViStatus *status) {
+  const long offset = static_cast<long>(value) - static_cast<long>(table.first);
+  if (offset >= 0 && offset < table.count) return table.entries[offset];
+  *status = VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_PARAMETER, 0,
+                                   "%s: value %ld is outside the table of mnemonics %ld..%ld", function,
+                                   static_cast<long>(value), static_cast<long>(table.first),
+                                   static_cast<long>(table.first) + table.count - 1);
+  return nullptr;
+}
+
+ViStatus QxReportTooLong(ViSession vi, const char *function) {
+  return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
+                                function, static_cast<long>(QX_COMMAND_SIZE - 1));
 }
 
 ViStatus QxReportParameter(ViSession vi, ViStatus status, ViInt32 position, const char *displayName) {
@@ -359,8 +371,7 @@ ViStatus FormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, 
   }
   if (text.Overflow()) {
     buffer[0] = '\0';
-    return VkCoreInt_RecordErrorF(vi, VK_ERROR_INVALID_VALUE, 0, "%s: the command is longer than %ld characters",
-                                  row.function, static_cast<long>(QX_COMMAND_SIZE - 1));
+    return QxReportTooLong(vi, row.function);
   }
   return VI_SUCCESS;
 }

@@ -260,6 +260,14 @@ ViStatus QxWriteChecked(ViSession vi, const char *command);
 ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept;
 // Ties a non-zero status to a parameter's position and display name; returns it.
 ViStatus QxReportParameter(ViSession vi, ViStatus status, ViInt32 position, const char *displayName);
+// Records that `function`'s command does not fit a command buffer (it is
+// refused, never cut); returns VK_ERROR_INVALID_VALUE.
+ViStatus QxReportTooLong(ViSession vi, const char *function);
+// The mnemonic of `value` in `table`, or null with VK_ERROR_INVALID_PARAMETER
+// recorded for `function` in *status (range checking may be off: the table's
+// own size is the limit). The parameter is the caller's to report.
+const char *QxMnemonicOf(ViSession vi, const char *function, const QxMnemonics &table, ViInt32 value,
+                         ViStatus *status);
 
 // ---------------------------------------------------------------------------
 // Response walking for shape G
