@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/meas_answer.h"
 #include "emulator/tree.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree_routing.h"
@@ -141,10 +142,7 @@ Received ReceivedAt(const TreeCall &call, int step) {
 
 double ReceivedPowerDbm(TreeCall &call) { return ReceivedAt(call, kNoStep).rmsDbm; }
 
-bool EverMeasured(TreeCall &call) {
-    const std::string op = Operation(call.Suffix(0), "POW");
-    return call.OperationEverRun(op) || call.OperationRunning(op);
-}
+std::string PowerOperation(const TreeCall &call) { return Operation(call.Suffix(0), "POW"); }
 
 int Reliability(TreeCall &call, double powerDbm, int step = kNoStep) {
     double expected = Number(call, kExpectedPower);
@@ -193,23 +191,6 @@ double Value(TreeCall &call, double power, Detector detector) {
     return Value(call, received, detector);
 }
 
-// READ starts a measurement and answers when it has ended; FETCh waits for a
-// measurement still running.
-bool MeasureFirst(TreeCall &call) {
-    const std::string op = Operation(call.Suffix(0), "POW");
-    if (call.Resumed()) return false;
-    if (call.Key().rfind("READ", 0) == 0) {
-        call.StartOperation(op);
-        call.WaitForOperation(op);
-        return true;
-    }
-    if (call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return true;
-    }
-    return false;
-}
-
 // The steps a result covers: `count` values, each of the list step `first`
 // + its position in list mode, all of the same signal otherwise.
 struct Steps {
@@ -236,8 +217,8 @@ Steps OneStep(TreeCall &call) {
 // reliability (the first step's that is not 0), then one value per step (NAV
 // before any measurement)
 int AnswerResults(TreeCall &call, Detector detector, const Steps &steps) {
-    if (MeasureFirst(call)) return kTreeWait;
-    const bool measured = EverMeasured(call);
+    if (MeasureFirst(call, PowerOperation(call))) return kTreeWait;
+    const bool measured = EverMeasured(call, PowerOperation(call));
     std::vector<Received> received;
     received.reserve(static_cast<size_t>(steps.count));
     int reliability = 0;
@@ -262,7 +243,7 @@ const char *CodeOf(bool measured, int reliability) {
 
 // one error code per value
 int AnswerCodes(TreeCall &call, const Steps &steps) {
-    const bool measured = EverMeasured(call);
+    const bool measured = EverMeasured(call, PowerOperation(call));
     const char *code = "NAV";
     for (int i = 0; i < steps.count; ++i) {
         if (i == 0 || steps.first != kNoStep)
@@ -287,7 +268,7 @@ int StepCode(TreeCall &call) { return AnswerCodes(call, OneStep(call)); }
 
 // IQ samples of a list step: I and Q alternating, in volts.
 int IqData(TreeCall &call) {
-    if (MeasureFirst(call)) return kTreeWait;
+    if (MeasureFirst(call, PowerOperation(call))) return kTreeWait;
     const double amplitude = std::sqrt(0.05 * std::pow(10.0, ReceivedPowerDbm(call) / 10.0));
     call.AnswerInt(0);
     for (int k = 0; k < kIqPairs; ++k) {
