@@ -322,13 +322,8 @@ int Catalog(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
 constexpr TreeParam RealOf(const Field &f) { return Real(f.min, f.max); }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
 constexpr TreeParam kIndex = Int(0, kEntries - 1);
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 
 #define QX_LIST "SOURce:MOLV:GEN<1..32>:LIST"
 

@@ -143,10 +143,6 @@ int Identification(TreeCall &call) {
     return 0;
 }
 
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-
 #define QX_SENSOR "MOLV:MEASurement<1..32>:EPSensor"
 
 constexpr TreeRow kRows[] = {
