@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "emulator/meas_answer.h"
+#include "emulator/meas_list.h"
 #include "emulator/tree.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree_routing.h"
@@ -46,10 +47,6 @@ constexpr int kTracePoints = 100;
 
 std::string Node(const char *prefix, int instance, const char *rest) {
     return std::string(prefix) + std::to_string(instance) + rest;
-}
-
-std::string Measurement(const TreeCall &call, const char *rest) {
-    return Node("CONF:MOLV:MEAS", call.Suffix(0), rest);
 }
 
 // The operation that INIT starts for a measurement kind: "MEAS3:POW".
@@ -114,9 +111,9 @@ bool ListMode(const TreeCall &call) { return Text(call, kListMode, call.Suffix(0
 // A step of the measurement's own list, or kListNow outside list mode.
 constexpr int kNoStep = kListNow;
 
-std::string StepKey(const TreeCall &call, const char *leaf, long step);
-constexpr const char *kStepFrequencyLeaf = ":POW:LIST:FREQ";
-constexpr const char *kStepPowerLeaf = ":POW:LIST:ENP";
+constexpr const char *kListKind = "POW";
+constexpr MeasListLeaf kFrequencyStep = {kListKind, "FREQ", 70e6};
+constexpr MeasListLeaf kPowerStep = {kListKind, "ENP", 0.0};
 
 // In list mode each step measures at its own frequency (the analyzer's centre
 // for a step never set) while the generators in list mode step with it: the
@@ -126,7 +123,7 @@ Received ReceivedAt(const TreeCall &call, int step) {
     double centre = Number(call, kAnalyzerFrequency);
     int generatorStep = kListNow;
     if (step != kNoStep) {
-        centre = call.SettingNumber(StepKey(call, kStepFrequencyLeaf, step), centre);
+        centre = call.SettingNumber(MeasListKey(call, kListKind, kFrequencyStep.leaf, step), centre);
         generatorStep = step - static_cast<int>(Number(call, kListStart));
         if (generatorStep < 0) generatorStep = 0;
     }
@@ -146,7 +143,7 @@ std::string PowerOperation(const TreeCall &call) { return Operation(call.Suffix(
 
 int Reliability(TreeCall &call, double powerDbm, int step = kNoStep) {
     double expected = Number(call, kExpectedPower);
-    if (step != kNoStep) expected = call.SettingNumber(StepKey(call, kStepPowerLeaf, step), expected);
+    if (step != kNoStep) expected = call.SettingNumber(MeasListKey(call, kListKind, kPowerStep.leaf, step), expected);
     const double margin = Number(call, kUserMargin);
     if (powerDbm > expected + margin + 10.0) return 3;
     if (powerDbm < expected - 60.0) return 4;
@@ -386,39 +383,20 @@ int PredefinedSets(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // List steps: one value per step, also set as a whole list
 // ---------------------------------------------------------------------------
-std::string StepKey(const TreeCall &call, const char *leaf, long step) {
-    return Measurement(call, leaf) + "#" + std::to_string(step);
-}
-
-struct StepLeaf {
-    const char *leaf;
-    double fallback;  // answer for a step never set
-};
-constexpr StepLeaf kFrequencyStep = {kStepFrequencyLeaf, 70e6};
-constexpr StepLeaf kPowerStep = {kStepPowerLeaf, 0.0};
-
-// "<leaf> <step>,<value>" stores, "<leaf>? <step>" answers.
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepValue(TreeCall &call) {
-    const long step = std::lround(call.Number(0));
-    if (call.IsQuery()) {
-        call.AnswerReal(call.SettingNumber(StepKey(call, Step.leaf, step), Step.fallback));
-    } else {
-        call.SetSetting(StepKey(call, Step.leaf, step), call.Param(1));
-    }
+    MeasListStep(call, Step);
     return 0;
 }
 
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepList(TreeCall &call) {
-    for (size_t i = 0; i < call.ParamCount(); ++i)
-        call.SetSetting(StepKey(call, Step.leaf, static_cast<long>(i)), call.Param(i));
-    call.SetSetting(Measurement(call, ":POW:LIST#COUNT"), std::to_string(call.ParamCount()));
+    MeasListSetAll(call, Step);
     return kTreeDefault;
 }
 
 int ListLength(TreeCall &call) {
-    call.AnswerInt(static_cast<long long>(call.SettingNumber(Measurement(call, ":POW:LIST#COUNT"), 0)));
+    AnswerMeasListLength(call, kListKind);
     return 0;
 }
 
