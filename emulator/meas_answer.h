@@ -1,5 +1,6 @@
-// What the handlers of the trace measurements (spectrum, FFT spectrum) share:
-// READ and FETCh against a measurement that runs on the device's clock, the
+// What the handlers of the measurements share: READ and FETCh against a
+// measurement that runs on the device's clock (power, sensor, spectrum, FFT
+// spectrum); and for the trace measurements (spectrum, FFT spectrum) the
 // reliability of the results, and answering values in the data format the
 // client chose with FORMat (text, or REAL,32 / REAL,64 binary blocks).
 #pragma once

@@ -110,6 +110,16 @@ struct TreeParam {
     const char *choices = nullptr;  // Mnemonic: "CW|DTONe|ARB"
 };
 
+// Shorthands for the parameters of an area's rows.
+constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
+constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
+constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
+inline constexpr TreeParam kBool = {.kind = TreeKind::Bool};
+inline constexpr TreeParam kRealAny = {.kind = TreeKind::Real};
+inline constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
+inline constexpr TreeParam kString = {.kind = TreeKind::String};
+inline constexpr TreeParam kText = {.kind = TreeKind::Text};
+
 class TreeCall;
 // Returns 0 when done, a negative SCPI error number to queue that error, or
 // kTreeDefault to let the engine store (set) or answer (query) as usual, or

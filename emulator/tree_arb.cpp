@@ -362,13 +362,6 @@ int Progress(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 
 #define QX_ARB "SOURce:MOLV:GEN<1..32>:ARB"
 #define QX_TRIG "TRIGger:MOLV:GEN<1..32>:ARB"

@@ -207,11 +207,6 @@ int GeneratorReliability(TreeCall &call) {
     return 0;
 }
 
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kRealAny = {.kind = TreeKind::Real};
-
 constexpr TreeRow kRows[] = {
     // Generator RF output
     {.header = "SOURce:MOLV:GEN<1..32>:STATe", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},

@@ -25,6 +25,7 @@
 #include "emulator/device.h"
 #include "emulator/iq_capture.h"
 #include "emulator/mass_memory.h"
+#include "emulator/meas_list.h"
 #include "emulator/scpi_errors.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree.h"
@@ -84,40 +85,24 @@ IqFilter Filter(const TreeCall &call) {
 // ---------------------------------------------------------------------------
 // List entries: frequency and expected nominal power per index
 // ---------------------------------------------------------------------------
-std::string StepKey(const TreeCall &call, const char *leaf, long step) {
-    return "CONF:MOLV:MEAS" + std::to_string(call.Suffix(0)) + ":IQR:LIST:" + leaf + "#" + std::to_string(step);
-}
-std::string CountKey(const TreeCall &call) { return "CONF:MOLV:MEAS" + std::to_string(call.Suffix(0)) + ":IQR:LIST#COUNT"; }
+constexpr const char *kKind = "IQR";
+constexpr MeasListLeaf kFrequencyStep = {kKind, "FREQ", 70e6};
+constexpr MeasListLeaf kPowerStep = {kKind, "ENP", 0.0};
 
-struct StepLeaf {
-    const char *leaf;
-    double fallback;  // an entry never set
-};
-constexpr StepLeaf kFrequencyStep = {"FREQ", 70e6};
-constexpr StepLeaf kPowerStep = {"ENP", 0.0};
-
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepValue(TreeCall &call) {
-    const long step = std::lround(call.Number(0));
-    if (call.IsQuery()) {
-        call.AnswerReal(call.SettingNumber(StepKey(call, Step.leaf, step), Step.fallback));
-        return 0;
-    }
-    call.SetSetting(StepKey(call, Step.leaf, step), call.Param(1));
+    MeasListStep(call, Step);
     return 0;
 }
 
-// The whole list: its length is the number of entries sent.
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepList(TreeCall &call) {
-    for (size_t i = 0; i < call.ParamCount(); ++i)
-        call.SetSetting(StepKey(call, Step.leaf, static_cast<long>(i)), call.Param(i));
-    call.SetSetting(CountKey(call), std::to_string(call.ParamCount()));
+    MeasListSetAll(call, Step);
     return 0;
 }
 
 int ListLength(TreeCall &call) {
-    call.AnswerInt(static_cast<long long>(call.SettingNumber(CountKey(call), 0)));
+    AnswerMeasListLength(call, kKind);
     return 0;
 }
 
@@ -156,8 +141,7 @@ std::vector<Segment> Segments(const TreeCall &call, size_t total, double rateHz)
     for (size_t done = 0, k = 0; done < total; ++k) {
         const long step = start + static_cast<long>(k % static_cast<size_t>(StepCount(call)));
         const size_t n = std::min(perStep, total - done);
-        segments.push_back({call.SettingNumber(StepKey(call, "FREQ", step), kFrequencyStep.fallback),
-                            call.SettingNumber(StepKey(call, "ENP", step), kPowerStep.fallback), n});
+        segments.push_back({MeasListValue(call, kFrequencyStep, step), MeasListValue(call, kPowerStep, step), n});
         done += n;
     }
     return segments;
@@ -337,13 +321,6 @@ int SamplingRateAnswer(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 constexpr TreeParam kSamples = Int(1, kMaxSamples);
 constexpr TreeParam kEntry = Int(0, 3999);
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "emulator/iq_capture.h"
+#include "emulator/meas_list.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree.h"
 
@@ -68,45 +69,33 @@ IqFilter Filter(const TreeCall &call) {
 // ---------------------------------------------------------------------------
 // List steps: frequency, expected nominal power and retrigger flag per index
 // ---------------------------------------------------------------------------
-std::string StepKey(const TreeCall &call, const char *leaf, long step) {
-    return "CONF:MOLV:MEAS" + std::to_string(call.Suffix(0)) + ":IQVS:LIST:" + leaf + "#" + std::to_string(step);
-}
-std::string CountKey(const TreeCall &call) { return "CONF:MOLV:MEAS" + std::to_string(call.Suffix(0)) + ":IQVS:LIST#COUNT"; }
+constexpr const char *kKind = "IQVS";
+constexpr MeasListLeaf kFrequencyStep = {kKind, "FREQ", 70e6};
+constexpr MeasListLeaf kPowerStep = {kKind, "ENP", 0.0};
 
-struct StepLeaf {
-    const char *leaf;
-    double fallback;  // a step never set
-};
-constexpr StepLeaf kFrequencyStep = {"FREQ", 70e6};
-constexpr StepLeaf kPowerStep = {"ENP", 0.0};
-
-// "<leaf> <step>,<value>" stores (the list grows to hold the step),
-// "<leaf>? <step>" answers.
-template <const StepLeaf &Step>
+// A set also grows the list to hold the step.
+template <const MeasListLeaf &Step>
 int StepValue(TreeCall &call) {
-    const long step = std::lround(call.Number(0));
-    if (call.IsQuery()) {
-        call.AnswerReal(call.SettingNumber(StepKey(call, Step.leaf, step), Step.fallback));
-        return 0;
-    }
-    call.SetSetting(StepKey(call, Step.leaf, step), call.Param(1));
-    if (step + 1 > call.SettingNumber(CountKey(call), 0)) call.SetSetting(CountKey(call), std::to_string(step + 1));
+    const long step = MeasListStep(call, Step);
+    if (call.IsQuery()) return 0;
+    const std::string count = MeasListCountKey(call, kKind);
+    if (step + 1 > call.SettingNumber(count, 0)) call.SetSetting(count, std::to_string(step + 1));
     return 0;
 }
 
 int ListLength(TreeCall &call) {
-    call.AnswerInt(static_cast<long long>(call.SettingNumber(CountKey(call), 0)));
+    AnswerMeasListLength(call, kKind);
     return 0;
 }
 
 int Retrigger(TreeCall &call) {
-    call.SetSetting(StepKey(call, "RETR", std::lround(call.Number(0))), call.Param(1));
+    call.SetSetting(MeasListKey(call, kKind, "RETR", std::lround(call.Number(0))), call.Param(1));
     return 0;
 }
 
 int RetriggerAll(TreeCall &call) {
     for (size_t i = 0; i < call.ParamCount(); ++i)
-        call.SetSetting(StepKey(call, "RETR", static_cast<long>(i)), call.Param(i));
+        call.SetSetting(MeasListKey(call, kKind, "RETR", static_cast<long>(i)), call.Param(i));
     return 0;
 }
 
@@ -124,8 +113,7 @@ std::vector<Step> Steps(const TreeCall &call) {
         const long start = std::lround(Number(call, kListStart));
         const long stop = std::max(start, std::lround(Number(call, kListStop)));
         for (long s = start; s <= stop; ++s)
-            steps.push_back({call.SettingNumber(StepKey(call, "FREQ", s), kFrequencyStep.fallback),
-                             call.SettingNumber(StepKey(call, "ENP", s), kPowerStep.fallback)});
+            steps.push_back({MeasListValue(call, kFrequencyStep, s), MeasListValue(call, kPowerStep, s)});
     } else {
         const long count = std::clamp(std::lround(Number(call, kCount)), 1L, static_cast<long>(kMaxSteps));
         steps.assign(static_cast<size_t>(count), {Number(call, kCentre), Number(call, kExpectedPower)});
@@ -254,13 +242,6 @@ constexpr char kOverall[] = "OFER";
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 constexpr TreeParam kListIndex = Int(0, 1999);
 
 #define QX_IQVS "MOLV:MEASurement<1..32>:IQVSlot"

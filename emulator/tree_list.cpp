@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "emulator/scpi_errors.h"
+#include "emulator/tree_catalog.h"
 #include "emulator/tree_index.h"
 
 namespace qxemu {
@@ -304,31 +305,11 @@ int Fill(TreeCall &call) {
     return 0;
 }
 
-// A name of a catalog, as the string parameter of a set.
-template <const auto &Names>
-int NameOf(TreeCall &call) {
-    if (call.IsQuery()) return kTreeDefault;
-    for (const char *name : Names)
-        if (call.Param(0) == name) return kTreeDefault;
-    return kScpiIllegalParameterValue;
-}
-
-template <const auto &Names>
-int Catalog(TreeCall &call) {
-    for (const char *name : Names) call.AnswerString(name);
-    return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
 constexpr TreeParam RealOf(const Field &f) { return Real(f.min, f.max); }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
 constexpr TreeParam kIndex = Int(0, kEntries - 1);
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 
 #define QX_LIST "SOURce:MOLV:GEN<1..32>:LIST"
 
@@ -342,11 +323,11 @@ constexpr TreeRow kRows[] = {
     {.header = QX_LIST ":GOTO", .params = {Int(1, kEntries)}, .rst = "1"},
     {.header = QX_LIST ":REPetition", .params = {{.kind = TreeKind::Mnemonic, .choices = "SINGle|CONTinuous"}},
      .rst = "CONT"},
-    {.header = QX_LIST ":INCRement", .params = {kString}, .rst = "\"Dwell Time\"", .handler = NameOf<kIncrementModes>},
-    {.header = QX_LIST ":INCRement:CATalog", .form = TreeForm::Query, .handler = Catalog<kIncrementModes>},
+    {.header = QX_LIST ":INCRement", .params = {kString}, .rst = "\"Dwell Time\"", .handler = CatalogName<kIncrementModes>},
+    {.header = QX_LIST ":INCRement:CATalog", .form = TreeForm::Query, .handler = AnswerCatalog<kIncrementModes>},
     {.header = QX_LIST ":INCRement:ENABle", .params = {kString}, .rst = "\"Immediate\"",
-     .handler = NameOf<kInitialTriggers>},
-    {.header = QX_LIST ":INCRement:ENABle:CATalog", .form = TreeForm::Query, .handler = Catalog<kInitialTriggers>},
+     .handler = CatalogName<kInitialTriggers>},
+    {.header = QX_LIST ":INCRement:ENABle:CATalog", .form = TreeForm::Query, .handler = AnswerCatalog<kInitialTriggers>},
     {.header = QX_LIST ":ZIZI:CSET", .params = {{.kind = TreeKind::Mnemonic, .choices = "GLOBal|LIST"}},
      .rst = "GLOB"},
     {.header = QX_LIST ":ZIZI:USAGe:TX", .form = TreeForm::Set, .params = {kIndex, kBool}, .repeatLast = true,

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/meas_answer.h"
+#include "emulator/meas_list.h"
 #include "emulator/tree.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree_routing.h"
@@ -45,10 +47,6 @@ constexpr int kTracePoints = 100;
 
 std::string Node(const char *prefix, int instance, const char *rest) {
     return std::string(prefix) + std::to_string(instance) + rest;
-}
-
-std::string Measurement(const TreeCall &call, const char *rest) {
-    return Node("CONF:MOLV:MEAS", call.Suffix(0), rest);
 }
 
 // The operation that INIT starts for a measurement kind: "MEAS3:POW".
@@ -113,9 +111,9 @@ bool ListMode(const TreeCall &call) { return Text(call, kListMode, call.Suffix(0
 // A step of the measurement's own list, or kListNow outside list mode.
 constexpr int kNoStep = kListNow;
 
-std::string StepKey(const TreeCall &call, const char *leaf, long step);
-constexpr const char *kStepFrequencyLeaf = ":POW:LIST:FREQ";
-constexpr const char *kStepPowerLeaf = ":POW:LIST:ENP";
+constexpr const char *kListKind = "POW";
+constexpr MeasListLeaf kFrequencyStep = {kListKind, "FREQ", 70e6};
+constexpr MeasListLeaf kPowerStep = {kListKind, "ENP", 0.0};
 
 // In list mode each step measures at its own frequency (the analyzer's centre
 // for a step never set) while the generators in list mode step with it: the
@@ -125,7 +123,7 @@ Received ReceivedAt(const TreeCall &call, int step) {
     double centre = Number(call, kAnalyzerFrequency);
     int generatorStep = kListNow;
     if (step != kNoStep) {
-        centre = call.SettingNumber(StepKey(call, kStepFrequencyLeaf, step), centre);
+        centre = call.SettingNumber(MeasListKey(call, kListKind, kFrequencyStep.leaf, step), centre);
         generatorStep = step - static_cast<int>(Number(call, kListStart));
         if (generatorStep < 0) generatorStep = 0;
     }
@@ -141,14 +139,11 @@ Received ReceivedAt(const TreeCall &call, int step) {
 
 double ReceivedPowerDbm(TreeCall &call) { return ReceivedAt(call, kNoStep).rmsDbm; }
 
-bool EverMeasured(TreeCall &call) {
-    const std::string op = Operation(call.Suffix(0), "POW");
-    return call.OperationEverRun(op) || call.OperationRunning(op);
-}
+std::string PowerOperation(const TreeCall &call) { return Operation(call.Suffix(0), "POW"); }
 
 int Reliability(TreeCall &call, double powerDbm, int step = kNoStep) {
     double expected = Number(call, kExpectedPower);
-    if (step != kNoStep) expected = call.SettingNumber(StepKey(call, kStepPowerLeaf, step), expected);
+    if (step != kNoStep) expected = call.SettingNumber(MeasListKey(call, kListKind, kPowerStep.leaf, step), expected);
     const double margin = Number(call, kUserMargin);
     if (powerDbm > expected + margin + 10.0) return 3;
     if (powerDbm < expected - 60.0) return 4;
@@ -193,23 +188,6 @@ double Value(TreeCall &call, double power, Detector detector) {
     return Value(call, received, detector);
 }
 
-// READ starts a measurement and answers when it has ended; FETCh waits for a
-// measurement still running.
-bool MeasureFirst(TreeCall &call) {
-    const std::string op = Operation(call.Suffix(0), "POW");
-    if (call.Resumed()) return false;
-    if (call.Key().rfind("READ", 0) == 0) {
-        call.StartOperation(op);
-        call.WaitForOperation(op);
-        return true;
-    }
-    if (call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return true;
-    }
-    return false;
-}
-
 // The steps a result covers: `count` values, each of the list step `first`
 // + its position in list mode, all of the same signal otherwise.
 struct Steps {
@@ -236,8 +214,8 @@ Steps OneStep(TreeCall &call) {
 // reliability (the first step's that is not 0), then one value per step (NAV
 // before any measurement)
 int AnswerResults(TreeCall &call, Detector detector, const Steps &steps) {
-    if (MeasureFirst(call)) return kTreeWait;
-    const bool measured = EverMeasured(call);
+    if (MeasureFirst(call, PowerOperation(call))) return kTreeWait;
+    const bool measured = EverMeasured(call, PowerOperation(call));
     std::vector<Received> received;
     received.reserve(static_cast<size_t>(steps.count));
     int reliability = 0;
@@ -262,7 +240,7 @@ const char *CodeOf(bool measured, int reliability) {
 
 // one error code per value
 int AnswerCodes(TreeCall &call, const Steps &steps) {
-    const bool measured = EverMeasured(call);
+    const bool measured = EverMeasured(call, PowerOperation(call));
     const char *code = "NAV";
     for (int i = 0; i < steps.count; ++i) {
         if (i == 0 || steps.first != kNoStep)
@@ -287,7 +265,7 @@ int StepCode(TreeCall &call) { return AnswerCodes(call, OneStep(call)); }
 
 // IQ samples of a list step: I and Q alternating, in volts.
 int IqData(TreeCall &call) {
-    if (MeasureFirst(call)) return kTreeWait;
+    if (MeasureFirst(call, PowerOperation(call))) return kTreeWait;
     const double amplitude = std::sqrt(0.05 * std::pow(10.0, ReceivedPowerDbm(call) / 10.0));
     call.AnswerInt(0);
     for (int k = 0; k < kIqPairs; ++k) {
@@ -405,54 +383,26 @@ int PredefinedSets(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // List steps: one value per step, also set as a whole list
 // ---------------------------------------------------------------------------
-std::string StepKey(const TreeCall &call, const char *leaf, long step) {
-    return Measurement(call, leaf) + "#" + std::to_string(step);
-}
-
-struct StepLeaf {
-    const char *leaf;
-    double fallback;  // answer for a step never set
-};
-constexpr StepLeaf kFrequencyStep = {kStepFrequencyLeaf, 70e6};
-constexpr StepLeaf kPowerStep = {kStepPowerLeaf, 0.0};
-
-// "<leaf> <step>,<value>" stores, "<leaf>? <step>" answers.
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepValue(TreeCall &call) {
-    const long step = std::lround(call.Number(0));
-    if (call.IsQuery()) {
-        call.AnswerReal(call.SettingNumber(StepKey(call, Step.leaf, step), Step.fallback));
-    } else {
-        call.SetSetting(StepKey(call, Step.leaf, step), call.Param(1));
-    }
+    MeasListStep(call, Step);
     return 0;
 }
 
-template <const StepLeaf &Step>
+template <const MeasListLeaf &Step>
 int StepList(TreeCall &call) {
-    for (size_t i = 0; i < call.ParamCount(); ++i)
-        call.SetSetting(StepKey(call, Step.leaf, static_cast<long>(i)), call.Param(i));
-    call.SetSetting(Measurement(call, ":POW:LIST#COUNT"), std::to_string(call.ParamCount()));
+    MeasListSetAll(call, Step);
     return kTreeDefault;
 }
 
 int ListLength(TreeCall &call) {
-    call.AnswerInt(static_cast<long long>(call.SettingNumber(Measurement(call, ":POW:LIST#COUNT"), 0)));
+    AnswerMeasListLength(call, kListKind);
     return 0;
 }
-
 
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kRealAny = {.kind = TreeKind::Real};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 constexpr TreeParam kStep = Int(0, 3999);
 constexpr TreeParam kSet = Int(0, 31);
 

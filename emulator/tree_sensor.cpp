@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "emulator/meas_answer.h"
 #include "emulator/scpi_errors.h"
 #include "emulator/signal_model.h"
 #include "emulator/station.h"
@@ -80,23 +81,6 @@ double Reported(const TreeCall &call, double dbm) {
     return std::round(dbm * scale) / scale;
 }
 
-// READ starts a measurement and answers when it has ended; FETCh waits for a
-// measurement still running.
-bool MeasureFirst(TreeCall &call) {
-    const std::string op = MeasurementOperation(call);
-    if (call.Resumed()) return false;
-    if (call.Key().rfind("READ", 0) == 0) {
-        call.StartOperation(op);
-        call.WaitForOperation(op);
-        return true;
-    }
-    if (call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return true;
-    }
-    return false;
-}
-
 void AnswerNotAvailable(TreeCall &call, int reliability) {
     call.AnswerInt(reliability);
     for (int i = 0; i < 4; ++i) call.AnswerWord("NAV");
@@ -110,7 +94,7 @@ int Results(TreeCall &call) {
         AnswerNotAvailable(call, kNoSensor);
         return 0;
     }
-    if (MeasureFirst(call)) return kTreeWait;
+    if (MeasureFirst(call, MeasurementOperation(call))) return kTreeWait;
     if (!call.OperationEverRun(MeasurementOperation(call))) {
         AnswerNotAvailable(call, 0);
         return 0;
@@ -158,10 +142,6 @@ int Identification(TreeCall &call) {
     call.AnswerString(Attached(call) ? kIdentity : "");
     return 0;
 }
-
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
 
 #define QX_SENSOR "MOLV:MEASurement<1..32>:EPSensor"
 

@@ -328,14 +328,6 @@ int SignalCatalog(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kRealAny = {.kind = TreeKind::Real};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 constexpr TreeParam kFrequencyValue = Real(70e6, 6e9);
 constexpr TreeParam kLevelValue = Real(-130, 0);
 constexpr TreeParam kGainValue = Real(-30, 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "emulator/scpi_errors.h"
+#include "emulator/tree_catalog.h"
 #include "emulator/tree_index.h"
 #include "emulator/tree_sequencer.h"
 
@@ -153,20 +154,6 @@ int MarkerDelays(TreeCall &call) {
         if (call.IsQuery()) call.AnswerReal(ReadNumber(call, kDelays[k], g));
         else WriteSetting(call, kDelays[k], g, FormatReal(call.Number(k)));
     }
-    return 0;
-}
-
-template <const auto &Names>
-int NameOf(TreeCall &call) {
-    if (call.IsQuery()) return kTreeDefault;
-    for (const char *name : Names)
-        if (call.Param(0) == name) return kTreeDefault;
-    return kScpiIllegalParameterValue;
-}
-
-template <const auto &Names>
-int Catalog(TreeCall &call) {
-    for (const char *name : Names) call.AnswerString(name);
     return 0;
 }
 
@@ -337,11 +324,6 @@ int AllFiles(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
 constexpr TreeParam kDelay = Real(0, 0.1);
 
 #define QX_SEQ "SOURce:MOLV:GEN<1..32>:SEQuencer"
@@ -367,11 +349,11 @@ constexpr TreeRow kRows[] = {
     {.header = QX_SEQ ":MARKer:DELay", .params = {kDelay, kDelay, kDelay, kDelay}, .handler = MarkerDelays},
     // Triggering
     {.header = QX_TSEQ ":MANual:EXECute", .form = TreeForm::Event, .handler = Trigger},
-    {.header = QX_TSEQ ":ISMeasurement:SOURce", .params = {kString}, .rst = "\"None\"", .handler = NameOf<kMeasurements>},
-    {.header = QX_TSEQ ":ISMeasurement:CATalog", .form = TreeForm::Query, .handler = Catalog<kMeasurements>},
+    {.header = QX_TSEQ ":ISMeasurement:SOURce", .params = {kString}, .rst = "\"None\"", .handler = CatalogName<kMeasurements>},
+    {.header = QX_TSEQ ":ISMeasurement:CATalog", .form = TreeForm::Query, .handler = AnswerCatalog<kMeasurements>},
     {.header = QX_TSEQ ":ISTRigger:SOURce", .params = {kString}, .rst = "\"Manual\"",
-     .handler = NameOf<kTriggerSources>},
-    {.header = QX_TSEQ ":ISTRigger:CATalog", .form = TreeForm::Query, .handler = Catalog<kTriggerSources>},
+     .handler = CatalogName<kTriggerSources>},
+    {.header = QX_TSEQ ":ISTRigger:CATalog", .form = TreeForm::Query, .handler = AnswerCatalog<kTriggerSources>},
     {.header = QX_TSEQ ":TOUT", .params = {Real(0.01, 300)}, .rst = "1"},
     // The pool
     {.header = QX_APO ":FILE", .form = TreeForm::Set, .params = {kString}, .handler = AddFile},

@@ -291,13 +291,6 @@ int MarkerNextPeak(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam Real(double min, double max) { return {.kind = TreeKind::Real, .min = min, .max = max}; }
-constexpr TreeParam Int(double min, double max) { return {.kind = TreeKind::Int, .min = min, .max = max}; }
-constexpr TreeParam Choice(const char *choices) { return {.kind = TreeKind::Mnemonic, .choices = choices}; }
-constexpr TreeParam kBool = {.kind = TreeKind::Bool};
-constexpr TreeParam kIntAny = {.kind = TreeKind::Int};
-constexpr TreeParam kString = {.kind = TreeKind::String};
-constexpr TreeParam kText = {.kind = TreeKind::Text};
 constexpr TreeParam kBandwidth = Real(kLowestBandwidth, kMaxRbw);
 constexpr TreeParam kSweepTime = Real(0, 2000);
 constexpr const char *kDetectors = "RMS|MINimum|MAXimum|AVERage|SAMPle|AUTopeak";
