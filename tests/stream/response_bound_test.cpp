@@ -12,13 +12,14 @@
 #include "io/io_support.h"
 #include "peak_memory.h"
 #include "stream_peer.h"
+#include "tests/common/trace_capture.h"
 #include "vxi11_peer.h"
 
 namespace {
 
 using streamtest::Line;
 using streamtest::Peer;
-using streamtest::TraceLines;
+using qxtest::TraceCapture;
 
 const std::string kIdn = "Quenrix,ZRM-Peer,100001,1.0";
 constexpr ViInt32 kBound = 64 << 20;
@@ -99,7 +100,7 @@ TEST(ResponseBound, EndlessSocketResponsesStopAtTheBoundWithinItsMemory) {
     const ViSession vi = session.vi();
     SetBound(vi, kBound);
     ASSERT_EQ(VkCore_SetVisaTimeout(vi, 500), VI_SUCCESS);
-    TraceLines trace;
+    TraceCapture trace;
     int64_t before = 0, peak = 0;
     const bool reset = streamtest::ResetPeakMemory();
     ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
@@ -162,7 +163,7 @@ TEST(ResponseBound, EndlessVxi11ResponsesStopAtTheBound) {
     ASSERT_EQ(session.Open("TCPIP::127.0.0.1::INSTR", true), VI_SUCCESS);
     const ViSession vi = session.vi();
     SetBound(vi, kBound);
-    TraceLines trace;
+    TraceCapture trace;
     int64_t before = 0, peak = 0;
     const bool reset = streamtest::ResetPeakMemory();
     ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
