@@ -24,33 +24,18 @@
 #include "emulator/emulator.h"
 #include "visa/visa.h"
 #include "visa/visa_ext.h"
+#include "bench/lan_clients.h"
 #include "bench/raw_socket.h"
 
 namespace {
 
-constexpr size_t kMiB = 1u << 20;
+using lanbench::Emu;
+using lanbench::kMiB;
+
 constexpr size_t kBlockBytes = 256 * kMiB;
 constexpr int kCsvValues = 1000000;
 constexpr const char *kBlockQuery = "MMEM:DATA? 'io_bench.bin'";
 constexpr const char *kCsvQuery = "SYST:VERS?";
-
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    qxemu::Options options;
-    options.portmapperPort = 0;
-    options.maxMessageBytes = 300 * kMiB;
-    options.maxOutputBytes = 300 * kMiB;
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(options, &error);
-    if (!e) {
-      std::fprintf(stderr, "emulator: %s\n", error.c_str());
-      std::exit(1);
-    }
-    qxvisa_SetPortmapperPort(qxemu::PortmapperPort(e));
-    return e;
-  }();
-  return emu;
-}
 
 // The comma-separated answer: 1,000,000 reals of varied shape.
 const std::string &CsvText() {
@@ -142,8 +127,7 @@ class CoreClient {
  public:
   explicit CoreClient(bool socket) {
     viOpenDefaultRM(&rm_);
-    const std::string name = socket ? "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET"
-                                    : std::string("TCPIP::127.0.0.1::INSTR");
+    const std::string name = socket ? lanbench::SocketResource() : lanbench::Vxi11Resource();
     if (viOpen(rm_, name.c_str(), VI_NO_LOCK, 0, &visa_) != VI_SUCCESS) std::abort();
     for (ViInt32 i = 0; i < VkCore_InherentAttributeCount; ++i) attrs_.push_back(VkCore_InherentAttributes[i]);
     vi_ = visa_;

@@ -1,6 +1,8 @@
 // An in-memory link for the client transports' fuzz targets: receives come
 // from the fuzzer's bytes, sends go nowhere, and a link that runs dry
-// reports the connection lost, so that nothing waits.
+// reports the connection lost, so that nothing waits. A second connection
+// (HiSLIP's asynchronous channel, say) can be had where the bytes for it
+// were attached.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +19,7 @@ struct Stream {
   const uint8_t *data = nullptr;
   size_t size = 0;
   size_t at = 0;
+  std::shared_ptr<Stream> sibling;  // what a second connection to the peer receives
 };
 
 inline Stream &StreamOf(const qxvisa::Conn &c) { return *static_cast<Stream *>(c.peer.get()); }
@@ -40,8 +43,7 @@ inline void Nothing(qxvisa::Conn &) {}
 inline void Discard(qxvisa::Conn &, size_t) {}
 inline void Options(qxvisa::Conn &, bool, bool) {}
 inline bool NoAddress(const qxvisa::Conn &, uint32_t *) { return false; }
-// No second connection (an abort channel, say) can be had.
-inline ViStatus NoSibling(const qxvisa::Conn &, int, int64_t, qxvisa::Conn *) { return VI_ERROR_RSRC_NFOUND; }
+inline ViStatus Sibling(const qxvisa::Conn &c, int, int64_t, qxvisa::Conn *out);
 
 inline const qxvisa::LinkOps kLink = {
     .name = "fuzz",
@@ -51,7 +53,7 @@ inline const qxvisa::LinkOps kLink = {
     .interrupt = Nothing,
     .close = Nothing,
     .setOptions = Options,
-    .connectSibling = NoSibling,
+    .connectSibling = Sibling,
     .localIPv4 = NoAddress,
 };
 
@@ -62,6 +64,22 @@ inline void Attach(qxvisa::Conn &c, const uint8_t *data, size_t size) {
   stream->size = size;
   c.ops = &kLink;
   c.peer = stream;
+}
+
+// The bytes a second connection from `c` receives; without them none can be had.
+inline void AttachSibling(const qxvisa::Conn &c, const uint8_t *data, size_t size) {
+  auto sibling = std::make_shared<Stream>();
+  sibling->data = data;
+  sibling->size = size;
+  StreamOf(c).sibling = sibling;
+}
+
+inline ViStatus Sibling(const qxvisa::Conn &c, int, int64_t, qxvisa::Conn *out) {
+  const std::shared_ptr<Stream> sibling = StreamOf(c).sibling;
+  if (sibling == nullptr) return VI_ERROR_RSRC_NFOUND;
+  out->ops = &kLink;
+  out->peer = sibling;
+  return VI_SUCCESS;
 }
 
 }  // namespace fuzzlink

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "visa/visa.h"
+#include "tests/common/trace_capture.h"
 #include "vxi11_peer.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(RecordMark, CutShortInAReadBreaksTheSessionAtOnce) {
   ASSERT_EQ(viWrite(vi, reinterpret_cast<ViConstBuf>("*IDN?\n"), 6, &done), VI_SUCCESS);
   ViByte buffer[64];
   {
-    streamtest::TraceLines trace;
+    qxtest::TraceCapture trace;
     EXPECT_NE(viRead(vi, buffer, sizeof buffer, &done), VI_SUCCESS);
     EXPECT_TRUE(trace.Has("VXI-11 device_read -> VI_ERROR_TMO: reply cut short, link broken")) << trace.Text();
   }

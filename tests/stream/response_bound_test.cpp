@@ -12,13 +12,14 @@
 #include "io/io_support.h"
 #include "peak_memory.h"
 #include "stream_peer.h"
+#include "tests/common/trace_capture.h"
 #include "vxi11_peer.h"
 
 namespace {
 
 using streamtest::Line;
 using streamtest::Peer;
-using streamtest::TraceLines;
+using qxtest::TraceCapture;
 
 const std::string kIdn = "Quenrix,ZRM-Peer,100001,1.0";
 constexpr ViInt32 kBound = 64 << 20;
@@ -43,6 +44,25 @@ void Instrument(Line &line, const std::string &first, const std::string &piece) 
 
 void SetBound(ViSession vi, ViInt32 bytes) {
   iotest::SetValue<ViInt32>(vi, VK_ATTR_MAX_RESPONSE_SIZE, bytes, &VkCoreSession::maxResponseSizeAttr);
+}
+
+// `read` fails at the bound, and, where the process's peak memory tells of
+// it, held no more than the bound (and a tenth) on the way. Skips the test
+// where the peak cannot be reset and already stands far above what is held.
+void ExpectCutOffWithinBound(ViSession vi, const std::function<ViStatus(ViSession)> &read) {
+  int64_t before = 0, peak = 0;
+  const bool reset = streamtest::ResetPeakMemory();
+  ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
+  if (!reset && peak > before + kBound / 10)
+    GTEST_SKIP() << "the peak of this process's memory cannot be reset and is already far above what it holds";
+  EXPECT_EQ(read(vi), VK_ERROR_LENGTH_EXCEEDED);
+  int64_t after = 0;
+  ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
+  if (streamtest::kPeakTellsOfTheBound) {
+    EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
+  } else {
+    std::printf("peak memory not checked: %s\n", streamtest::kPeakUntold);
+  }
 }
 
 struct Reader {
@@ -99,20 +119,9 @@ TEST(ResponseBound, EndlessSocketResponsesStopAtTheBoundWithinItsMemory) {
     const ViSession vi = session.vi();
     SetBound(vi, kBound);
     ASSERT_EQ(VkCore_SetVisaTimeout(vi, 500), VI_SUCCESS);
-    TraceLines trace;
-    int64_t before = 0, peak = 0;
-    const bool reset = streamtest::ResetPeakMemory();
-    ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
-    if (!reset && peak > before + kBound / 10)
-      GTEST_SKIP() << "the peak of this process's memory cannot be reset and is already far above what it holds";
-    EXPECT_EQ(reader.read(vi), VK_ERROR_LENGTH_EXCEEDED);
-    int64_t after = 0;
-    ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
-    if (streamtest::kPeakTellsOfTheBound) {
-      EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
-    } else {
-      std::printf("peak memory not checked: %s\n", streamtest::kPeakUntold);
-    }
+    TraceCapture trace;
+    ExpectCutOffWithinBound(vi, reader.read);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     const iotest::ErrorInfo error = iotest::TakeError(vi);
     EXPECT_EQ(error.primary, VK_ERROR_LENGTH_EXCEEDED);
     EXPECT_NE(error.text.find("maximum response size of 67108864 bytes"), std::string::npos) << error.text;
@@ -162,20 +171,9 @@ TEST(ResponseBound, EndlessVxi11ResponsesStopAtTheBound) {
     ASSERT_EQ(session.Open("TCPIP::127.0.0.1::INSTR", true), VI_SUCCESS);
     const ViSession vi = session.vi();
     SetBound(vi, kBound);
-    TraceLines trace;
-    int64_t before = 0, peak = 0;
-    const bool reset = streamtest::ResetPeakMemory();
-    ASSERT_TRUE(streamtest::MemoryCounters(&before, &peak));
-    if (!reset && peak > before + kBound / 10)
-      GTEST_SKIP() << "the peak of this process's memory cannot be reset and is already far above what it holds";
-    EXPECT_EQ(c.read(vi), VK_ERROR_LENGTH_EXCEEDED);
-    int64_t after = 0;
-    ASSERT_TRUE(streamtest::MemoryCounters(&after, &peak));
-    if (streamtest::kPeakTellsOfTheBound) {
-      EXPECT_LE(peak - before, kBound + kBound / 10) << "peak " << peak << ", before " << before;
-    } else {
-      std::printf("peak memory not checked: %s\n", streamtest::kPeakUntold);
-    }
+    TraceCapture trace;
+    ExpectCutOffWithinBound(vi, c.read);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(trace.Has("response bound:")) << trace.Text();
     ViChar buffer[64] = {};
     EXPECT_EQ(VkCore_Query(vi, "*IDN?", VI_TRUE, sizeof buffer, buffer, nullptr), VI_SUCCESS);

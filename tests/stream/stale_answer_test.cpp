@@ -10,12 +10,13 @@
 
 #include "io/io_support.h"
 #include "stream_peer.h"
+#include "tests/common/trace_capture.h"
 
 namespace {
 
 using streamtest::Line;
 using streamtest::Peer;
-using streamtest::TraceLines;
+using qxtest::TraceCapture;
 
 const std::string kIdn = "Quenrix,ZRM-Peer,100001,1.0";
 const std::string kLate = "1500000000\n";
@@ -79,7 +80,7 @@ TEST(StaleAnswers, NoLaterQueryOverASocketGetsALateAnswer) {
     ASSERT_EQ(session.Open(peer.Resource(), false), VI_SUCCESS);
     const ViSession vi = session.vi();
     ASSERT_EQ(VkCore_SetVisaTimeout(vi, c.timeoutMs), VI_SUCCESS);
-    TraceLines trace;
+    TraceCapture trace;
     ViStatus status = VI_SUCCESS;
     ViInt32 frequency = 0;
     EXPECT_EQ(VkCore_QueryViInt32(vi, "FREQ?", &frequency), VI_ERROR_TMO);
@@ -113,7 +114,7 @@ TEST(StaleAnswers, AReadAfterATimeOutMayStillTakeTheLateAnswer) {
   ASSERT_EQ(VkCore_SetVisaTimeout(vi, 2000), VI_SUCCESS);
   EXPECT_EQ(VkCoreInt_Read(vi, VI_TRUE, sizeof buffer, buffer, &count), VI_SUCCESS);
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), kLate);
-  TraceLines trace;
+  TraceCapture trace;
   ViStatus status = VI_SUCCESS;
   EXPECT_EQ(QueryText(vi, "*IDN?", &status), kIdn);
   EXPECT_FALSE(trace.Has("SOCKET back in step")) << "nothing was left to drop\n" << trace.Text();

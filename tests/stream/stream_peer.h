@@ -8,14 +8,12 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/net.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
 
 namespace streamtest {
 
@@ -122,30 +120,6 @@ class Peer {
   std::atomic<int> connections_{0};
   std::thread thread_;
   std::vector<std::thread> served_;  // touched by the accepting thread only, then by the destructor
-};
-
-// The trace's lines while it lives.
-class TraceLines {
- public:
-  TraceLines() { qxtrace::SetCallback(&TraceLines::Take, this); }
-  ~TraceLines() { qxtrace::SetCallback(nullptr, nullptr); }
-  TraceLines(const TraceLines &) = delete;
-  TraceLines &operator=(const TraceLines &) = delete;
-  std::string Text() {
-    std::scoped_lock guard(lock_);
-    return text_;
-  }
-  bool Has(const std::string &part) { return Text().find(part) != std::string::npos; }
-
- private:
-  static void Take(void *self, uint32_t, const char *line) {
-    auto *me = static_cast<TraceLines *>(self);
-    std::scoped_lock guard(me->lock_);
-    me->text_ += line;
-    me->text_ += '\n';
-  }
-  std::mutex lock_;
-  std::string text_;
 };
 
 }  // namespace streamtest

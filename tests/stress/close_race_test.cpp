@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "stress/stress_support.h"
+#include "tests/common/trace_capture.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_P(CloseRaceLan, CloseAbortsAReadBlockedOnAnotherThread) {
     });
     WaitFor(started);
     while (!ReceivedMessage("*IDN?")) std::this_thread::yield();  // the reader now waits for its answer
-    TraceLines trace;
+    TraceCapture trace;
     EXPECT_EQ(quenrix_close(vi), VI_SUCCESS);
     reader.join();
     EXPECT_EQ(trace.Has("close: a call is in progress on another thread; its I/O is aborted"), c.tracesTheAbort);

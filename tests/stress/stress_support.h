@@ -5,14 +5,10 @@
 #define QUENRIX_TESTS_STRESS_STRESS_SUPPORT_H
 
 #include <atomic>
-#include <cstdint>
-#include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "api/api_support.h"
-#include "platform/trace.h"
 
 namespace stresstest {
 
@@ -34,30 +30,6 @@ class Threads {
 
  private:
   std::vector<std::thread> threads_;
-};
-
-// The trace's lines while it lives (a callback sink of the trace).
-class TraceLines {
- public:
-  TraceLines() { qxtrace::SetCallback(&TraceLines::Take, this); }
-  ~TraceLines() { qxtrace::SetCallback(nullptr, nullptr); }
-  TraceLines(const TraceLines &) = delete;
-  TraceLines &operator=(const TraceLines &) = delete;
-  bool Has(const std::string &part) {
-    std::scoped_lock guard(lock_);
-    for (const std::string &line : lines_)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  static void Take(void *self, uint32_t, const char *line) {
-    auto *lines = static_cast<TraceLines *>(self);
-    std::scoped_lock guard(lines->lock_);
-    lines->lines_.emplace_back(line);
-  }
-  std::mutex lock_;
-  std::vector<std::string> lines_;
 };
 
 // Spins (yielding) until `flag` holds.
