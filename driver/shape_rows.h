@@ -235,7 +235,7 @@ struct QxArgRule {
   bool sent = true;                    // formatted into the command (false: checked only)
 };
 
-// Builders of argument specs, as the rows write them.
+// Builders of argument rules, as the rows write them.
 namespace qxarg {
 
 consteval QxArgRule Int(ViInt32 position, const char *name) {
