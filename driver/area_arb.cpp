@@ -3,11 +3,6 @@
 // user-defined markers, the ARB trigger, and the file's properties. The
 // multisegment queries and the file-processing progress are in
 // area_arb_segments.cpp; the rows are in attrs_arb.h.
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string_view>
-
 #include "driver/driver.h"
 #include "driver/shapes.h"
 
@@ -110,38 +105,6 @@ constexpr QxCommandRow kUserMarker = {.function = "quenrix_ConfigureGeneratorARB
 // ---------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------
-// A command growing inside its fixed buffer. What does not fit is refused,
-// never cut: a shortened marker list would set other markers than asked.
-class MarkerCommand {
- public:
-  explicit MarkerCommand(const char *start) { Append("%s", start); }
-  void Int(ViInt32 value, const char *after) { Append("%ld%s", static_cast<long>(value), after); }
-  void Word(const char *word) { Append("%s,", word); }
-  bool Overflow() const { return overflow_; }
-  const char *Text() const { return text_; }
-
- private:
-  template <typename... A>
-  void Append(const char *format, A... values) {
-    if (overflow_) return;
-    const size_t room = sizeof text_ - length_;
-    const int n = std::snprintf(text_ + length_, room, format, values...);
-    if (n < 0 || static_cast<size_t>(n) >= room) {
-      overflow_ = true;
-      return;
-    }
-    length_ += static_cast<size_t>(n);
-  }
-  char text_[QX_COMMAND_SIZE] = {};
-  size_t length_ = 0;
-  bool overflow_ = false;
-};
-
-ViStatus WriteMarkerCommand(ViSession vi, const char *function, const MarkerCommand &command) {
-  if (command.Overflow()) return QxReportTooLong(vi, function);
-  return QxWriteChecked(vi, command.Text());
-}
-
 // With range checking off a size below the four markers would read past the
 // caller's array: refused whatever the setting.
 ViStatus CheckMarkerCount(ViSession vi, const char *function, ViInt32 arraySize, ViInt32 position) {
@@ -153,25 +116,28 @@ ViStatus CheckMarkerCount(ViSession vi, const char *function, ViInt32 arraySize,
 }
 
 ViStatus ConfigureMarkerDelay(ViSession vi, ViInt32 instance, ViInt32 arraySize, const ViInt32 *markers) {
-  ViChar prefix[QX_COMMAND_SIZE];
+  ViChar command[QX_COMMAND_SIZE];
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
   if (status >= 0) status = QxCheckArgs<kMarkerDelay>(vi, instance, arraySize, markers);
   if (status == VI_SUCCESS) status = CheckMarkerCount(vi, kMarkerDelay.function, arraySize, 3);
-  if (status == VI_SUCCESS) status = QxFormat<kMarkerDelay>(vi, instance, prefix, arraySize, markers);
+  if (status == VI_SUCCESS) status = QxFormat<kMarkerDelay>(vi, instance, command, arraySize, markers);
   if (status == VI_SUCCESS) {
     // The first marker is sent last: 10, 20, 30, 40 go as 20,30,40,10.
-    MarkerCommand command(prefix);
-    for (ViInt32 i = 1; i < kMarkers; ++i) command.Int(markers[i], ",");
-    command.Int(markers[0], "");
-    status = WriteMarkerCommand(vi, kMarkerDelay.function, command);
+    QxCommandText text(command, QxCommandText::Behind{});
+    for (ViInt32 i = 1; i < kMarkers; ++i) {
+      text.AppendInt(markers[i]);
+      text.AppendChar(',');
+    }
+    text.AppendInt(markers[0]);
+    status = QxWriteChecked(vi, kMarkerDelay.function, text);
   }
   return status;
 }
 
 ViStatus ConfigureUserMarker(ViSession vi, ViInt32 instance, ViInt32 period, ViInt32 startWith, ViInt32 arraySize,
                              const ViBoolean *positionState, const ViInt32 *position) {
-  ViChar prefix[QX_COMMAND_SIZE];
+  ViChar command[QX_COMMAND_SIZE];
   const ViInt32 count = arraySize > 0 ? arraySize : 0;
   VkSessionLock lock(vi);
   ViStatus status = lock.status();
@@ -181,17 +147,19 @@ ViStatus ConfigureUserMarker(ViSession vi, ViInt32 instance, ViInt32 period, ViI
     status = QxReportParameter(vi, InvalidNullPointer(vi, positionState), 6, "Position State");
   if (status == VI_SUCCESS && count > 0)
     status = QxReportParameter(vi, InvalidNullPointer(vi, position), 7, "Position");
-  if (status == VI_SUCCESS) status = QxFormat<kUserMarker>(vi, instance, prefix, period, startWith, arraySize);
+  if (status == VI_SUCCESS) status = QxFormat<kUserMarker>(vi, instance, command, period, startWith, arraySize);
   if (status == VI_SUCCESS) {
-    // Every entry keeps its comma, the last one too.
-    MarkerCommand command(prefix);
-    for (ViInt32 i = 0; i < count && !command.Overflow(); ++i) {
+    // Every entry keeps its comma, the last one too. What does not fit is
+    // refused, never cut: a shortened list would set other markers than asked.
+    QxCommandText text(command, QxCommandText::Behind{});
+    for (ViInt32 i = 0; i < count && !text.Overflow(); ++i) {
       if (positionState[i] == 1)
-        command.Int(position[i], ",");
+        text.AppendInt(position[i]);
       else
-        command.Word("OFF");
+        text.Append("OFF");
+      text.AppendChar(',');
     }
-    status = WriteMarkerCommand(vi, kUserMarker.function, command);
+    status = QxWriteChecked(vi, kUserMarker.function, text);
   }
   return status;
 }

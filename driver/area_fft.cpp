@@ -3,9 +3,7 @@
 // of the power traces, the I and Q amplitudes and the peak-search results.
 // The area's attribute rows are in attrs_fft.h; starting, stopping and the
 // status query are in meas_common.cpp.
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 
 #include "driver/driver.h"
 #include "driver/meas_common.h"
@@ -74,40 +72,6 @@ constexpr QxCommandRow kPeakSearchChecks = {
     .function = kPeakSearchFunction,
     .format = "CONF:MOLV:MEAS%ld:FFTS:PSE ",
     .args = {NotNull(3, "Enable Full Span"), NotNull(4, "From"), NotNull(5, "To")}};
-
-// A command text growing behind what the caller's fixed buffer already holds;
-// remembers when something did not fit instead of cutting the command.
-class BoundedText {
- public:
-  explicit BoundedText(ViChar (&buffer)[QX_COMMAND_SIZE]) : buffer_(buffer), length_(std::strlen(buffer)) {}
-  void Append(const char *text, size_t n) {
-    if (n >= sizeof buffer_ - length_) {
-      overflow_ = true;
-      return;
-    }
-    std::memcpy(buffer_ + length_, text, n);
-    length_ += n;
-    buffer_[length_] = '\0';
-  }
-  void Append(const char *text) { Append(text, std::strlen(text)); }
-  // A real in fixed-point form with `decimals` decimals, the "%.<n>lf" of C
-  // in the "C" locale whatever the process locale.
-  void AppendFixed(ViReal64 value, int decimals) {
-    char number[400];
-    const auto r = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) {
-      overflow_ = true;
-      return;
-    }
-    Append(number, static_cast<size_t>(r.ptr - number));
-  }
-  bool Overflow() const { return overflow_; }
-
- private:
-  ViChar (&buffer_)[QX_COMMAND_SIZE];
-  size_t length_;
-  bool overflow_ = false;
-};
 
 // ---------------------------------------------------------------------------
 // Results (shape F through the result readers)
@@ -245,12 +209,11 @@ quenrix_ConfigureFFTMeasTriggerOffset(ViSession instrumentHandle, ViInt32 instan
     if (status != VI_SUCCESS) return status;
     ViChar command[QX_COMMAND_SIZE];
     std::snprintf(command, sizeof command, "TRIG:MOLV:MEAS%ld:FFTS:OSST ", static_cast<long>(instance));
-    BoundedText text(command);
+    QxCommandText text(command, QxCommandText::Behind{});
     text.AppendFixed(variableOffsetStart, 12);
     text.Append(",");
     text.AppendFixed(variableOffsetStop, 12);
-    if (text.Overflow()) return QxReportTooLong(instrumentHandle, kOffsetFunction);
-    return QxWriteChecked(instrumentHandle, command);
+    return QxWriteChecked(instrumentHandle, kOffsetFunction, text);
   });
 }
 
@@ -270,7 +233,7 @@ quenrix_ConfigureFFTMeasPeakSearch(ViSession instrumentHandle, ViInt32 instance,
     if (status != VI_SUCCESS) return status;
     // "<prefix> ON|OFF,<from>,<to>" and four more ",ON|OFF,<from>,<to>", the
     // reals with six decimals.
-    BoundedText text(command);
+    QxCommandText text(command, QxCommandText::Behind{});
     for (int k = 0; k < kPeakRanges; ++k) {
       if (k > 0) text.Append(",");
       text.Append(enableFullSpan[k] ? "ON," : "OFF,");
@@ -278,8 +241,7 @@ quenrix_ConfigureFFTMeasPeakSearch(ViSession instrumentHandle, ViInt32 instance,
       text.Append(",");
       text.AppendFixed(to[k], 6);
     }
-    if (text.Overflow()) return QxReportTooLong(instrumentHandle, kPeakSearchFunction);
-    return QxWriteChecked(instrumentHandle, command);
+    return QxWriteChecked(instrumentHandle, kPeakSearchFunction, text);
   });
 }
 

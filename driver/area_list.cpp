@@ -3,7 +3,6 @@
 // statistics and ZIZI connector use, start and restart it, and read it back.
 // The area's attribute rows are in attrs_list.h; the per-step rows have no
 // export of their own and are reached through the generic attribute functions.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +50,7 @@ constexpr QxArgRule kIndex = Int(3, "Index", 0, 1999);
 constexpr QxCommandRow kListChecks = {.function = "quenrix_ConfigureGeneratorList", .format = "%ld"};
 
 // Start values and increments in one command. The command has more values
-// than a row holds: the row checks, FormatFill writes.
+// than a row holds: the row checks, WriteFill writes.
 constexpr QxCommandRow kFillChecks = {
     .function = "quenrix_FillGeneratorList",
     .format = "%ld",
@@ -141,30 +140,6 @@ ViStatus WriteListPart(ViSession vi, ViInt32 instance, const ListPart &part, ViI
   return VkCore_CheckStatus(vi);
 }
 
-// The fill command: "%.12lG" reals and "ON"/"OFF", locale-independent.
-class FillText {
- public:
-  void Int(ViInt32 value) { Append("%ld", static_cast<long>(value)); }
-  void Real(ViReal64 value) {
-    char number[64];
-    VkCore_FormatReal64(number, sizeof number, value);
-    Append("%s", number);
-  }
-  void Bool(ViBoolean value) { Append("%s", value ? "ON" : "OFF"); }
-  const char *Text() const { return text_; }
-
- private:
-  template <typename T>
-  void Append(const char *format, T value) {
-    if (length_ > 0 && length_ + 1 < sizeof text_) text_[length_++] = ',';
-    const int n = std::snprintf(text_ + length_, sizeof text_ - length_, format, value);
-    if (n > 0) length_ = std::min(sizeof text_ - 1, length_ + static_cast<size_t>(n));
-  }
-  // Twelve numbers of at most 24 characters each: far below the command buffer.
-  char text_[QX_COMMAND_SIZE] = {};
-  size_t length_ = 0;
-};
-
 struct FillValues {
   ViInt32 startIndex, indexRange, indexRepetition;
   ViReal64 startFrequency, frequencyIncrement, startPower, powerIncrement, dwellTime;
@@ -172,20 +147,25 @@ struct FillValues {
   ViReal64 startGain, gainIncrement;
 };
 
+// The fill command: "%.12lG" reals and "ON"/"OFF", locale-independent.
 ViStatus WriteFill(ViSession vi, ViInt32 instance, const FillValues &v) {
-  FillText values;
-  values.Int(v.startIndex);
-  values.Int(v.indexRange);
-  values.Int(v.indexRepetition);
-  for (ViReal64 real : {v.startFrequency, v.frequencyIncrement, v.startPower, v.powerIncrement, v.dwellTime})
-    values.Real(real);
-  values.Bool(v.reenable);
-  values.Bool(v.modulation);
-  values.Real(v.startGain);
-  values.Real(v.gainIncrement);
   ViChar command[QX_COMMAND_SIZE];
-  std::snprintf(command, sizeof command, "SOUR:MOLV:GEN%ld:LIST:FILL %s", static_cast<long>(instance), values.Text());
-  return QxWriteChecked(vi, command);
+  std::snprintf(command, sizeof command, "SOUR:MOLV:GEN%ld:LIST:FILL ", static_cast<long>(instance));
+  QxCommandText text(command, QxCommandText::Behind{});
+  for (ViInt32 value : {v.startIndex, v.indexRange, v.indexRepetition}) {
+    text.AppendInt(value);
+    text.AppendChar(',');
+  }
+  for (ViReal64 real : {v.startFrequency, v.frequencyIncrement, v.startPower, v.powerIncrement, v.dwellTime}) {
+    text.AppendReal(real);
+    text.AppendChar(',');
+  }
+  for (ViBoolean flag : {v.reenable, v.modulation}) text.Append(flag ? "ON," : "OFF,");
+  text.AppendReal(v.startGain);
+  text.AppendChar(',');
+  text.AppendReal(v.gainIncrement);
+  // Twelve numbers of at most 24 characters each: far below the command buffer.
+  return QxWriteChecked(vi, kFillChecks.function, text);
 }
 
 // The reenable flags the instrument reports, the first `listLength` of them

@@ -1,6 +1,7 @@
 // The shape routines of the area exports (see shapes.h).
 #include "driver/shapes.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,37 +53,6 @@ ViStatus GetOne(ViSession vi, const char *selector, ViUInt32 id, const QxOut &ou
   }
 }
 
-// A command text growing inside the caller's fixed buffer; remembers when
-// something did not fit instead of cutting the command silently.
-class CommandText {
- public:
-  explicit CommandText(ViChar (&buffer)[QX_COMMAND_SIZE]) : buffer_(buffer) { buffer_[0] = '\0'; }
-  void Append(std::string_view text) {
-    if (overflow_) return;
-    if (text.size() >= static_cast<size_t>(QX_COMMAND_SIZE) - length_) {
-      overflow_ = true;
-      return;
-    }
-    std::memcpy(buffer_ + length_, text.data(), text.size());
-    length_ += text.size();
-    buffer_[length_] = '\0';
-  }
-  void AppendChar(char c) { Append(std::string_view(&c, 1)); }
-  bool Overflow() const { return overflow_; }
-  size_t Length() const { return length_; }
-
- private:
-  ViChar *buffer_;
-  size_t length_ = 0;
-  bool overflow_ = false;
-};
-
-void AppendInt(CommandText &text, ViInt32 value) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%ld", static_cast<long>(value));
-  text.Append(number);
-}
-
 bool IsTrue(const QxValue &value) {
   switch (value.type) {
     case VK_VAL_BOOLEAN:
@@ -102,10 +72,10 @@ size_t NextFormatted(const QxCommandRow &row, size_t index) {
 
 // Appends one argument; fails only for an index outside its table.
 ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgRule &arg, const QxValue &value,
-                   CommandText &text) {
+                   QxCommandText &text) {
   switch (arg.kind) {
     case QxArgKind::Int:
-      AppendInt(text, value.int32);
+      text.AppendInt(value.int32);
       break;
     case QxArgKind::Index: {
       ViStatus status = VI_SUCCESS;
@@ -120,13 +90,9 @@ ViStatus AppendArg(ViSession vi, const QxCommandRow &row, const QxArgRule &arg, 
     case QxArgKind::Bool:
       text.Append(IsTrue(value) ? "ON" : "OFF");
       break;
-    case QxArgKind::Real: {
-      char number[64];
-      VkCore_FormatReal64(number, sizeof number, value.real64);
-      number[sizeof number - 1] = '\0';
-      text.Append(number);
+    case QxArgKind::Real:
+      text.AppendReal(value.real64);
       break;
-    }
     case QxArgKind::Text:
       if (value.text) text.Append(value.text);
       break;
@@ -343,7 +309,7 @@ ViStatus CheckCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, Q
 
 ViStatus FormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, QxValues values,
                        ViChar (&buffer)[QX_COMMAND_SIZE]) {
-  CommandText text(buffer);
+  QxCommandText text(buffer);
   bool instanceDone = false;
   size_t argIndex = NextFormatted(row, 0);
   const QxValue empty{};
@@ -359,7 +325,7 @@ ViStatus FormatCommand(ViSession vi, ViInt32 instance, const QxCommandRow &row, 
     }
     p += (p[1] == 'l') ? 2 : 1;  // "%ld" or "%s"; the rows are checked at compile time
     if (!instanceDone) {
-      AppendInt(text, instance);
+      text.AppendInt(instance);
       instanceDone = true;
       continue;
     }
@@ -470,6 +436,33 @@ ViStatus QxWriteChecked(ViSession vi, const char *command) {
   const ViStatus status = VkCore_Write(vi, command);
   if (status < 0) return status;
   return VkCore_CheckStatus(vi);
+}
+
+ViStatus QxWriteChecked(ViSession vi, const char *function, const QxCommandText &text) {
+  if (text.Overflow()) return QxReportTooLong(vi, function);
+  return QxWriteChecked(vi, text.Text());
+}
+
+void QxCommandText::AppendInt(ViInt32 value) noexcept {
+  char number[16];
+  std::snprintf(number, sizeof number, "%ld", static_cast<long>(value));
+  Append(number);
+}
+
+void QxCommandText::AppendReal(ViReal64 value) noexcept {
+  char number[64];
+  VkCore_FormatReal64(number, sizeof number, value);
+  Append(number);
+}
+
+void QxCommandText::AppendFixed(ViReal64 value, int decimals) noexcept {
+  char number[400];
+  const auto r = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) {
+    overflow_ = true;
+    return;
+  }
+  Append(std::string_view(number, static_cast<size_t>(r.ptr - number)));
 }
 
 ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept {

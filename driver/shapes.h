@@ -30,6 +30,7 @@
 #define QUENRIX_DRIVER_SHAPES_H
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <type_traits>
@@ -268,6 +269,49 @@ ViStatus QxReportTooLong(ViSession vi, const char *function);
 // own size is the limit). The parameter is the caller's to report.
 const char *QxMnemonicOf(ViSession vi, const char *function, const QxMnemonics &table, ViInt32 value,
                          ViStatus *status);
+
+// ---------------------------------------------------------------------------
+// Command text
+// ---------------------------------------------------------------------------
+// A command text growing inside a fixed command buffer; remembers when
+// something did not fit instead of cutting the command silently.
+class QxCommandText {
+ public:
+  // Starts with an empty buffer.
+  explicit QxCommandText(ViChar (&buffer)[QX_COMMAND_SIZE]) noexcept : buffer_(buffer) { buffer_[0] = '\0'; }
+  // Goes on behind the text the buffer already holds (a formatted prefix).
+  struct Behind {};
+  QxCommandText(ViChar (&buffer)[QX_COMMAND_SIZE], Behind) noexcept : buffer_(buffer), length_(std::strlen(buffer)) {}
+  void Append(std::string_view text) noexcept {
+    if (overflow_) return;
+    if (text.size() >= static_cast<size_t>(QX_COMMAND_SIZE) - length_) {
+      overflow_ = true;
+      return;
+    }
+    std::memcpy(buffer_ + length_, text.data(), text.size());
+    length_ += text.size();
+    buffer_[length_] = '\0';
+  }
+  void AppendChar(char c) noexcept { Append(std::string_view(&c, 1)); }
+  // Decimal ("%ld").
+  void AppendInt(ViInt32 value) noexcept;
+  // "%.12lG", locale-independent.
+  void AppendReal(ViReal64 value) noexcept;
+  // Fixed-point with `decimals` decimals, the "%.<n>lf" of C in the "C"
+  // locale whatever the process locale.
+  void AppendFixed(ViReal64 value, int decimals) noexcept;
+  bool Overflow() const noexcept { return overflow_; }
+  const char *Text() const noexcept { return buffer_; }
+
+ private:
+  ViChar *buffer_;
+  size_t length_ = 0;
+  bool overflow_ = false;
+};
+
+// Writes the text as QxWriteChecked does; a text that did not fit is refused
+// for `function` (QxReportTooLong), nothing written.
+ViStatus QxWriteChecked(ViSession vi, const char *function, const QxCommandText &text);
 
 // ---------------------------------------------------------------------------
 // Response walking for shape G
