@@ -5,10 +5,8 @@
 // starting, stopping, the state query and the trigger-source catalog are in
 // meas_common.cpp.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 
 #include "driver/driver.h"
 #include "driver/meas_common.h"
@@ -151,17 +149,13 @@ ViStatus IqAmplitudes(ViSession vi, ViInt32 instance, ViInt32 arraySize, ViInt32
       i, q);
 }
 
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-
 // Every value of the response is a flag; at most the header's maximum are
 // copied, and the status is then the number the response held.
 ViStatus FetchReliabilityFlags(ViSession vi, const char *command, ViInt32 *flags) {
   ViInt32 *raw = nullptr;
   ViInt32 n = 0;
   ViStatus status = QueryIntegerArray(vi, command, 0, '\0', nullptr, &raw, &n);
-  std::unique_ptr<ViInt32, FreeDeleter> array(raw);
+  QxOwned<ViInt32> array(raw);
   if (status >= 0) status = VkCore_CheckStatus(vi);
   if (status >= 0 && array != nullptr && n > 0) {
     const ViInt32 copied = std::min<ViInt32>(n, QUENRIX_IQ_RECORDER_MAX_RELIABILITY_FLAGS);

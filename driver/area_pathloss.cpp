@@ -5,8 +5,6 @@
 // given. The area's attribute rows are in attrs_pathloss.h; abort, stop, clear
 // and the status query are in meas_common.cpp.
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "driver/driver.h"
@@ -145,10 +143,6 @@ constexpr QxArrayRow kDirectFrequencyList = {.prefix = {.function = kFrequencyLi
                                              .position = kFrequenciesPosition,
                                              .displayName = "Frequencies"};
 
-struct FreeDeleter {
-  void operator()(char *p) const { std::free(p); }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -201,7 +195,7 @@ quenrix_QueryPathlossMeasurementResultStatus(ViSession instrumentHandle, ViInt32
       instrumentHandle, instance, measurementMode, connector, pathIndex, [&](const char *command) {
         char *raw = nullptr;
         ViStatus status = VkCore_QueryViStringUnknownLength(instrumentHandle, command, &raw);
-        std::unique_ptr<char, FreeDeleter> response(raw);
+        QxOwned<char> response(raw);
         if (status >= 0) status = VkCore_CheckStatus(instrumentHandle);
         if (status < 0) return status;
         // Null outputs are left alone; the status check's result is returned.

@@ -4,9 +4,7 @@
 #include "driver/meas_common.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "driver/driver.h"
@@ -100,12 +98,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------
-struct FreeDeleter {
-  void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
-
 // strtok-style tokens over a text the reader owns: delimiters are skipped
 // before a token, the delimiter after it becomes the terminator.
 class Tokenizer {
@@ -154,7 +146,7 @@ ViStatus FetchMeasurementArray(ViSession vi, const char *command, ViInt32 arrayS
   T *raw = nullptr;
   ViInt32 n = 0;
   ViStatus status = QueryArrayInPlace(vi, command, field, arraySize, values, &raw, &n);
-  Owned<T> array(raw);
+  QxOwned<T> array(raw);
   // A response of the reliability field alone ends before any comma: the
   // whole line has been read as the field, and the result holds no value.
   const size_t fieldLength = std::strlen(field);
@@ -227,7 +219,7 @@ ViStatus FetchMeasurementErrorCodes(ViSession vi, const char *command, ViInt32 a
                                     ViInt32 *returnedValues) {
   char *raw = nullptr;
   ViStatus status = VkCore_QueryViStringUnknownLength(vi, command, &raw);
-  Owned<char> response(raw);
+  QxOwned<char> response(raw);
   if (status >= 0) status = VkCore_CheckStatus(vi);
   if (status >= 0) {
     Tokenizer tokens(response.get());
@@ -253,7 +245,7 @@ ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, 
   char *raw = nullptr;
   ViStatus status = timeout == 0 ? VkCore_QueryViStringUnknownLength(vi, command, &raw)
                                  : VkCore_QueryViStringWithOpcAlloc(vi, command, timeout, &raw);
-  Owned<char> response(raw);
+  QxOwned<char> response(raw);
   if (status >= 0) status = VkCore_CheckStatus(vi);
   if (status >= 0) {
     Tokenizer tokens(response.get());

@@ -10,6 +10,8 @@
 #define QUENRIX_DRIVER_MEAS_COMMON_H
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <type_traits>
 
 #include "core/vkcore.h"
@@ -89,6 +91,13 @@ ViStatus FetchSensorResults(ViSession vi, const char *command, ViInt32 timeout, 
 // Main, sync and resources state of a measurement instance.
 ViStatus QueryMeasurementState(ViSession vi, const char *command, ViInt32 *mainState, ViInt32 *syncState,
                                ViInt32 *resourcesState);
+
+// A block the core handed out (a response, an array), freed with its owner.
+struct QxFree {
+  void operator()(void *p) const noexcept { std::free(p); }
+};
+template <typename T>
+using QxOwned = std::unique_ptr<T, QxFree>;
 
 // A whole result export: guard, lock, the row's checks and query with `args`
 // (the row's arguments in order), then the reader of the values' type (reals,
