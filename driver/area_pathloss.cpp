@@ -177,13 +177,13 @@ quenrix_FetchPathlossMeasurementResults(ViSession instrumentHandle, ViInt32 inst
                                         ViInt32 connector, ViInt32 pathIndex, ViUInt32 arraySize, ViInt32 *reliability,
                                         ViReal64 results[], ViInt32 *returnedValues) {
   // A too-small array is not reported: the first arraySize values are
-  // delivered and returnedValues tells how many the response held.
+  // delivered and returnedValues tells how many the response held. The
+  // reader has run the status check; only its count of values is dropped.
   return WithPathlossCommand<kFetchResults>(
       instrumentHandle, instance, measurement, connector, pathIndex, [&](const char *command) {
-        ViStatus status = FetchMeasurementReals(instrumentHandle, command, QxSignedSize(arraySize), reliability, results,
-                                                returnedValues);
-        if (status >= 0) status = VkCore_CheckStatus(instrumentHandle);
-        return status;
+        const ViStatus status = FetchMeasurementReals(instrumentHandle, command, QxSignedSize(arraySize), reliability,
+                                                      results, returnedValues);
+        return status > 0 ? VI_SUCCESS : status;
       });
 }
 
