@@ -131,13 +131,8 @@ struct ListPart {
 // Writes one part; a negative write ends the export with it, otherwise the
 // status check's result (a warning lets the next part go).
 ViStatus WriteListPart(ViSession vi, ViInt32 instance, const ListPart &part, ViInt32 count) {
-  ViChar prefix[QX_COMMAND_SIZE];
-  std::snprintf(prefix, sizeof prefix, part.format, static_cast<long>(instance));
-  const ViInt32 elements = count > 0 ? count : 0;
-  const ViStatus status = part.booleans ? VkCore_WriteViBooleanArray(vi, prefix, part.booleans, elements)
-                                        : VkCore_WriteViReal64Array(vi, prefix, part.reals, elements);
-  if (status < 0) return status;
-  return VkCore_CheckStatus(vi);
+  return part.booleans ? QxWriteListChecked(vi, part.format, instance, part.booleans, count)
+                       : QxWriteListChecked(vi, part.format, instance, part.reals, count);
 }
 
 struct FillValues {

@@ -200,16 +200,6 @@ constexpr QxCommandRow kZiziAllChecks = {.function = kZiziAllFunction, .format =
 // ---------------------------------------------------------------------------
 // Helpers of the multi-command exports (the caller holds the session lock)
 // ---------------------------------------------------------------------------
-// Formats one prefix with the instance and writes the real array behind it,
-// then the status check.
-ViStatus WriteRealList(ViSession vi, const char *format, ViInt32 instance, const ViReal64 *values, ViInt32 count) {
-  ViChar prefix[QX_COMMAND_SIZE];
-  std::snprintf(prefix, sizeof prefix, format, static_cast<long>(instance));
-  ViStatus status = VkCore_WriteViReal64Array(vi, prefix, values, count > 0 ? count : 0);
-  if (status >= 0) status = VkCore_CheckStatus(vi);
-  return status;
-}
-
 // An index used to pick a mnemonic: refused when it lies outside the table,
 // whatever range checking let through.
 ViStatus CheckTableIndex(ViSession vi, const char *function, ViInt32 value, ViInt32 count, ViInt32 element,
@@ -416,7 +406,7 @@ quenrix_ConfigurePwrMeasParameterSet(ViSession instrumentHandle, ViInt32 instanc
       status = QxWriteChecked(instrumentHandle, filters.Finish());
     }
     for (size_t k = 0; k < std::size(reals) && status >= 0; ++k)
-      status = WriteRealList(instrumentHandle, kAllSetsRealPrefixes[k], instance, reals[k], count);
+      status = QxWriteListChecked(instrumentHandle, kAllSetsRealPrefixes[k], instance, reals[k], count);
     return status;
   });
 }
@@ -432,7 +422,7 @@ quenrix_ConfigurePwrMeasParameterBandwidth(ViSession instrumentHandle, ViInt32 i
     // Only "GAUS" and "BAND" have a bandwidth; with range checking off another
     // filter type sends nothing.
     if (status == VI_SUCCESS && filterType >= 0 && filterType < static_cast<ViInt32>(std::size(kBandwidthPrefixes)))
-      status = WriteRealList(instrumentHandle, kBandwidthPrefixes[filterType], instance, bandwidth, arraySize);
+      status = QxWriteListChecked(instrumentHandle, kBandwidthPrefixes[filterType], instance, bandwidth, arraySize);
     return status;
   });
 }
@@ -470,7 +460,7 @@ quenrix_ConfigurePwrMeasList(ViSession instrumentHandle, ViInt32 instance, ViInt
       status = QxCheckArgs<kListChecks>(instrumentHandle, instance, listLength, frequencies, expNomPower);
     // The second list is not sent when the first fails.
     for (size_t k = 0; k < std::size(lists) && status >= 0; ++k)
-      status = WriteRealList(instrumentHandle, kListPrefixes[k], instance, lists[k], listLength);
+      status = QxWriteListChecked(instrumentHandle, kListPrefixes[k], instance, lists[k], listLength);
     return status;
   });
 }

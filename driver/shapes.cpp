@@ -438,6 +438,29 @@ ViStatus QxWriteChecked(ViSession vi, const char *command) {
   return VkCore_CheckStatus(vi);
 }
 
+namespace {
+
+template <typename T>
+ViStatus WriteListChecked(ViSession vi, const char *format, ViInt32 instance, const T *values, ViInt32 count,
+                          ViStatus (*write)(ViSession, const char *, const T *, ViInt32)) {
+  ViChar prefix[QX_COMMAND_SIZE];
+  std::snprintf(prefix, sizeof prefix, format, static_cast<long>(instance));
+  const ViStatus status = write(vi, prefix, values, count > 0 ? count : 0);
+  if (status < 0) return status;
+  return VkCore_CheckStatus(vi);
+}
+
+}  // namespace
+
+ViStatus QxWriteListChecked(ViSession vi, const char *format, ViInt32 instance, const ViReal64 *values, ViInt32 count) {
+  return WriteListChecked(vi, format, instance, values, count, VkCore_WriteViReal64Array);
+}
+
+ViStatus QxWriteListChecked(ViSession vi, const char *format, ViInt32 instance, const ViBoolean *values,
+                            ViInt32 count) {
+  return WriteListChecked(vi, format, instance, values, count, VkCore_WriteViBooleanArray);
+}
+
 ViStatus QxWriteChecked(ViSession vi, const char *function, const QxCommandText &text) {
   if (text.Overflow()) return QxReportTooLong(vi, function);
   return QxWriteChecked(vi, text.Text());

@@ -256,6 +256,12 @@ ViStatus QxWithCommand(ViSession vi, ViInt32 instance, Body &&body, A... args) n
 // Writes `command`; a negative write status is the result, otherwise the
 // result of the instrument status check.
 ViStatus QxWriteChecked(ViSession vi, const char *command);
+// Writes `count` values (none for a negative count) as a comma-separated list
+// behind `format` with the instance ("%ld", formatted as given); the result
+// as QxWriteChecked's. The caller holds the session lock.
+ViStatus QxWriteListChecked(ViSession vi, const char *format, ViInt32 instance, const ViReal64 *values, ViInt32 count);
+ViStatus QxWriteListChecked(ViSession vi, const char *format, ViInt32 instance, const ViBoolean *values,
+                            ViInt32 count);
 // Records a response the export cannot parse: `status` with an elaboration
 // naming the export and quoting the start of the response; returns `status`.
 ViStatus QxReportResponse(ViSession vi, ViStatus status, const char *function, std::string_view response) noexcept;
