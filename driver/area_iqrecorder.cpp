@@ -272,7 +272,7 @@ quenrix_FetchIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 inst
                                         ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
                                         ViInt32 *returnedValues) {
   return IqAmplitudes<kFetchAmplitudes>(instrumentHandle, instance, arraySize, reliability, iAmplitudes, qAmplitudes,
-                          returnedValues);
+                                        returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus)
@@ -280,7 +280,7 @@ quenrix_ReadIQRecorderMeasIQAmplitudes(ViSession instrumentHandle, ViInt32 insta
                                        ViInt32 *reliability, ViReal64 iAmplitudes[], ViReal64 qAmplitudes[],
                                        ViInt32 *returnedValues) {
   return IqAmplitudes<kReadAmplitudes>(instrumentHandle, instance, arraySize, reliability, iAmplitudes, qAmplitudes,
-                          returnedValues);
+                                       returnedValues);
 }
 
 QUENRIX_EXPORT(ViStatus)

@@ -123,7 +123,7 @@ template <const QxCommandRow &Row>
 ViStatus Trace(ViSession vi, ViInt32 instance, ViInt32 detectorType, ViInt32 resultType, ViInt32 arraySize,
                ViInt32 *reliability, ViReal64 *power, ViInt32 *returnedValues) {
   return QxFetchValues<Row>(vi, instance, arraySize, reliability, power, returnedValues, detectorType, resultType,
-                           power);
+                            power);
 }
 
 // A marker reading: x and y, the first two values of the response. The

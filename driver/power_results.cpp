@@ -132,7 +132,8 @@ consteval bool QueriesFit(const PowerQueries &q, const QxType *outputType) {
 template <const PowerQueries &Q, typename T>
 ViStatus FormatPowerQuery(ViSession vi, ViInt32 instance, T *output, ViInt32 resultType, ViInt32 detectorType,
                           ViInt32 stepIndex, ViChar (&command)[QX_COMMAND_SIZE]) {
-  static_assert(QueriesFit(Q, qx_detail::kTypes<T *>), "the rows of the result's queries and what the exports hand them");
+  static_assert(QueriesFit(Q, qx_detail::kTypes<T *>),
+                "the rows of the result's queries and what the exports hand them");
   ViStatus status = qx_detail::CheckCommand(vi, instance, Q.first, {qx_detail::ValueOf(output)});
   if (status == VI_SUCCESS) {
     const bool known = resultType >= 0 && resultType < kResultTypes;
@@ -325,28 +326,28 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                       ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
   return QxFetchValues<kFetchStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
-                                        returnedValues, standardDeviation);
+                                                returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasStandardDeviation(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                      ViInt32 *reliability, ViReal64 standardDeviation[], ViInt32 *returnedValues) {
   return QxFetchValues<kReadStandardDeviation>(instrumentHandle, instance, arraySize, reliability, standardDeviation,
-                                       returnedValues, standardDeviation);
+                                               returnedValues, standardDeviation);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
                                               ViInt32 *reliability, ViReal64 *standardDeviation) {
-  return QxFetchValues<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
-                                            standardDeviation, stepIndex);
+  return QxFetchValues<kFetchStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation,
+                                                    nullptr, standardDeviation, stepIndex);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasStandardDeviationListMode(ViSession instrumentHandle, ViInt32 instance, ViInt32 stepIndex,
                                              ViInt32 *reliability, ViReal64 *standardDeviation) {
-  return QxFetchValues<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation, nullptr,
-                                           standardDeviation, stepIndex);
+  return QxFetchValues<kReadStandardDeviationList>(instrumentHandle, instance, 1, reliability, standardDeviation,
+                                                   nullptr, standardDeviation, stepIndex);
 }
 
 // ---------------------------------------------------------------------------
@@ -386,58 +387,61 @@ quenrix_PwrMeasStandardDeviationErrorCodeListMode(ViSession instrumentHandle, Vi
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                            ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return QxFetchValues<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
+  return QxFetchValues<kFetchIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
+                                     iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasIQData(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                           ViInt32 *reliability, ViReal64 iqdata[], ViInt32 *returnedValues) {
-  return QxFetchValues<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index, iqdata);
+  return QxFetchValues<kReadIqData>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
+                                    iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                      ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                      ViInt32 *returnedValues) {
-  return QxFetchValues<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
-                                       listIndex, resultIndex, iqdata);
+  return QxFetchValues<kFetchIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata,
+                                               returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_ReadPwrMeasIQDataParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                     ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViReal64 iqdata[],
                                     ViInt32 *returnedValues) {
-  return QxFetchValues<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
-                                      listIndex, resultIndex, iqdata);
+  return QxFetchValues<kReadIqDataParticular>(instrumentHandle, instance, arraySize, reliability, iqdata,
+                                              returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataBin(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                               ViInt32 *reliability, ViInt32 iqdata[], ViInt32 *returnedValues) {
-  return QxFetchValues<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues, index,
-                               iqdata);
+  return QxFetchValues<kFetchIqDataBin>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
+                                        index, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasIQDataBinParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                         ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability, ViInt32 iqdata[],
                                         ViInt32 *returnedValues) {
-  return QxFetchValues<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata, returnedValues,
-                                         listIndex, resultIndex, iqdata);
+  return QxFetchValues<kFetchIqDataBinParticular>(instrumentHandle, instance, arraySize, reliability, iqdata,
+                                                  returnedValues, listIndex, resultIndex, iqdata);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasParameterSampleSet(ViSession instrumentHandle, ViInt32 instance, ViInt32 index, ViInt32 arraySize,
                                        ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
-  return QxFetchValues<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index, results);
+  return QxFetchValues<kSampleSet>(instrumentHandle, instance, arraySize, reliability, results, returnedValues, index,
+                                   results);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasParameterSampleSetParticular(ViSession instrumentHandle, ViInt32 instance, ViInt32 listIndex,
                                                  ViInt32 resultIndex, ViInt32 arraySize, ViInt32 *reliability,
                                                  ViReal64 results[], ViInt32 *returnedValues) {
-  return QxFetchValues<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
-                                     listIndex, resultIndex, results);
+  return QxFetchValues<kSampleSetParticular>(instrumentHandle, instance, arraySize, reliability, results,
+                                             returnedValues, listIndex, resultIndex, results);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,14 +451,14 @@ QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasStatisticsTrace(ViSession instrumentHandle, ViInt32 instance, ViInt32 resultType, ViInt32 arraySize,
                                     ViInt32 *reliability, ViReal64 results[], ViInt32 *returnedValues) {
   return QxFetchValues<kStatisticsTrace>(instrumentHandle, instance, arraySize, reliability, results, returnedValues,
-                                 resultType, results);
+                                         resultType, results);
 }
 
 QUENRIX_EXPORT(ViStatus)
 quenrix_FetchPwrMeasCCDFPercentiles(ViSession instrumentHandle, ViInt32 instance, ViInt32 arraySize,
                                     ViInt32 *reliability, ViReal64 percentiles[], ViInt32 *returnedValues) {
-  return QxFetchValues<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles, returnedValues,
-                                 percentiles);
+  return QxFetchValues<kCcdfPercentiles>(instrumentHandle, instance, arraySize, reliability, percentiles,
+                                         returnedValues, percentiles);
 }
 
 QUENRIX_EXPORT(ViStatus)
