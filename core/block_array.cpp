@@ -152,6 +152,21 @@ ViStatus ArrayOfResponse(ViSession vi, const VkCoreSession *s, const Header &h, 
   return status;
 }
 
+// A new array of `n` values to the caller, or freed when there is no place
+// for it; on failure none is handed out and the count is 0.
+template <typename T>
+ViStatus HandOutArray(ViStatus status, T *out, ViInt32 n, T **array, ViInt32 *count) {
+  if (status < VI_SUCCESS) {
+    std::free(out);
+    out = nullptr;
+    n = 0;
+  }
+  if (array) *array = out;
+  else std::free(out);
+  if (count) *count = n;
+  return status;
+}
+
 template <typename T, typename FromBlock, typename FromText>
 ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix, T **array,
                     ViInt32 *count, FromBlock fromBlock, FromText fromText) {
@@ -167,15 +182,7 @@ ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViCha
     status = ReadArrayHeader(vi, s, query, prefixLength, stop, prefix, &h);
     if (status >= VI_SUCCESS) status = ArrayOfResponse(vi, s, h, &out, &n, fromBlock, fromText);
   }
-  if (status < VI_SUCCESS) {
-    std::free(out);
-    out = nullptr;
-    n = 0;
-  }
-  if (array) *array = out;
-  else std::free(out);
-  if (count) *count = n;
-  return status;
+  return HandOutArray(status, out, n, array, count);
 }
 
 }  // namespace
@@ -324,15 +331,7 @@ ViStatus QueryArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength
   } else {
     status = ArrayOfResponse(vi, s, h, &copy, &n, fromBlock, fromText);
   }
-  if (status < VI_SUCCESS) {
-    std::free(copy);
-    copy = nullptr;
-    n = 0;
-  }
-  if (values) *values = copy;
-  else std::free(copy);
-  if (count) *count = n;
-  return status;
+  return HandOutArray(status, copy, n, values, count);
 }
 
 template <typename T, typename Query>
