@@ -69,6 +69,13 @@ size_t BoundedLength(const char *text, size_t length) {
   return nul ? static_cast<size_t>(static_cast<const char *>(nul) - text) : length;
 }
 
+// The bounded length without the white space at the end (the terminator).
+size_t TrimmedLength(const char *text, size_t length) {
+  size_t n = BoundedLength(text, length);
+  while (n > 0 && vknum::IsSpace(text[n - 1])) --n;
+  return n;
+}
+
 ViInt32 FindWordIn(const char *const *list, const char *p, size_t n) {
   if (!list) return -1;
   for (ViInt32 i = 0; list[i]; ++i) {
@@ -412,18 +419,12 @@ ViReal64 VkCore_ParseReal64N(const char *text, size_t length) {
   return Real64N(text, BoundedLength(text, length));
 }
 
-size_t VkCore_TrimmedLengthN(const char *text, size_t length) {
-  size_t n = BoundedLength(text, length);
-  while (n > 0 && vknum::IsSpace(text[n - 1])) --n;
-  return n;
-}
-
 bool VkCore_HoldsReal64N(const char *text, size_t length) {
-  return text && HoldsReal(text, VkCore_TrimmedLengthN(text, length));
+  return text && HoldsReal(text, TrimmedLength(text, length));
 }
 
 bool VkCore_HoldsIntegerN(const char *text, size_t length) {
-  return text && HoldsInteger(text, VkCore_TrimmedLengthN(text, length));
+  return text && HoldsInteger(text, TrimmedLength(text, length));
 }
 
 ViStatus VkCore_ReportNoNumber(ViSession vi, const char *operation, const char *response, size_t length) {
