@@ -397,14 +397,19 @@ ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *ca
   return status;
 }
 
-// The query with a read of unknown length into `r`; a time-out is reported
-// with the command.
+// The query with a read of unknown length into `r` (null: a missing output,
+// reported once the command is written); a time-out is reported with the
+// command.
 ViStatus QueryText(ViSession vi, const char *command, Response *r) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_Write(vi, command);
   if (status >= VI_SUCCESS) status = VkCore_GetSession(vi, &s);
-  if (status >= VI_SUCCESS) status = ReadText(vi, s, VI_TRUE, true, r);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  if (status < VI_SUCCESS) {
+  } else if (!r) {
+    status = NullOutput(vi, "VkCore_QueryViStringUnknownLength");
+  } else if ((status = ReadText(vi, s, VI_TRUE, true, r)) == VI_ERROR_TMO) {
+    status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  }
   return status;
 }
 
@@ -487,13 +492,10 @@ ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, cha
 }
 
 ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
-  ViStatus status = VkCore_Write(vi, command);
   if (text) *text = nullptr;
-  if (status >= VI_SUCCESS) {
-    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, nullptr);
-    if (status == VI_ERROR_TMO)
-      status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
-  }
+  Response r;
+  const ViStatus status = QueryText(vi, command, text ? &r : nullptr);
+  if (status >= VI_SUCCESS) *text = static_cast<char *>(r.text.release());
   return status;
 }
 
