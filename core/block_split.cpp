@@ -258,7 +258,7 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
       csv.Feed(chunk.get(), got);
       if (got > 0) last = chunk.get()[got - 1];
       total += got;
-      complete = status != VI_SUCCESS_MAX_CNT && ((got < kTextPiece && !needLf) || last == '\n');
+      complete = vkio::ReadComplete(status, got, static_cast<ViUInt32>(kTextPiece), last == '\n', needLf);
       if (!complete && total >= bound)
         status = vkio::RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", total);
     }

@@ -125,11 +125,6 @@ bool Reserve(Response *r, size_t needed, size_t ceiling) {
   return ok;
 }
 
-bool ReadComplete(ViStatus status, ViUInt32 got, ViUInt32 asked, const Response &r, bool needLf) {
-  const bool endsWithLf = r.length > 0 && r.text.get()[r.length - 1] == '\n';
-  return status != VI_SUCCESS_MAX_CNT && ((got < asked && !needLf) || endsWithLf);
-}
-
 }  // namespace
 
 // The spare text: larger ones are not kept.
@@ -173,7 +168,8 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
     status = viRead(vi, reinterpret_cast<ViBuf>(response->text.get() + response->length), chunk, &got);
     if (status < VI_SUCCESS) break;
     response->length += std::min(got, chunk);
-    complete = ReadComplete(status, got, chunk, *response, needLf);
+    const bool endsWithLf = response->length > 0 && response->text.get()[response->length - 1] == '\n';
+    complete = ReadComplete(status, got, chunk, endsWithLf, needLf);
     if (!complete && response->length >= bound) {
       status = RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", response->length);
     } else if (!complete) {
