@@ -220,15 +220,17 @@ struct Layout {
 // The block formats that are, or widen in place to, the element type.
 bool LayoutOf(const VkCoreSession *s, const ViReal64 *, Layout *layout) {
   const ViInt32 format = s->binaryRealFormat;
-  if (format < 0 || format > 3) return false;
-  *layout = {.bytes = format < 2 ? 4 : 8, .swapped = format % 2 == 1, .widen = format < 2};
+  if (format < 0 || format >= kFormatCount) return false;
+  const BinaryFormat &f = kRealFormats[format];
+  *layout = {.bytes = f.bytes, .swapped = f.swapped, .widen = f.bytes == 4};
   return true;
 }
 
+// Int16 blocks are no Int32 array.
 bool LayoutOf(const VkCoreSession *s, const ViInt32 *, Layout *layout) {
   const ViInt32 format = s->binaryIntegerFormat;
-  if (format != 0 && format != 1) return false;
-  *layout = {.bytes = 4, .swapped = format == 1, .widen = false};
+  if (format < 0 || format >= kFormatCount || kIntegerFormats[format].bytes != 4) return false;
+  *layout = {.bytes = 4, .swapped = kIntegerFormats[format].swapped, .widen = false};
   return true;
 }
 
