@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_fixture.h"
 #include "bench/raw_socket.h"
 #include "emulator/emulator.h"
 #include "platform/trace.h"
@@ -33,15 +34,7 @@ struct TraceOn {
   ~TraceOn() { qxtrace::SetCallback(nullptr, nullptr); }
 };
 
-qxemu::Emulator *Emu() {
-  static qxemu::Emulator *emu = [] {
-    std::string error;
-    qxemu::Emulator *e = qxemu::Start(qxemu::Options{}, &error);
-    if (e == nullptr) Fail(error.c_str(), 0);
-    return e;
-  }();
-  return emu;
-}
+qxemu::Emulator *Emu() { return qxbench::Emulator(); }
 
 void BM_TracePoint_Off(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(qxtrace::On());
@@ -75,7 +68,7 @@ void BM_ScriptedWrite_TraceOn(benchmark::State &state) {
 void IdnRoundTrips(benchmark::State &state) {
   ViSession rm = 0, vi = 0;
   viOpenDefaultRM(&rm);
-  const std::string name = "TCPIP::127.0.0.1::" + std::to_string(qxemu::RawPort(Emu())) + "::SOCKET";
+  const std::string name = qxbench::SocketResource(Emu());
   if (const ViStatus s = viOpen(rm, name.c_str(), VI_NO_LOCK, 0, &vi); s != VI_SUCCESS) Fail("viOpen", s);
   viSetAttribute(vi, VI_ATTR_TERMCHAR_EN, VI_TRUE);
   ViByte answer[256];

@@ -690,33 +690,6 @@ ViStatus VkCore_WriteBinaryDataFromFile(ViSession vi, const char *prefix, const 
 // ---------------------------------------------------------------------------
 // Scalars from binary data or text
 // ---------------------------------------------------------------------------
-namespace {
-
-struct BinaryFormat {
-  const char *name;
-  ViInt32 bytes;
-  bool swapped;
-};
-
-constexpr BinaryFormat kRealFormats[] = {
-    {"Single 4 bytes/number", 4, false},
-    {"Single Swapped 4 bytes/number", 4, true},
-    {"Double 8 bytes/number", 8, false},
-    {"Double Swapped 8 bytes/number", 8, true},
-};
-
-constexpr BinaryFormat kIntegerFormats[] = {
-    {"Int32 4 bytes/number", 4, false},
-    {"Int32 Swapped 4 bytes/number", 4, true},
-    {"Int16 2 bytes/number", 2, false},
-    {"Int16 Swapped 2 bytes/number", 2, true},
-};
-
-constexpr ViInt32 kFormatCount = 4;
-static_assert(std::size(kRealFormats) == kFormatCount && std::size(kIntegerFormats) == kFormatCount);
-
-}  // namespace
-
 uint64_t vkblock::Assemble(const char *bytes, ViInt32 count, bool swapped) {
   uint64_t value = 0;
   for (ViInt32 i = 0; i < count; ++i) {

@@ -152,6 +152,21 @@ ViStatus ArrayOfResponse(ViSession vi, const VkCoreSession *s, const Header &h, 
   return status;
 }
 
+// A new array of `n` values to the caller, or freed when there is no place
+// for it; on failure none is handed out and the count is 0.
+template <typename T>
+ViStatus HandOutArray(ViStatus status, T *out, ViInt32 n, T **array, ViInt32 *count) {
+  if (status < VI_SUCCESS) {
+    std::free(out);
+    out = nullptr;
+    n = 0;
+  }
+  if (array) *array = out;
+  else std::free(out);
+  if (count) *count = n;
+  return status;
+}
+
 template <typename T, typename FromBlock, typename FromText>
 ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViChar stop, ViChar *prefix, T **array,
                     ViInt32 *count, FromBlock fromBlock, FromText fromText) {
@@ -167,15 +182,7 @@ ViStatus QueryArray(ViSession vi, const char *query, ViInt32 prefixLength, ViCha
     status = ReadArrayHeader(vi, s, query, prefixLength, stop, prefix, &h);
     if (status >= VI_SUCCESS) status = ArrayOfResponse(vi, s, h, &out, &n, fromBlock, fromText);
   }
-  if (status < VI_SUCCESS) {
-    std::free(out);
-    out = nullptr;
-    n = 0;
-  }
-  if (array) *array = out;
-  else std::free(out);
-  if (count) *count = n;
-  return status;
+  return HandOutArray(status, out, n, array, count);
 }
 
 }  // namespace
@@ -213,15 +220,17 @@ struct Layout {
 // The block formats that are, or widen in place to, the element type.
 bool LayoutOf(const VkCoreSession *s, const ViReal64 *, Layout *layout) {
   const ViInt32 format = s->binaryRealFormat;
-  if (format < 0 || format > 3) return false;
-  *layout = {.bytes = format < 2 ? 4 : 8, .swapped = format % 2 == 1, .widen = format < 2};
+  if (format < 0 || format >= kFormatCount) return false;
+  const BinaryFormat &f = kRealFormats[format];
+  *layout = {.bytes = f.bytes, .swapped = f.swapped, .widen = f.bytes == 4};
   return true;
 }
 
+// Int16 blocks are no Int32 array.
 bool LayoutOf(const VkCoreSession *s, const ViInt32 *, Layout *layout) {
   const ViInt32 format = s->binaryIntegerFormat;
-  if (format != 0 && format != 1) return false;
-  *layout = {.bytes = 4, .swapped = format == 1, .widen = false};
+  if (format < 0 || format >= kFormatCount || kIntegerFormats[format].bytes != 4) return false;
+  *layout = {.bytes = 4, .swapped = kIntegerFormats[format].swapped, .widen = false};
   return true;
 }
 
@@ -324,15 +333,7 @@ ViStatus QueryArrayInPlace(ViSession vi, const char *query, ViInt32 prefixLength
   } else {
     status = ArrayOfResponse(vi, s, h, &copy, &n, fromBlock, fromText);
   }
-  if (status < VI_SUCCESS) {
-    std::free(copy);
-    copy = nullptr;
-    n = 0;
-  }
-  if (values) *values = copy;
-  else std::free(copy);
-  if (count) *count = n;
-  return status;
+  return HandOutArray(status, copy, n, values, count);
 }
 
 template <typename T, typename Query>

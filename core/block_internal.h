@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "core/io_internal.h"
 
@@ -53,6 +54,31 @@ ViStatus ShortFileWrite(ViSession vi, ViInt64 expected, ViInt64 written);
 ViStatus RefuseLength(ViSession vi, ViInt64 length);
 // A block of a binary format the array queries do not read.
 ViStatus UnsupportedArrayFormat(ViSession vi, bool reals);
+
+// The binary formats of the session's attributes, by their value: reals
+// (binaryRealFormat) and integers (binaryIntegerFormat).
+struct BinaryFormat {
+  const char *name;
+  ViInt32 bytes;  // per number
+  bool swapped;   // each number's bytes reversed
+};
+
+inline constexpr BinaryFormat kRealFormats[] = {
+    {"Single 4 bytes/number", 4, false},
+    {"Single Swapped 4 bytes/number", 4, true},
+    {"Double 8 bytes/number", 8, false},
+    {"Double Swapped 8 bytes/number", 8, true},
+};
+
+inline constexpr BinaryFormat kIntegerFormats[] = {
+    {"Int32 4 bytes/number", 4, false},
+    {"Int32 Swapped 4 bytes/number", 4, true},
+    {"Int16 2 bytes/number", 2, false},
+    {"Int16 Swapped 2 bytes/number", 2, true},
+};
+
+constexpr ViInt32 kFormatCount = 4;
+static_assert(std::size(kRealFormats) == kFormatCount && std::size(kIntegerFormats) == kFormatCount);
 
 // Little-endian bytes (or their reverse) as an unsigned number.
 uint64_t Assemble(const char *bytes, ViInt32 count, bool swapped);

@@ -65,13 +65,17 @@ using Widener = void (*)(const char *, size_t, VkRealSplit *);
 // By the session's real format: singles, singles swapped, doubles, doubles swapped.
 constexpr Widener kWideners[] = {Widen<float, uint32_t, false>, Widen<float, uint32_t, true>,
                                  Widen<double, uint64_t, false>, Widen<double, uint64_t, true>};
+static_assert(std::size(kWideners) == kFormatCount);
 
 // A block's numbers, converted by the session's real format as the bytes
 // arrive; the bytes of a number cut by the end of a piece wait for the rest.
 class RealBlockSink {
  public:
   RealBlockSink(char *chunk, ViInt32 format, VkRealSplit *split)
-      : chunk_(chunk), width_(format >= 2 ? 8 : 4), widen_(kWideners[format]), split_(split) {}
+      : chunk_(chunk),
+        width_(static_cast<size_t>(kRealFormats[format].bytes)),
+        widen_(kWideners[format]),
+        split_(split) {}
   char *space(ViUInt32) { return chunk_ + pending_; }
   bool commit(ViUInt32 n, ViInt64 *taken) {
     const size_t have = pending_ + n;
@@ -258,7 +262,7 @@ ViStatus ReadTextReals(ViSession vi, const VkCoreSession *s, const Header &h, Vk
       csv.Feed(chunk.get(), got);
       if (got > 0) last = chunk.get()[got - 1];
       total += got;
-      complete = status != VI_SUCCESS_MAX_CNT && ((got < kTextPiece && !needLf) || last == '\n');
+      complete = vkio::ReadComplete(status, got, static_cast<ViUInt32>(kTextPiece), last == '\n', needLf);
       if (!complete && total >= bound)
         status = vkio::RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", total);
     }

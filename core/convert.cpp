@@ -69,6 +69,13 @@ size_t BoundedLength(const char *text, size_t length) {
   return nul ? static_cast<size_t>(static_cast<const char *>(nul) - text) : length;
 }
 
+// The bounded length without the white space at the end (the terminator).
+size_t TrimmedLength(const char *text, size_t length) {
+  size_t n = BoundedLength(text, length);
+  while (n > 0 && vknum::IsSpace(text[n - 1])) --n;
+  return n;
+}
+
 ViInt32 FindWordIn(const char *const *list, const char *p, size_t n) {
   if (!list) return -1;
   for (ViInt32 i = 0; list[i]; ++i) {
@@ -97,17 +104,28 @@ ViUInt64 BinaryDigits(const char *p, const char *end) {
   return result;
 }
 
-// "#<mark><digits>" read with `bits` of width; 0 when the mark is unknown or
-// nothing follows it.
-ViUInt64 NonDecimal(const char *p, const char *end, int bits) {
-  if (end - p < 2) return 0;
+// "#<mark><digits>" read with `bits` of width into *value, 0 when the mark is
+// unknown or nothing follows it; true when a digit follows the mark.
+bool ReadNonDecimal(const char *p, const char *end, int bits, ViUInt64 *value) {
+  *value = 0;
+  if (end - p < 2) return false;
   for (const RadixMark &radix : kRadixMarks) {
     if (radix.mark != p[1]) continue;
-    if (radix.base == 2) return BinaryDigits(p + 2, end);
-    uint64_t value = 0;
-    return vknum::ReadUnsigned(p + 2, end, radix.base, bits, &value) ? value : 0;
+    const char *q = p + 2;
+    if (radix.base == 2) {
+      while (q < end && *q == ' ') ++q;
+      *value = BinaryDigits(q, end);
+      return q < end && (*q == '0' || *q == '1');
+    }
+    return vknum::ReadUnsigned(q, end, radix.base, bits, value);  // leaves *value when no digit follows
   }
-  return 0;
+  return false;
+}
+
+ViUInt64 NonDecimal(const char *p, const char *end, int bits) {
+  ViUInt64 value = 0;
+  ReadNonDecimal(p, end, bits, &value);
+  return value;
 }
 
 // The C conversion of an out-of-range double to an integer gives the minimum
@@ -148,18 +166,8 @@ bool HoldsDecimal(const char *p, size_t n) {
 }
 
 bool HoldsNonDecimal(const char *p, const char *end) {
-  if (end - p < 2) return false;
-  for (const RadixMark &radix : kRadixMarks) {
-    if (radix.mark != p[1]) continue;
-    const char *q = p + 2;
-    if (radix.base == 2) {
-      while (q < end && *q == ' ') ++q;
-      return q < end && (*q == '0' || *q == '1');
-    }
-    uint64_t value = 0;
-    return vknum::ReadUnsigned(q, end, radix.base, 64, &value);
-  }
-  return false;
+  ViUInt64 value = 0;
+  return ReadNonDecimal(p, end, 64, &value);
 }
 
 bool HoldsReal(const char *p, size_t n) { return n > 0 && (FindSpecial(p, n) || HoldsDecimal(p, n)); }
@@ -412,18 +420,12 @@ ViReal64 VkCore_ParseReal64N(const char *text, size_t length) {
   return Real64N(text, BoundedLength(text, length));
 }
 
-size_t VkCore_TrimmedLengthN(const char *text, size_t length) {
-  size_t n = BoundedLength(text, length);
-  while (n > 0 && vknum::IsSpace(text[n - 1])) --n;
-  return n;
-}
-
 bool VkCore_HoldsReal64N(const char *text, size_t length) {
-  return text && HoldsReal(text, VkCore_TrimmedLengthN(text, length));
+  return text && HoldsReal(text, TrimmedLength(text, length));
 }
 
 bool VkCore_HoldsIntegerN(const char *text, size_t length) {
-  return text && HoldsInteger(text, VkCore_TrimmedLengthN(text, length));
+  return text && HoldsInteger(text, TrimmedLength(text, length));
 }
 
 ViStatus VkCore_ReportNoNumber(ViSession vi, const char *operation, const char *response, size_t length) {

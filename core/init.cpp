@@ -191,12 +191,11 @@ ViStatus VkCoreInt_OpenVisa(const char *resourceName, ViBoolean simulate, ViBool
   if (status < VI_SUCCESS) {
     // A failed open leaves no resource manager session behind either.
     viClose(rm);
+    const bool badName = status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME;
     if (qxtrace::On())
       qxtrace::Line(VI_NULL, "session start: viOpen gave 0x%08lX, %s", static_cast<unsigned long>(static_cast<ViUInt32>(status)),
-                    status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME
-                        ? "reported as 0xBFFF0011 with the open-error text"
-                        : "returned as it is");
-    if (status == VI_ERROR_RSRC_NFOUND || status == VI_ERROR_INV_RSRC_NAME) {
+                    badName ? "reported as 0xBFFF0011 with the open-error text" : "returned as it is");
+    if (badName) {
       std::snprintf(text, sizeof text,
                     "VISA Open error: The entered resource name '%s' is invalid or not found. Make sure you enter a "
                     "valid resource name.",

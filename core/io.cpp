@@ -109,25 +109,20 @@ ViUInt32 ChunkLimit(ViInt32 segment) { return segment <= 0 ? (1u << 24) : static
 // blocks grow by remapping), but never past `ceiling` (the bound and its
 // terminator); it is not zero-filled: only what arrives is written, and the
 // terminator after it.
-bool Reserve(Response *r, size_t *capacity, size_t needed, size_t ceiling) {
+bool Reserve(Response *r, size_t needed, size_t ceiling) {
   const size_t used = static_cast<size_t>(r->length);
   bool ok = true;
-  if (used + needed + 1 > *capacity) {
-    const size_t grown = std::max(used + needed + 1, std::min(*capacity * 2, ceiling));
+  if (used + needed + 1 > r->capacity) {
+    const size_t grown = std::max(used + needed + 1, std::min(r->capacity * 2, ceiling));
     void *p = std::realloc(r->text.get(), grown);
     ok = p != nullptr;
     if (ok) {
       r->text.release();
       r->text.reset(p);
-      *capacity = grown;
+      r->capacity = grown;
     }
   }
   return ok;
-}
-
-bool ReadComplete(ViStatus status, ViUInt32 got, ViUInt32 asked, const Response &r, bool needLf) {
-  const bool endsWithLf = r.length > 0 && r.text.get()[r.length - 1] == '\n';
-  return status != VI_SUCCESS_MAX_CNT && ((got < asked && !needLf) || endsWithLf);
 }
 
 }  // namespace
@@ -156,10 +151,12 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
   // The bound: no read asks for more than it leaves, the text never grows past it.
   const ViInt64 bound = std::max<ViInt64>(MaxResponseBytes(s), static_cast<ViInt64>(prefixLength));
   ViUInt32 chunk = static_cast<ViUInt32>(std::min<ViInt64>(FirstChunk(s->ioSegmentSize), bound - prefixLength));
-  size_t capacity = prefixLength + chunk + 1;
+  const size_t first = prefixLength + chunk + 1;
   response->length = 0;
-  if (response->text.get() && response->capacity >= capacity) capacity = response->capacity;
-  else response->text.reset(std::malloc(capacity));
+  if (!response->text.get() || response->capacity < first) {
+    response->text.reset(std::malloc(first));
+    response->capacity = first;
+  }
   ViStatus status = response->text.get() ? VI_SUCCESS : VK_ERROR_ALLOCATION;
   if (status == VI_SUCCESS && prefixLength > 0) {
     std::memcpy(response->text.get(), prefix, prefixLength);
@@ -171,25 +168,25 @@ ViStatus ReadUnknownLength(ViSession vi, const VkCoreSession *s, ViBoolean waitF
     status = viRead(vi, reinterpret_cast<ViBuf>(response->text.get() + response->length), chunk, &got);
     if (status < VI_SUCCESS) break;
     response->length += std::min(got, chunk);
-    complete = ReadComplete(status, got, chunk, *response, needLf);
+    const bool endsWithLf = response->length > 0 && response->text.get()[response->length - 1] == '\n';
+    complete = ReadComplete(status, got, chunk, endsWithLf, needLf);
     if (!complete && response->length >= bound) {
       status = RefuseOverBound(vi, s, "VkCore_ReadViStringUnknownLength", response->length);
     } else if (!complete) {
       const ViInt64 room = bound - response->length;
       chunk = static_cast<ViUInt32>(std::min<ViInt64>({static_cast<ViInt64>(chunk) * 4, limit, room}));
       failure = "VkCore_ReadViStringUnknownLength buffer re-allocation";
-      if (!Reserve(response, &capacity, chunk, static_cast<size_t>(bound) + 1)) status = VK_ERROR_ALLOCATION;
+      if (!Reserve(response, chunk, static_cast<size_t>(bound) + 1)) status = VK_ERROR_ALLOCATION;
     }
   }
   if (status == VK_ERROR_ALLOCATION) VkCoreInt_RecordError(vi, VK_ERROR_ALLOCATION, 0, failure);
   if (status < VI_SUCCESS) {
     response->text.reset(nullptr);
     response->length = 0;
-    capacity = 0;
+    response->capacity = 0;
   } else {
     response->text.get()[response->length] = '\0';
   }
-  response->capacity = capacity;
   return CountTermCharAsSuccess(status);
 }
 
@@ -396,14 +393,19 @@ ViStatus ReadTextUnknownLength(ViSession vi, ViBoolean waitForLf, const char *ca
   return status;
 }
 
-// The query with a read of unknown length into `r`; a time-out is reported
-// with the command.
+// The query with a read of unknown length into `r` (null: a missing output,
+// reported once the command is written); a time-out is reported with the
+// command.
 ViStatus QueryText(ViSession vi, const char *command, Response *r) {
   VkCoreSession *s = nullptr;
   ViStatus status = VkCore_Write(vi, command);
   if (status >= VI_SUCCESS) status = VkCore_GetSession(vi, &s);
-  if (status >= VI_SUCCESS) status = ReadText(vi, s, VI_TRUE, true, r);
-  if (status == VI_ERROR_TMO) status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  if (status < VI_SUCCESS) {
+  } else if (!r) {
+    status = NullOutput(vi, "VkCore_QueryViStringUnknownLength");
+  } else if ((status = ReadText(vi, s, VI_TRUE, true, r)) == VI_ERROR_TMO) {
+    status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
+  }
   return status;
 }
 
@@ -486,13 +488,10 @@ ViStatus VkCore_ReadViStringUnknownLength(ViSession vi, ViBoolean waitForLf, cha
 }
 
 ViStatus VkCore_QueryViStringUnknownLength(ViSession vi, const char *command, char **text) {
-  ViStatus status = VkCore_Write(vi, command);
   if (text) *text = nullptr;
-  if (status >= VI_SUCCESS) {
-    status = ReadTextUnknownLength(vi, VI_TRUE, "VkCore_QueryViStringUnknownLength", true, text, nullptr);
-    if (status == VI_ERROR_TMO)
-      status = VkCore_ReportVisaError(vi, status, "VkCore_QueryViStringUnknownLength", command);
-  }
+  Response r;
+  const ViStatus status = QueryText(vi, command, text ? &r : nullptr);
+  if (status >= VI_SUCCESS) *text = static_cast<char *>(r.text.release());
   return status;
 }
 

@@ -111,6 +111,13 @@ inline ViStatus CountTermCharAsSuccess(ViStatus status) {
   return status == VI_SUCCESS_TERM_CHAR ? VI_SUCCESS : status;
 }
 
+// Whether a text of unknown length has ended with a read that asked for
+// `asked` bytes and got `got`: the message ended there, and the read came
+// short (unless the text must end in a line feed) or the text ends in one.
+inline bool ReadComplete(ViStatus status, ViUInt32 got, ViUInt32 asked, bool endsWithLf, bool needLf) {
+  return status != VI_SUCCESS_MAX_CNT && ((got < asked && !needLf) || endsWithLf);
+}
+
 // The unknown-length read without delay and without elaboration of a
 // time-out: `prefix` (prefixLength bytes, may be 0) comes first in the text.
 // It reads into the response's own text when that has room for the first

@@ -257,40 +257,7 @@ ViStatus ClearBits(ViSession vi, ViUInt16 stb) {
   return status;
 }
 
-}  // namespace
-
-ViStatus VkCore_CheckStatus(ViSession vi) {
-  return VkCore_StatusChecking(vi) && !VkCore_Simulating(vi) ? VkCoreInt_CheckStatus(vi, VI_SUCCESS) : VI_SUCCESS;
-}
-
-namespace {
-
-ViStatus CheckStatusOnce(ViSession vi, ViStatus status);
-
-// The trace line of a status check: its result and, when the instrument
-// reported errors, what was recorded about them.
-void TraceStatusCheck(ViSession vi, ViStatus result, int64_t startUs) {
-  VkCoreSession *s = nullptr;
-  const char *recorded = "";
-  if (result < VI_SUCCESS && VkCore_GetSession(vi, &s) == VI_SUCCESS) recorded = s->errorElaboration;
-  char shown[qxtrace::kBytesTextSize];
-  qxtrace::DescribeBytes(recorded, std::strlen(recorded), shown);
-  qxtrace::Line(vi, "status check -> 0x%08lX%s%s (%.1f ms)", static_cast<unsigned long>(static_cast<ViUInt32>(result)),
-                recorded[0] != '\0' ? ", recorded " : "", recorded[0] != '\0' ? shown : "", qxtrace::MsSince(startUs));
-}
-
-}  // namespace
-
-ViStatus VkCoreInt_CheckStatus(ViSession vi, ViStatus status) {
-  if (!qxtrace::On()) return CheckStatusOnce(vi, status);
-  const int64_t startUs = qxtrace::NowUs();
-  const ViStatus result = CheckStatusOnce(vi, status);
-  TraceStatusCheck(vi, result, startUs);
-  return result;
-}
-
-namespace {
-
+// The check itself, without its trace line.
 ViStatus CheckStatusOnce(ViSession vi, ViStatus status) {
   VkCoreSession *s = nullptr;
   ViStatus result = VkCore_GetSession(vi, &s);
@@ -308,7 +275,31 @@ ViStatus CheckStatusOnce(ViSession vi, ViStatus status) {
   return result;
 }
 
+// The trace line of a status check: its result and, when the instrument
+// reported errors, what was recorded about them.
+void TraceStatusCheck(ViSession vi, ViStatus result, int64_t startUs) {
+  VkCoreSession *s = nullptr;
+  const char *recorded = "";
+  if (result < VI_SUCCESS && VkCore_GetSession(vi, &s) == VI_SUCCESS) recorded = s->errorElaboration;
+  char shown[qxtrace::kBytesTextSize];
+  qxtrace::DescribeBytes(recorded, std::strlen(recorded), shown);
+  qxtrace::Line(vi, "status check -> 0x%08lX%s%s (%.1f ms)", static_cast<unsigned long>(static_cast<ViUInt32>(result)),
+                recorded[0] != '\0' ? ", recorded " : "", recorded[0] != '\0' ? shown : "", qxtrace::MsSince(startUs));
+}
+
 }  // namespace
+
+ViStatus VkCore_CheckStatus(ViSession vi) {
+  return VkCore_StatusChecking(vi) && !VkCore_Simulating(vi) ? VkCoreInt_CheckStatus(vi, VI_SUCCESS) : VI_SUCCESS;
+}
+
+ViStatus VkCoreInt_CheckStatus(ViSession vi, ViStatus status) {
+  if (!qxtrace::On()) return CheckStatusOnce(vi, status);
+  const int64_t startUs = qxtrace::NowUs();
+  const ViStatus result = CheckStatusOnce(vi, status);
+  TraceStatusCheck(vi, result, startUs);
+  return result;
+}
 
 ViStatus VkCoreInt_CheckStatusAfterOpc(ViSession vi, ViStatus status) {
   VkCoreSession *s = nullptr;

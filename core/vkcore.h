@@ -410,8 +410,6 @@ ViUInt64 VkCore_ParseBinaryDigitsN(const char *text, size_t length);
 // handing out the parsers' 0.
 bool VkCore_HoldsReal64N(const char *text, size_t length);
 bool VkCore_HoldsIntegerN(const char *text, size_t length);
-// The length without the white space at the end (bounded as above).
-size_t VkCore_TrimmedLengthN(const char *text, size_t length);
 // Records 0xBFFC0012 "<operation>: The response holds no number (<n> bytes):
 // '<its first bytes, \xNN for the unprintable>'" and returns it.
 ViStatus VkCore_ReportNoNumber(ViSession vi, const char *operation, const char *response, size_t length);

@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/host.h"
@@ -20,13 +18,6 @@ using Result = qxtest::ProgramRun;
 
 inline std::string Program(const char *name) { return qxtest::BuiltProgram(name); }
 inline bool Built() { return fs::exists(Program("quenrix")); }
-
-inline std::string ReadAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A folder of its own per test process, removed at exit.
 inline const fs::path &Scratch() {

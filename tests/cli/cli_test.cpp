@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "emulator/emulator.h"
 #include "tests/cli/cli_run.h"
 
@@ -158,7 +159,7 @@ TEST_P(Cli, UploadAndDownloadAFile) {
   const qxclitest::Result down = Run("download {R} " + back + " " + remote);
   EXPECT_EQ(down.code, 0) << down.err;
   EXPECT_EQ(down.err, "");
-  EXPECT_EQ(qxclitest::ReadAll(back), data);
+  EXPECT_EQ(qxtest::ReadAll(back), data);
 }
 
 TEST_P(Cli, MissingFiles) {

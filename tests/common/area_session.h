@@ -17,10 +17,12 @@ namespace qxareatest {
 
 inline ViChar *Str(const char *text) { return const_cast<ViChar *>(text); }
 
-// A real a reader may write starts as this; the instrument's not-available
-// value (NAV) as the driver reads it.
+// A real a reader may write starts as this; as the driver reads them, the
+// instrument's not-available value (NAV) and a reliability given as a word
+// (NAV, INV) instead of a number.
 constexpr ViReal64 kUnwritten = -999.0;
 constexpr ViReal64 kNotAvailable = 9.91e37;
+constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
 
 struct ErrorReport {
   ViStatus code = 0;

@@ -15,10 +15,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
 #include "common/host.h"
 
 #ifdef _WIN32
@@ -87,10 +87,7 @@ namespace detail {
 namespace fs = std::filesystem;
 
 inline std::string ReadOutput(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string bytes = text.str();
+  std::string bytes = ReadAll(path);
 #ifdef _WIN32
   size_t kept = 0;
   for (size_t i = 0; i < bytes.size(); ++i)

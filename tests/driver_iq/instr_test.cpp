@@ -87,12 +87,6 @@ TEST_F(Instr, BlockOfUnknownLengthEndsWithTheMessage) {
   EXPECT_EQ(i[1], 3.0);
 }
 
-}  // namespace
-}  // namespace iqtest
-
-namespace iqtest {
-namespace {
-
 // Mass memory in a folder: the recording lands in it, and a path into a
 // folder that does not exist is reported by the start of the measurement.
 class StoredRecorder : public AreaSession {
@@ -130,12 +124,6 @@ TEST_F(StoredRecorder, PathIntoAMissingFolderIsReportedAtTheStart) {
   EXPECT_EQ(quenrix_error_query(vi_, &code, message), 0);
   EXPECT_EQ(code, -256) << message;
 }
-
-}  // namespace
-}  // namespace iqtest
-
-namespace iqtest {
-namespace {
 
 TEST_F(StoredRecorder, ReadIntoAMissingFolderAnswersAndReportsTheFile) {
   ASSERT_EQ(quenrix_ConfigureIQRecorderMeasParameters(vi_, 1, 10, 10, Str("missing/rec.iq")), 0);

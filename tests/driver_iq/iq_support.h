@@ -3,12 +3,10 @@
 #ifndef QUENRIX_TESTS_DRIVER_IQ_IQ_SUPPORT_H
 #define QUENRIX_TESTS_DRIVER_IQ_IQ_SUPPORT_H
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/area_session.h"
+#include "common/file_bytes.h"
 #include "emulator/tree_index.h"
 
 namespace iqtest {
@@ -28,14 +26,6 @@ class IqSession : public AreaSession {
     Send("CONF:MOLV:MEAS1:RFS:FREQ " + Number(centreHz) + ";:CONF:MOLV:MEAS1:RFS:ENP " + Number(levelDbm));
   }
 };
-
-// A local file's bytes ("" when it cannot be read).
-inline std::string ReadLocalFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A file name for this test in the temporary folder.
 inline std::string TempPath(const std::string &name) {

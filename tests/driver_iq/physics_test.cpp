@@ -4,6 +4,7 @@
 // generator's offset as its frequency error.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -136,7 +137,7 @@ TEST_F(Recorder, FileWrittenWithOnHoldsWhatTheFetchReturned) {
   ASSERT_EQ(Fetch(&r), 0);
   const std::string local = TempPath("rec.iq");
   ASSERT_EQ(quenrix_ReadToFileFromInstrument(vi_, Str("rec'1.iq"), Str(local.c_str())), 0) << GetError(vi_).text;
-  const std::vector<float> file = Floats(ReadLocalFile(local));
+  const std::vector<float> file = Floats(qxtest::ReadAll(local));
   std::remove(local.c_str());
   ASSERT_EQ(file.size(), 2u * kSamples);
   for (size_t k = 0; k < kSamples; ++k) {
@@ -154,7 +155,7 @@ TEST_F(Recorder, RadiusAndPhaseFile) {
   ASSERT_EQ(Fetch(&r), 0);
   const std::string local = TempPath("polar.iq");
   ASSERT_EQ(quenrix_ReadToFileFromInstrument(vi_, Str("polar.iq"), Str(local.c_str())), 0) << GetError(vi_).text;
-  const std::vector<float> file = Floats(ReadLocalFile(local));
+  const std::vector<float> file = Floats(qxtest::ReadAll(local));
   std::remove(local.c_str());
   ASSERT_EQ(file.size(), 2u * kSamples);
   for (size_t k = 0; k < kSamples; k += 997) {
@@ -174,7 +175,7 @@ TEST_F(Recorder, OnlyWritesTheFileAndReturnsNoSamples) {
   EXPECT_EQ(GetError(vi_).code, QUENRIX_ERROR_RESPONSE_INCORRECT);
   const std::string local = TempPath("only.iq");
   ASSERT_EQ(quenrix_ReadToFileFromInstrument(vi_, Str("only.iq"), Str(local.c_str())), 0);
-  EXPECT_EQ(ReadLocalFile(local).size(), 8u * kSamples);
+  EXPECT_EQ(qxtest::ReadAll(local).size(), 8u * kSamples);
   std::remove(local.c_str());
 }
 

@@ -14,8 +14,6 @@
 namespace iqtest {
 namespace {
 
-constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
-constexpr ViReal64 kNav = 9.91e37;
 constexpr ViInt32 kUntouched = 77;
 constexpr const char *kFetch = "FETC:MOLV:MEAS1:IQR?";
 
@@ -107,8 +105,8 @@ TEST_F(Samples, NotAvailableWords) {
   EXPECT_EQ(Fetch(4), 0);
   EXPECT_EQ(reliability_, kNotANumber);
   EXPECT_EQ(i_[0], 1.5);
-  EXPECT_EQ(q_[0], kNav);
-  EXPECT_EQ(i_[1], kNav);
+  EXPECT_EQ(q_[0], kNotAvailable);
+  EXPECT_EQ(i_[1], kNotAvailable);
   EXPECT_EQ(q_[1], -2e-3);
 }
 

@@ -14,7 +14,6 @@
 namespace meastest {
 namespace {
 
-constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
 constexpr ViInt32 kUntouched = 77;
 
 constexpr const char *kCurrentRms = "FETC:MOLV:MEAS1:POW:RMS:CURR?";

@@ -14,7 +14,6 @@ namespace {
 
 constexpr ViInt32 kUntouched = 77;
 constexpr ViBoolean kFlagUntouched = 7;
-constexpr ViInt32 kNotANumber = static_cast<ViInt32>(0x80000000u);
 
 // ---------------------------------------------------------------------------
 // The zeroing verdict

@@ -6,14 +6,13 @@
 // whole is a failure.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "common/file_bytes.h"
 #include "driver/driver.h"
 
 namespace {
@@ -124,10 +123,7 @@ TEST(WholeTable, AttributeCounts) {
 }
 
 std::set<std::string> DeclaredExports() {
-  std::ifstream in(std::string(QUENRIX_SOURCE_DIR) + "/include/quenrix.h", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string header = text.str();
+  const std::string header = qxtest::ReadAll(std::string(QUENRIX_SOURCE_DIR) + "/include/quenrix.h");
   std::set<std::string> names;
   const std::regex declaration(R"(QUENRIX_EXPORT\(\w+\)\s+(quenrix_\w+)\s*\()");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator(); ++it)

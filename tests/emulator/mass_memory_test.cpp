@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -23,6 +22,7 @@
 #include <winioctl.h>
 #endif
 
+#include "common/file_bytes.h"
 #include "common/host.h"
 #include "common/test_names.h"
 
@@ -55,11 +55,6 @@ TEST(MassMemoryName, Rules) {
         {"nul_.txt", true}, {"a.CON", true}, {"COM\xC2\xB9\xC2\xB9", true},
     };
     for (const Case &c : cases) EXPECT_EQ(qxemu::MassMemory::NameAllowed(c.name), c.allowed) << c.name;
-}
-
-std::string Content(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::set<std::string> Entries(const fs::path &folder) {
@@ -186,7 +181,7 @@ protected:
     }
     // The outside file is as it was and nothing was added beside it.
     void ExpectOutsideUntouched() {
-        EXPECT_EQ(Content(folder_.Outside() / "secret"), "secret");
+        EXPECT_EQ(qxtest::ReadAll(folder_.Outside() / "secret"), "secret");
         EXPECT_EQ(Entries(folder_.Outside()), std::set<std::string>{"secret"});
     }
     StorageFolder folder_;
@@ -195,9 +190,9 @@ protected:
 
 TEST_F(StorageFolderTest, FilesLandInTheFolder) {
     EXPECT_EQ(Ask("MMEM:DATA 'sub/f.bin',#13abc\nMMEM:DATA? 'sub/f.bin'\n"), "#13abc\n");
-    EXPECT_EQ(Content(folder_.Store() / "sub" / "f.bin"), "abc");
+    EXPECT_EQ(qxtest::ReadAll(folder_.Store() / "sub" / "f.bin"), "abc");
     EXPECT_EQ(Ask("MMEM:DATA 'sub/f.bin',#12de\nMMEM:DATA? 'sub/f.bin'\n"), "#12de\n");  // replaced, not appended
-    EXPECT_EQ(Content(folder_.Store() / "sub" / "f.bin"), "de");
+    EXPECT_EQ(qxtest::ReadAll(folder_.Store() / "sub" / "f.bin"), "de");
     EXPECT_EQ(Ask("SYST:ERR?\n"), "0,\"No error\"\n");
 }
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
+#include "common/file_bytes.h"
 #include "common/host.h"
 #include "platform/platform.h"
 #include "tests/io/io_support.h"
@@ -199,11 +199,6 @@ struct RemovedAtEnd {
   }
 };
 
-std::string FileContent(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   namespace fs = std::filesystem;
   // One pair of files per process and parameter: the variants run in parallel.
@@ -222,7 +217,7 @@ TEST_P(EmulatorIo, FileRoundTripThroughMassMemory) {
   EXPECT_NE(std::find(names.begin(), names.end(), "io.bin"), names.end());
   ASSERT_EQ(Vk_QueryBinaryDataBlockToFile(vi(), "MMEM:DATA? 'io.bin'", back.c_str(), 1), VI_SUCCESS)
       << TakeError(vi()).text;
-  EXPECT_EQ(FileContent(back), content);
+  EXPECT_EQ(qxtest::ReadAll(back), content);
   ASSERT_EQ(VkCore_CheckStatus(vi()), VI_SUCCESS) << TakeError(vi()).text;
 
   // The same file as a block in memory, and as reals in the Double format.

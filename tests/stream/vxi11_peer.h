@@ -11,40 +11,30 @@
 
 #include "stream_peer.h"
 #include "visa/visa_ext.h"
+#include "tests/visa/visa_fake_peer.h"
 
 namespace streamtest {
 
-inline std::string U32(uint32_t v) {
-  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                     static_cast<char>(v)};
-  return std::string(b, 4);
-}
-
-inline uint32_t At(const std::string &s, size_t at) {
-  if (s.size() < at + 4) return 0;
-  auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(s[at + i])); };
-  return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
-}
+using visatest::GetU32;
+using visatest::U32;
 
 // One call record (our client sends each as a single fragment); empty when none came.
 inline std::string ReadCall(Line &line) {
   char mark[4];
   if (!line.Receive(mark, 4, 20000)) return "";
-  std::string record(At(std::string(mark, 4), 0) & 0x7FFFFFFFu, '\0');
+  std::string record(GetU32(std::string(mark, 4), 0) & 0x7FFFFFFFu, '\0');
   if (!record.empty() && !line.Receive(record.data(), record.size())) return "";
   return record;
 }
 
 // An accepted, successful reply to the call `xid`, with its record mark.
 inline std::string Reply(uint32_t xid, const std::string &results) {
-  const std::string body = U32(xid) + U32(1) + U32(0) + U32(0) + U32(0) + U32(0) + results;
-  return U32(0x80000000u | static_cast<uint32_t>(body.size())) + body;
+  return visatest::Record(visatest::ReplyBody(xid, results));
 }
 
 // device_read results: no error, the reason bits, the data.
 inline std::string ReadResults(uint32_t reason, const std::string &data) {
-  return U32(0) + U32(reason) + U32(static_cast<uint32_t>(data.size())) + data +
-         std::string((4 - data.size() % 4) % 4, '\0');
+  return U32(0) + U32(reason) + visatest::Opaque(data);
 }
 constexpr uint32_t kReasonEnd = 4;
 
@@ -57,7 +47,7 @@ class Vxi11Device {
   explicit Vxi11Device(OnRead onRead)
       : onRead_(std::move(onRead)), core_([this](Line &line) { Serve(line); }), portmapper_([this](Line &line) {
           const std::string call = ReadCall(line);
-          if (!call.empty()) line.Send(Reply(At(call, 0), U32(static_cast<uint32_t>(core_.port()))));
+          if (!call.empty()) line.Send(Reply(GetU32(call, 0), U32(static_cast<uint32_t>(core_.port()))));
         }) {
     qxvisa_SetPortmapperPort(portmapper_.port());
   }
@@ -69,13 +59,13 @@ class Vxi11Device {
 
   void Serve(Line &line) {
     for (std::string call = ReadCall(line); !call.empty(); call = ReadCall(line)) {
-      const uint32_t xid = At(call, 0), proc = At(call, 20);
+      const uint32_t xid = GetU32(call, 0), proc = GetU32(call, 20);
       if (proc == kCreateLink)
         line.Send(Reply(xid, U32(0) + U32(1) + U32(0) + U32(4096)));
       else if (proc == kDeviceWrite)
-        line.Send(Reply(xid, U32(0) + U32(At(call, 56))));
+        line.Send(Reply(xid, U32(0) + U32(GetU32(call, 56))));
       else if (proc == kDeviceRead)
-        onRead_(line, xid, At(call, 44), clears_);
+        onRead_(line, xid, GetU32(call, 44), clears_);
       else {
         if (proc == kDeviceClear) ++clears_;
         line.Send(Reply(xid, U32(0)));

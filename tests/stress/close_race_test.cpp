@@ -44,7 +44,7 @@ TEST(CloseRace, SimulatedSessionClosedWhileEightThreadsCallIt) {
         for (int i = 0;; ++i) {
           const ViStatus status = OneCall(vi, t + i);
           calls.fetch_add(1);
-          if (status == kInvalidSession) break;
+          if (status == QUENRIX_ERROR_INVALID_SESSION) break;
           if (status != VI_SUCCESS) unexpected.fetch_add(1);
         }
       });
@@ -52,8 +52,8 @@ TEST(CloseRace, SimulatedSessionClosedWhileEightThreadsCallIt) {
       EXPECT_EQ(quenrix_close(vi), VI_SUCCESS);
     }
     EXPECT_EQ(unexpected.load(), 0) << "round " << round;
-    EXPECT_EQ(OneCall(vi, 0), kInvalidSession);
-    EXPECT_EQ(quenrix_close(vi), kInvalidSession);
+    EXPECT_EQ(OneCall(vi, 0), QUENRIX_ERROR_INVALID_SESSION);
+    EXPECT_EQ(quenrix_close(vi), QUENRIX_ERROR_INVALID_SESSION);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(CloseRace, CallsWithoutLockKeepTheRecordUntilTheyReturn) {
         for (int i = 0;; ++i) {
           const ViStatus status = kSwitches[t](vi, i % 2 == 0 ? VI_TRUE : VI_FALSE);
           calls.fetch_add(1);
-          if (status == kInvalidSession) break;
+          if (status == QUENRIX_ERROR_INVALID_SESSION) break;
           if (status != VI_SUCCESS) unexpected.fetch_add(1);
         }
       });
@@ -107,7 +107,7 @@ TEST_P(CloseRaceLan, SessionClosedWhileEightThreadsQueryIt) {
           ViChar answer[256] = "";
           const ViStatus status = quenrix_QueryViString(vi, Str("*IDN?"), sizeof answer, answer);
           calls.fetch_add(1);
-          if (status == kInvalidSession) break;
+          if (status == QUENRIX_ERROR_INVALID_SESSION) break;
           if (status == VI_SUCCESS && std::string(answer).rfind("Velmora,ZRM", 0) != 0) wrong.fetch_add(1);
         }
       });
@@ -116,7 +116,7 @@ TEST_P(CloseRaceLan, SessionClosedWhileEightThreadsQueryIt) {
     }
     EXPECT_EQ(wrong.load(), 0);
     ViChar answer[64];
-    EXPECT_EQ(quenrix_QueryViString(vi, Str("*IDN?"), sizeof answer, answer), kInvalidSession);
+    EXPECT_EQ(quenrix_QueryViString(vi, Str("*IDN?"), sizeof answer, answer), QUENRIX_ERROR_INVALID_SESSION);
   }
 }
 

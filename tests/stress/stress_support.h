@@ -12,7 +12,6 @@
 
 namespace stresstest {
 
-constexpr ViStatus kInvalidSession = static_cast<ViStatus>(0xBFFC1190);
 constexpr int kThreads = 8;
 
 // Starts `count` threads running body(index) and joins them all when it goes.
