@@ -299,18 +299,16 @@ int Result(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam kConnector = {.kind = TreeKind::Mnemonic, .choices = kRxConnectors};
-constexpr TreeParam kPath = {.kind = TreeKind::Mnemonic, .choices = kPaths};
-constexpr TreeParam kEntries = {.kind = TreeKind::Int, .min = 1, .max = kMaxEntries};
-constexpr TreeParam kFrequencyHz = {.kind = TreeKind::Real, .min = 70e6, .max = 6e9};
+constexpr TreeParam kConnector = Choice(kRxConnectors);
+constexpr TreeParam kPath = Choice(kPaths);
+constexpr TreeParam kEntries = Int(1, kMaxEntries);
+constexpr TreeParam kFrequencyHz = Real(70e6, 6e9);
 
 #define QX_PATHLOSS "MOLV:MEASurement<1..32>:PLOSs"
 
 constexpr TreeRow kRows[] = {
-    {.header = "CONFigure:" QX_PATHLOSS ":TRACe", .params = {{.kind = TreeKind::Bool}}, .rst = "OFF",
-     .boolStyle = TreeBool::OnOff},
-    {.header = "CONFigure:" QX_PATHLOSS ":VIEW:AFTaps", .params = {{.kind = TreeKind::Int, .min = 1, .max = 21}},
-     .rst = "11"},
+    {.header = "CONFigure:" QX_PATHLOSS ":TRACe", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},
+    {.header = "CONFigure:" QX_PATHLOSS ":VIEW:AFTaps", .params = {Int(1, 21)}, .rst = "11"},
     {.header = "CONFigure:" QX_PATHLOSS ":LIST:FREQuency", .form = TreeForm::Set,
      .params = {kConnector, kEntries, kFrequencyHz}, .repeatLast = true, .handler = FrequencyList<false>},
     {.header = "CONFigure:" QX_PATHLOSS ":MPATh:LIST:FREQuency", .form = TreeForm::Set,
