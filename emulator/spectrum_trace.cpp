@@ -1,6 +1,7 @@
 // The swept spectrum: resolution filter responses, noise and detectors.
 #include "emulator/spectrum_trace.h"
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <random>

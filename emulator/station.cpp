@@ -1,7 +1,6 @@
 // The station's sensor and cables (station.h): option parsing and the loss model.
 #include "emulator/station.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>

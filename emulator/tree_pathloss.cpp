@@ -23,7 +23,6 @@
 #include <iterator>
 #include <numbers>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "emulator/scpi_errors.h"
