@@ -47,9 +47,10 @@ std::string MeasurementOperation(int instance, const char *kind) {
     return "MEAS" + std::to_string(instance) + ":" + kind;
 }
 
-bool MeasureFirst(TreeCall &call, const std::string &operation) {
+bool MeasureFirst(TreeCall &call, const std::string &operation, void (*measure)(TreeCall &)) {
     if (call.Resumed()) return false;
     if (call.Key().rfind("READ", 0) == 0) {
+        if (measure != nullptr) measure(call);
         call.StartOperation(operation);
         call.WaitForOperation(operation);
         return true;
