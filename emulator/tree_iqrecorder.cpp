@@ -270,8 +270,7 @@ int Recording(TreeCall &call) {
     if (MeasureFirst(call, Operation(call), RecordForRead)) return kTreeWait;
     const std::string reliability = call.Setting(RecordingKey(call, "REL"));
     if (reliability.empty()) {
-        call.AnswerInt(0);
-        call.AnswerWord("NAV");
+        AnswerNotAvailable(call, 1);
         return 0;
     }
     call.AnswerRaw(reliability);

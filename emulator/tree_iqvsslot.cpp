@@ -206,8 +206,7 @@ int Results(TreeCall &call) {
     if (MeasureFirst(call, Operation(call), Measure)) return kTreeWait;
     const std::string values = call.Setting(ResultKey(call, What));
     if (values.empty()) {
-        call.AnswerInt(0);
-        call.AnswerWord("NAV");
+        AnswerNotAvailable(call, 1);
         return 0;
     }
     call.AnswerRaw(call.Setting(ResultKey(call, "REL")) + "," + values);
