@@ -47,6 +47,12 @@ std::string MeasurementOperation(int instance, const char *kind) {
     return "MEAS" + std::to_string(instance) + ":" + kind;
 }
 
+bool WaitWhileRunning(TreeCall &call, const std::string &operation) {
+    if (call.Resumed() || !call.OperationRunning(operation)) return false;
+    call.WaitForOperation(operation);
+    return true;
+}
+
 bool MeasureFirst(TreeCall &call, const std::string &operation, void (*measure)(TreeCall &)) {
     if (call.Resumed()) return false;
     if (call.Key().rfind("READ", 0) == 0) {
@@ -55,11 +61,7 @@ bool MeasureFirst(TreeCall &call, const std::string &operation, void (*measure)(
         call.WaitForOperation(operation);
         return true;
     }
-    if (call.OperationRunning(operation)) {
-        call.WaitForOperation(operation);
-        return true;
-    }
-    return false;
+    return WaitWhileRunning(call, operation);
 }
 
 bool EverMeasured(const TreeCall &call, const std::string &operation) {

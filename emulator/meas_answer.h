@@ -17,6 +17,9 @@ namespace qxemu {
 // ("MEAS3:SPEC"), as the measurement control rows name it.
 std::string MeasurementOperation(int instance, const char *kind);
 
+// Waits for the operation while it runs; a call resumed after the wait goes
+// on. True when the handler is to return kTreeWait.
+bool WaitWhileRunning(TreeCall &call, const std::string &operation);
 // READ starts the measurement and answers when it has ended; FETCh waits for
 // a measurement still running. True when the handler is to return kTreeWait.
 // A kind that makes its results when it starts gives `measure`, which READ

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/meas_answer.h"
 #include "emulator/scpi_errors.h"
 #include "emulator/station.h"
 #include "emulator/tree.h"
@@ -218,10 +219,7 @@ int Evaluate(TreeCall &call, const PathOf &p, const std::vector<double> &frequen
 template <Step S>
 int RunStep(TreeCall &call) {
     const std::string op = Operation(call);
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const PathOf p = PathParams(call, true);
     const std::vector<double> frequencies = Values(call, ListKey(call, p));
     if (frequencies.empty()) return kScpiSettingsConflict;
@@ -284,10 +282,7 @@ constexpr ResultPart kFrequencyTrace = {"TRAC:FREQ"};
 template <const ResultPart &Part>
 int Result(TreeCall &call) {
     const std::string op = Operation(call);
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const std::vector<double> values = Values(call, ResultKey(call, PathParams(call, true), Part.stored));
     call.AnswerInt(0);
     if (values.empty()) call.AnswerWord("NAV");

@@ -128,10 +128,7 @@ int Zeroing(TreeCall &call) {
         call.AnswerWord("FAILED");
         return 0;
     }
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const std::string verdict = call.Setting(ZeroingResultKey(call));
     call.AnswerInt(0);
     call.AnswerWord(verdict.empty() ? "NONE" : verdict);
