@@ -3,7 +3,6 @@
 // own code over platform/ sockets and proto/ (discovery.h).
 #pragma once
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>

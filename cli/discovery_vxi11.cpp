@@ -2,7 +2,6 @@
 // (RFC 1833, program 100000 version 2) asking for the VXI-11 core channel
 // over TCP, sent as a UDP datagram; every instrument that serves VXI-11
 // answers with the port, and the answer's sender is its address.
-#include <chrono>
 #include <random>
 #include <set>
 

@@ -71,11 +71,7 @@ TraceMemo<FftFrame> &Frames() {
 
 std::shared_ptr<const FftFrame> FrameOf(const std::vector<Tone> &tones, const FftSetup &setup, int frame) {
     std::string key;
-    for (const Tone &t : tones) {
-        AppendKey(&key, t.frequencyHz);
-        AppendKey(&key, t.levelDbm);
-        AppendKey(&key, t.bandwidthHz);
-    }
+    AppendTonesKey(&key, tones);
     AppendKey(&key, setup.centreHz);
     AppendKey(&key, setup.spanHz);
     AppendKey(&key, setup.length);

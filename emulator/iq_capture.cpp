@@ -39,12 +39,6 @@ uint32_t CaptureSeed(TreeCall &call) {
     return static_cast<uint32_t>((call.Noise() + 1.0) * 2147483647.0) + 1u;
 }
 
-std::string MeasurementOperation(const TreeCall &call, std::string_view kind) {
-    return "MEAS" + std::to_string(call.Suffix(0)) + ":" + std::string(kind);
-}
-
-bool IsRead(const TreeCall &call) { return call.Key().rfind("READ", 0) == 0; }
-
 std::string Unquoted(std::string_view stored) {
     if (stored.size() >= 2 && stored.front() == '"' && stored.back() == '"') stored = stored.substr(1, stored.size() - 2);
     std::string text;

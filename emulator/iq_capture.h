@@ -38,11 +38,6 @@ inline constexpr double kVoltsPerRootMilliwatt = 0.22360679774997896;
 // given device seed, different from capture to capture.
 uint32_t CaptureSeed(TreeCall &call);
 
-// The operation INIT starts for the measurement of this call: "MEAS3:IQVS".
-std::string MeasurementOperation(const TreeCall &call, std::string_view kind);
-// Whether this call is a READ (start, wait, then answer) rather than a FETCh.
-bool IsRead(const TreeCall &call);
-
 // A text setting as stored (in double quotes, quotes inside doubled) back to
 // the text itself.
 std::string Unquoted(std::string_view stored);

@@ -1,5 +1,6 @@
 #include "emulator/mass_memory.h"
 #include "emulator/scpi_errors.h"
+#include "emulator/scpi_lexer.h"
 
 #include "platform/folder.h"
 
@@ -30,13 +31,11 @@ bool CharacterAllowed(char c) {
     return u >= 0x20 && u != 0x7f && c != '\\' && c != ':';
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Case-insensitive in ASCII, whatever the process locale.
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+        if (Upper(a[i]) != Upper(b[i])) return false;
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -48,18 +47,21 @@ std::string MeasurementOperation(int instance, const char *kind) {
     return "MEAS" + std::to_string(instance) + ":" + kind;
 }
 
-bool MeasureFirst(TreeCall &call, const std::string &operation) {
+bool WaitWhileRunning(TreeCall &call, const std::string &operation) {
+    if (call.Resumed() || !call.OperationRunning(operation)) return false;
+    call.WaitForOperation(operation);
+    return true;
+}
+
+bool MeasureFirst(TreeCall &call, const std::string &operation, void (*measure)(TreeCall &)) {
     if (call.Resumed()) return false;
     if (call.Key().rfind("READ", 0) == 0) {
+        if (measure != nullptr) measure(call);
         call.StartOperation(operation);
         call.WaitForOperation(operation);
         return true;
     }
-    if (call.OperationRunning(operation)) {
-        call.WaitForOperation(operation);
-        return true;
-    }
-    return false;
+    return WaitWhileRunning(call, operation);
 }
 
 bool EverMeasured(const TreeCall &call, const std::string &operation) {

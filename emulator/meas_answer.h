@@ -17,9 +17,14 @@ namespace qxemu {
 // ("MEAS3:SPEC"), as the measurement control rows name it.
 std::string MeasurementOperation(int instance, const char *kind);
 
+// Waits for the operation while it runs; a call resumed after the wait goes
+// on. True when the handler is to return kTreeWait.
+bool WaitWhileRunning(TreeCall &call, const std::string &operation);
 // READ starts the measurement and answers when it has ended; FETCh waits for
 // a measurement still running. True when the handler is to return kTreeWait.
-bool MeasureFirst(TreeCall &call, const std::string &operation);
+// A kind that makes its results when it starts gives `measure`, which READ
+// runs just before the start.
+bool MeasureFirst(TreeCall &call, const std::string &operation, void (*measure)(TreeCall &) = nullptr);
 bool EverMeasured(const TreeCall &call, const std::string &operation);
 
 // 3 (overdriven) when the power arriving at the analyzer lies more than 10 dB

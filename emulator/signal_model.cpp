@@ -60,31 +60,34 @@ void AddDualTone(const TreeCall &call, int g, const Tone &carrier, std::vector<T
     tones->push_back(two);
 }
 
-// ARB: the loaded waveform at its offset from the carrier; its RMS lies the
-// file's level offset below the level set, its peak the peak offset above it.
+// A waveform file played on the carrier at `frequencyHz`, `levelDbm` set:
+// its RMS lies the file's level offset below that level, its peak the peak
+// offset above it, and it occupies a part of its clock rate. `File` is the
+// ARB's or the sequencer's view of the file.
+template <typename File>
+Tone WaveformTone(const Tone &carrier, double frequencyHz, double levelDbm, const File &file) {
+    Tone wave = carrier;
+    wave.frequencyHz = frequencyHz;
+    wave.levelDbm = levelDbm - file.levelOffsetDb;
+    wave.crestDb = file.peakOffsetDb + file.levelOffsetDb;
+    wave.bandwidthHz = kArbOccupiedBandwidth * file.clockRateHz;
+    return wave;
+}
+
+// ARB: the loaded waveform at its offset from the carrier, at the carrier's level.
 void AddArb(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> *tones) {
     ArbPlayback playback;
     if (!ArbLoaded(call, g, &playback)) return;
-    Tone wave = carrier;
-    wave.frequencyHz += playback.frequencyOffsetHz;
-    wave.levelDbm = carrier.levelDbm - playback.levelOffsetDb;
-    wave.crestDb = playback.peakOffsetDb + playback.levelOffsetDb;
-    wave.bandwidthHz = kArbOccupiedBandwidth * playback.clockRateHz;
-    tones->push_back(wave);
+    tones->push_back(
+        WaveformTone(carrier, carrier.frequencyHz + playback.frequencyOffsetHz, carrier.levelDbm, playback));
 }
 
 // Sequencer: the entry playing now, its waveform at the entry's frequency
-// and, as in ARB mode, its RMS the file's level offset below the entry's
-// level; nothing while it waits for its trigger or lacks the waveform.
+// and level; nothing while it waits for its trigger or lacks the waveform.
 void AddSequencer(const TreeCall &call, int g, const Tone &carrier, std::vector<Tone> *tones) {
     SequencerPlay play;
     if (!SequencerPlaying(call, g, &play)) return;
-    Tone wave = carrier;
-    wave.frequencyHz = play.frequencyHz;
-    wave.levelDbm = play.levelDbm - play.levelOffsetDb;
-    wave.crestDb = play.peakOffsetDb + play.levelOffsetDb;
-    wave.bandwidthHz = kArbOccupiedBandwidth * play.clockRateHz;
-    tones->push_back(wave);
+    tones->push_back(WaveformTone(carrier, play.frequencyHz, play.levelDbm, play));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The swept spectrum: resolution filter responses, noise and detectors.
 #include "emulator/spectrum_trace.h"
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -195,11 +196,7 @@ std::vector<double> SweptTrace(const std::vector<Tone> &tones, const SweepSetup 
                                TraceStatistic statistic) {
     if (setup.points == 0 || !(setup.rbwHz > 0)) return std::vector<double>(setup.points, DbmOf(0));
     std::string key;
-    for (const Tone &t : tones) {
-        AppendKey(&key, t.frequencyHz);
-        AppendKey(&key, t.levelDbm);
-        AppendKey(&key, t.bandwidthHz);
-    }
+    AppendTonesKey(&key, tones);
     for (double v : {setup.startHz, setup.stopHz, setup.centreHz, setup.sweepTimeS, setup.rbwHz, setup.vbwHz})
         AppendKey(&key, v);
     AppendKey(&key, setup.points);

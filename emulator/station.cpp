@@ -1,10 +1,10 @@
 // The station's sensor and cables (station.h): option parsing and the loss model.
 #include "emulator/station.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace qxemu {
 namespace {

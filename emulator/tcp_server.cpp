@@ -84,7 +84,6 @@ void TcpServer::Admit(qxplat::SocketHandle socket) {
 }
 
 void TcpServer::Refuse(qxplat::SocketHandle socket, size_t live) {
-    ++refused_;
     if (!stopping_) {
         char peer[64] = "?";
         qxplat::PeerAddressText(socket, peer, sizeof peer);
@@ -111,11 +110,6 @@ void TcpServer::JoinFinished() {
         done.swap(finished_);
     }
     for (auto &c : done) c->thread.join();
-}
-
-size_t TcpServer::LiveConnections() {
-    std::lock_guard<std::mutex> lock(mu_);
-    return live_.size();
 }
 
 void TcpServer::Stop() {

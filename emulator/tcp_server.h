@@ -59,9 +59,6 @@ public:
     std::string Start(const std::string &address, int port, Handler handler, TcpServerLimits limits = {});
     int Port() const { return port_; }
     void Stop();
-    // Connections being served now, and those refused since the start.
-    size_t LiveConnections();
-    uint64_t RefusedConnections() const { return refused_; }
 
 private:
     struct Connection;
@@ -83,7 +80,6 @@ private:
     int port_ = -1;
     std::thread acceptThread_;
     std::atomic<bool> stopping_{false};
-    std::atomic<uint64_t> refused_{0};
     std::mutex mu_;
     List live_;      // handlers running
     List finished_;  // handlers returned, sockets closed; threads still to join

@@ -12,6 +12,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "emulator/signal_model.h"
 
 namespace qxemu {
 
@@ -22,6 +25,16 @@ void AppendKey(std::string *key, const T &value) {
     char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     key->append(bytes, sizeof(T));
+}
+
+// The tones as far as a trace depends on them: neither the generator that
+// sends a tone nor its crest factor changes a trace.
+inline void AppendTonesKey(std::string *key, const std::vector<Tone> &tones) {
+    for (const Tone &t : tones) {
+        AppendKey(key, t.frequencyHz);
+        AppendKey(key, t.levelDbm);
+        AppendKey(key, t.bandwidthHz);
+    }
 }
 
 template <typename Value>

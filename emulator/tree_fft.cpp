@@ -14,7 +14,6 @@
 #include <cmath>
 #include <iterator>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "emulator/fft_trace.h"

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -25,6 +24,7 @@
 #include "emulator/device.h"
 #include "emulator/iq_capture.h"
 #include "emulator/mass_memory.h"
+#include "emulator/meas_answer.h"
 #include "emulator/meas_list.h"
 #include "emulator/scpi_errors.h"
 #include "emulator/signal_model.h"
@@ -235,27 +235,20 @@ int Record(TreeCall &call) {
     return call.Internal().device.Memory().Write(Unquoted(Text(call, kFilePath)), FileContents(call, samples));
 }
 
+std::string Operation(const TreeCall &call) { return MeasurementOperation(call.Suffix(0), kKind); }
+
 int Initiate(TreeCall &call) {
     const int rc = Record(call);
-    call.StartOperation(MeasurementOperation(call, "IQR"));
+    call.StartOperation(Operation(call));
     return rc;
 }
 
-// READ records first and answers once the measurement has ended (a file that
+// READ records first and answers once the measurement has ended: a file that
 // cannot be written is an error in the queue, the recording is answered all
-// the same); FETCh waits for one still running.
-bool MeasureFirst(TreeCall &call) {
-    const std::string op = MeasurementOperation(call, "IQR");
-    if (call.Resumed()) return false;
-    if (IsRead(call)) {
-        const int rc = Record(call);
-        if (rc != 0) call.Internal().device.PushError(rc);
-        call.StartOperation(op);
-    } else if (!call.OperationRunning(op)) {
-        return false;
-    }
-    call.WaitForOperation(op);
-    return true;
+// the same.
+void RecordForRead(TreeCall &call) {
+    const int rc = Record(call);
+    if (rc != 0) call.Internal().device.PushError(rc);
 }
 
 // The recording as text, made once per recording.
@@ -274,11 +267,10 @@ const std::string &RecordingText(TreeCall &call, std::string *text) {
 
 // The reliability, then I and Q alternately.
 int Recording(TreeCall &call) {
-    if (MeasureFirst(call)) return kTreeWait;
+    if (MeasureFirst(call, Operation(call), RecordForRead)) return kTreeWait;
     const std::string reliability = call.Setting(RecordingKey(call, "REL"));
     if (reliability.empty()) {
-        call.AnswerInt(0);
-        call.AnswerWord("NAV");
+        AnswerNotAvailable(call, 1);
         return 0;
     }
     call.AnswerRaw(reliability);

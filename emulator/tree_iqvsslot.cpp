@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "emulator/iq_capture.h"
+#include "emulator/meas_answer.h"
 #include "emulator/meas_list.h"
 #include "emulator/signal_model.h"
 #include "emulator/tree.h"
@@ -191,35 +192,21 @@ void Measure(TreeCall &call) {
     call.SetSetting(ResultKey(call, "CODE"), code);
 }
 
+std::string Operation(const TreeCall &call) { return MeasurementOperation(call.Suffix(0), kKind); }
+
 int Initiate(TreeCall &call) {
     Measure(call);
-    call.StartOperation(MeasurementOperation(call, "IQVS"));
+    call.StartOperation(Operation(call));
     return 0;
-}
-
-// READ measures first and answers once the measurement has ended; FETCh waits
-// for one still running.
-bool MeasureFirst(TreeCall &call) {
-    const std::string op = MeasurementOperation(call, "IQVS");
-    if (call.Resumed()) return false;
-    if (IsRead(call)) {
-        Measure(call);
-        call.StartOperation(op);
-    } else if (!call.OperationRunning(op)) {
-        return false;
-    }
-    call.WaitForOperation(op);
-    return true;
 }
 
 // The reliability, then the stored values; NAV before any measurement.
 template <const char *What>
 int Results(TreeCall &call) {
-    if (MeasureFirst(call)) return kTreeWait;
+    if (MeasureFirst(call, Operation(call), Measure)) return kTreeWait;
     const std::string values = call.Setting(ResultKey(call, What));
     if (values.empty()) {
-        call.AnswerInt(0);
-        call.AnswerWord("NAV");
+        AnswerNotAvailable(call, 1);
         return 0;
     }
     call.AnswerRaw(call.Setting(ResultKey(call, "REL")) + "," + values);

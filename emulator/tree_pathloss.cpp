@@ -23,21 +23,17 @@
 #include <iterator>
 #include <numbers>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "emulator/meas_answer.h"
 #include "emulator/scpi_errors.h"
 #include "emulator/station.h"
 #include "emulator/tree.h"
+#include "emulator/tree_routing.h"
 
 namespace qxemu {
 namespace {
 
-constexpr const char *kConnectors =
-    "RF1C|RF2C|RF3C|RF4C|RFAC|RFBC|R11|R12|R13|R14|R15|R16|R17|R18|R21|R22|R23|R24|R25|R26|R27|R28"
-    "|R31|R32|R33|R34|R35|R36|R37|R38|RA1|RA2|RA3|RA4|RA5|RA6|RA7|RA8|RB1|RB2|RB3|RB4|RB5|RB6|RB7"
-    "|RB8|RC1|RC2|RC3|RC4|RC5|RC6|RC7|RC8|RD1|RD2|RD3|RD4|RD5|RD6|RD7|RD8|R41|R42|R43|R44|R45|R46"
-    "|R47|R48";
 constexpr const char *kPaths = "P0|P1|P2|P3|P4|P5|P6|P7|P8";
 
 constexpr int kMaxEntries = 1000;
@@ -223,10 +219,7 @@ int Evaluate(TreeCall &call, const PathOf &p, const std::vector<double> &frequen
 template <Step S>
 int RunStep(TreeCall &call) {
     const std::string op = Operation(call);
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const PathOf p = PathParams(call, true);
     const std::vector<double> frequencies = Values(call, ListKey(call, p));
     if (frequencies.empty()) return kScpiSettingsConflict;
@@ -289,10 +282,7 @@ constexpr ResultPart kFrequencyTrace = {"TRAC:FREQ"};
 template <const ResultPart &Part>
 int Result(TreeCall &call) {
     const std::string op = Operation(call);
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const std::vector<double> values = Values(call, ResultKey(call, PathParams(call, true), Part.stored));
     call.AnswerInt(0);
     if (values.empty()) call.AnswerWord("NAV");
@@ -303,18 +293,16 @@ int Result(TreeCall &call) {
 // ---------------------------------------------------------------------------
 // Rows
 // ---------------------------------------------------------------------------
-constexpr TreeParam kConnector = {.kind = TreeKind::Mnemonic, .choices = kConnectors};
-constexpr TreeParam kPath = {.kind = TreeKind::Mnemonic, .choices = kPaths};
-constexpr TreeParam kEntries = {.kind = TreeKind::Int, .min = 1, .max = kMaxEntries};
-constexpr TreeParam kFrequencyHz = {.kind = TreeKind::Real, .min = 70e6, .max = 6e9};
+constexpr TreeParam kConnector = Choice(kRxConnectors);
+constexpr TreeParam kPath = Choice(kPaths);
+constexpr TreeParam kEntries = Int(1, kMaxEntries);
+constexpr TreeParam kFrequencyHz = Real(70e6, 6e9);
 
 #define QX_PATHLOSS "MOLV:MEASurement<1..32>:PLOSs"
 
 constexpr TreeRow kRows[] = {
-    {.header = "CONFigure:" QX_PATHLOSS ":TRACe", .params = {{.kind = TreeKind::Bool}}, .rst = "OFF",
-     .boolStyle = TreeBool::OnOff},
-    {.header = "CONFigure:" QX_PATHLOSS ":VIEW:AFTaps", .params = {{.kind = TreeKind::Int, .min = 1, .max = 21}},
-     .rst = "11"},
+    {.header = "CONFigure:" QX_PATHLOSS ":TRACe", .params = {kBool}, .rst = "OFF", .boolStyle = TreeBool::OnOff},
+    {.header = "CONFigure:" QX_PATHLOSS ":VIEW:AFTaps", .params = {Int(1, 21)}, .rst = "11"},
     {.header = "CONFigure:" QX_PATHLOSS ":LIST:FREQuency", .form = TreeForm::Set,
      .params = {kConnector, kEntries, kFrequencyHz}, .repeatLast = true, .handler = FrequencyList<false>},
     {.header = "CONFigure:" QX_PATHLOSS ":MPATh:LIST:FREQuency", .form = TreeForm::Set,

@@ -30,11 +30,6 @@
 namespace qxemu {
 namespace {
 
-constexpr const char *kConnectors =
-    "RF1C|RF2C|RF3C|RF4C|RFAC|RFBC|R11|R12|R13|R14|R15|R16|R17|R18|R21|R22|R23|R24|R25|R26|R27|R28"
-    "|R31|R32|R33|R34|R35|R36|R37|R38|RA1|RA2|RA3|RA4|RA5|RA6|RA7|RA8|RB1|RB2|RB3|RB4|RB5|RB6|RB7"
-    "|RB8|RC1|RC2|RC3|RC4|RC5|RC6|RC7|RC8|RD1|RD2|RD3|RD4|RD5|RD6|RD7|RD8|R41|R42|R43|R44|R45|R46"
-    "|R47|R48";
 constexpr const char *kFilters = "GAUSs|BANDpass|WCDMa|CDMA|TDSCdma";
 
 constexpr double kNoiseFloorDbm = -100.0;
@@ -473,9 +468,9 @@ constexpr TreeRow kRows[] = {
     {.header = "CONFigure:" QX_POWER ":LIST:ENPower:ALL", .form = TreeForm::Set, .params = {Real(-55, 55)},
      .repeatLast = true, .handler = StepList<kPowerStep>},
     {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector", .form = TreeForm::Set,
-     .params = {kStep, Choice(kConnectors)}},
+     .params = {kStep, Choice(kRxConnectors)}},
     {.header = "CONFigure:" QX_POWER ":LIST:ZIZI:CONNector:ALL", .form = TreeForm::Set,
-     .params = {Choice(kConnectors)}, .repeatLast = true},
+     .params = {Choice(kRxConnectors)}, .repeatLast = true},
     {.header = "CONFigure:" QX_POWER ":LIST:IQData", .form = TreeForm::Set, .params = {kStep, kBool}},
     {.header = "CONFigure:" QX_POWER ":LIST:IQData:ALL", .form = TreeForm::Set, .params = {kBool},
      .repeatLast = true},

@@ -128,10 +128,7 @@ int Zeroing(TreeCall &call) {
         call.AnswerWord("FAILED");
         return 0;
     }
-    if (!call.Resumed() && call.OperationRunning(op)) {
-        call.WaitForOperation(op);
-        return kTreeWait;
-    }
+    if (WaitWhileRunning(call, op)) return kTreeWait;
     const std::string verdict = call.Setting(ZeroingResultKey(call));
     call.AnswerInt(0);
     call.AnswerWord(verdict.empty() ? "NONE" : verdict);
@@ -149,7 +146,7 @@ constexpr TreeRow kRows[] = {
     {.header = "CONFigure:" QX_SENSOR ":REPetition", .params = {Choice("SINGleshot|CONTinuous")}, .rst = "SING"},
     {.header = "CONFigure:" QX_SENSOR ":SCOunt", .params = {Int(1, 1000)}, .rst = "10"},
     {.header = "CONFigure:" QX_SENSOR ":FREQuency", .params = {Real(10e6, 8e9)}, .rst = "800000000"},
-    {.header = "CONFigure:" QX_SENSOR ":ATTenuation:STATe", .params = {{.kind = TreeKind::Bool}}, .rst = "OFF",
+    {.header = "CONFigure:" QX_SENSOR ":ATTenuation:STATe", .params = {kBool}, .rst = "OFF",
      .boolStyle = TreeBool::OnOff},
     {.header = "CONFigure:" QX_SENSOR ":ATTenuation", .params = {Real(-50, 50)}, .rst = "0"},
     {.header = "CONFigure:" QX_SENSOR ":RESolution", .params = {Choice("PD0|PD1|PD2|PD3")}, .rst = "PD2"},

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 #include "emulator/scpi_errors.h"

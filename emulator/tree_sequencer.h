@@ -9,7 +9,6 @@
 // default), the run under "SOUR:MOLV:GEN<n>:SEQ#R...".
 #pragma once
 
-#include <iterator>
 #include <string>
 #include <string_view>
 

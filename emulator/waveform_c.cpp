@@ -1,7 +1,6 @@
 // The C interface of waveform_c.h.
 #include "emulator/waveform_c.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
