@@ -44,7 +44,7 @@ struct ProgramCall {
 struct ProgramRun {
   int code = -1;  // exit code; -1 when it could not start or did not exit
   std::string out;
-  std::string err;
+  std::string err;  // ends with why it could not start or did not exit, if so
 };
 
 inline std::string BuiltProgram(const std::string &name) {
@@ -138,7 +138,8 @@ inline HANDLE OpenForChild(const fs::path &path, bool write) {
                      write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &out, const fs::path &err) {
+inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &out, const fs::path &err,
+                 std::string *failure) {
   std::string commandLine = QuotedArgument(call.program);
   for (const std::string &arg : call.args) commandLine += " " + QuotedArgument(arg);
   std::vector<std::string> current;
@@ -168,9 +169,12 @@ inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &ou
   DWORD code = static_cast<DWORD>(-1);
   if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &code);
+    if (!GetExitCodeProcess(process.hProcess, &code))
+      *failure = "exit code not known: Windows error " + std::to_string(GetLastError());
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+  } else {
+    *failure = "could not start " + call.program + ": Windows error " + std::to_string(GetLastError());
   }
   // Closed before the files are read and removed: Windows keeps open files.
   CloseHandle(input);
@@ -179,7 +183,8 @@ inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &ou
   return started ? static_cast<int>(code) : -1;
 }
 #else
-inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &out, const fs::path &err) {
+inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &out, const fs::path &err,
+                 std::string *failure) {
   std::vector<std::string> argStrings{call.program};
   argStrings.insert(argStrings.end(), call.args.begin(), call.args.end());
   std::vector<std::string> current;
@@ -205,11 +210,16 @@ inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &ou
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, call.program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
+  if (failed != 0) {
+    *failure = "could not start " + call.program + ": " + std::strerror(failed);
+    return -1;
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  *failure = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "did not exit";
+  return -1;
 }
 #endif
 
@@ -227,9 +237,11 @@ inline ProgramRun RunProgram(const ProgramCall &call) {
     file << call.input;
   }
   ProgramRun run;
-  run.code = detail::Start(call, in, out, err);
+  std::string failure;
+  run.code = detail::Start(call, in, out, err, &failure);
   run.out = detail::ReadOutput(out);
   if (!call.errorsToOut) run.err = detail::ReadOutput(err);
+  if (!failure.empty()) run.err += "[" + failure + "]";
   std::error_code ignored;
   for (const fs::path &file : {in, out, err}) fs::remove(file, ignored);
   fs::remove(folder, ignored);  // when no other thread still uses it
