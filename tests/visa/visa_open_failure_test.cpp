@@ -133,7 +133,7 @@ TEST_F(OpenFailure, CreateLinkErrorIsNamed) {
 }
 
 // A listener whose accept queue is full takes no more connections: the
-// connect runs out of time. Made with the BSD calls themselves, as no
+// connect runs out of time, over SOCKET and HiSLIP alike. Made with the BSD calls themselves, as no
 // portable listener has a backlog of zero.
 TEST_F(OpenFailure, ConnectThatRunsOutOfTimeIsATimeOut) {
   QUENRIX_SKIP_ON_WINDOWS("Windows refuses a connection to a full accept queue at once, so none runs out of time");
@@ -156,11 +156,14 @@ TEST_F(OpenFailure, ConnectThatRunsOutOfTimeIsATimeOut) {
     pollfd p{fd, POLLOUT, 0};
     full = poll(&p, 1, 100) == 0;  // still connecting: the queue is full
   }
-  if (full) {
+  const std::string port = std::to_string(ntohs(a.sin_port));
+  for (const std::string &resource :
+       {"TCPIP::127.0.0.1::" + port + "::SOCKET", "TCPIP::127.0.0.1::hislip0," + port + "::INSTR"}) {
+    if (!full) break;
+    SCOPED_TRACE(resource);
     TraceCapture trace;
     ViStatus status = VI_SUCCESS;
-    const long long ms =
-        MsTaken([&] { status = Open("TCPIP::127.0.0.1::" + std::to_string(ntohs(a.sin_port)) + "::SOCKET", 300); });
+    const long long ms = MsTaken([&] { status = Open(resource, 300); });
     EXPECT_EQ(status, VI_ERROR_TMO);
     EXPECT_LT(ms, 300 + 500);
     EXPECT_TRUE(trace.Has("timed out")) << trace.Text();
