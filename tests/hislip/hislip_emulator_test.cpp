@@ -309,7 +309,7 @@ TEST_F(HislipEnd, LocksNestWithinASession) {
 TEST_F(HislipEnd, OpenWithALockAndLocksEndWithTheSession) {
   auto holder = std::make_unique<Session>(VI_EXCLUSIVE_LOCK, 1000);
   ASSERT_EQ(holder->status(), VI_SUCCESS);
-  Session refused(VI_EXCLUSIVE_LOCK, 100);
+  Session refused(VI_EXCLUSIVE_LOCK, 500);  // room for the handshake on a loaded host; the lock never comes
   EXPECT_EQ(refused.status(), VI_ERROR_TMO);
   holder.reset();
   Session next(VI_EXCLUSIVE_LOCK, 1000);
