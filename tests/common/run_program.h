@@ -164,8 +164,16 @@ inline int Start(const ProgramCall &call, const fs::path &in, const fs::path &ou
   startup.hStdOutput = output;
   startup.hStdError = errors;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, block.data(),
-                                      call.folder.empty() ? nullptr : call.folder.c_str(), &startup, &process);
+  // Under wine a child that dies while it is being set up (its loader could
+  // not reserve its memory, which happens now and then on a loaded host)
+  // makes CreateProcess fail with ERROR_INTERNAL_ERROR before the program
+  // ran at all: that start is tried again, a few times.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, block.data(),
+                             call.folder.empty() ? nullptr : call.folder.c_str(), &startup, &process);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
   DWORD code = static_cast<DWORD>(-1);
   if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
