@@ -93,6 +93,12 @@ ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadlin
   return StatusOfNet(result);
 }
 
+ViStatus ConnConnectForOpen(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession,
+                            const char *purpose) {
+  const ViStatus status = ConnConnect(c, host, port, deadline, traceSession, purpose);
+  return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
+}
+
 // ---------------------------------------------------------------------------
 // Any link
 // ---------------------------------------------------------------------------

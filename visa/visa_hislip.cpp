@@ -250,12 +250,9 @@ ViStatus OpenFailed(Session &s, ViStatus status) {
   return VI_ERROR_RSRC_NFOUND;
 }
 
-// Nobody there is "not found"; a connect that runs out of time is a time-out.
 ViStatus ConnectHislip(Session &s, int64_t deadline) {
   s.hislip = std::make_shared<HislipState>();
-  const ViStatus status =
-      ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, deadline, s.handle, "to the HiSLIP synchronous channel");
-  return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
+  return ConnConnectForOpen(s.conn, s.rsrc.host, s.rsrc.port, deadline, s.handle, "to the HiSLIP synchronous channel");
 }
 
 // One answer of the handshake on channel c: `want`, or a FatalError.

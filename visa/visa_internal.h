@@ -118,6 +118,10 @@ constexpr size_t kBulkStageSize = 1u << 20;
 // reached or why not, as "connect <purpose> ..." on `traceSession`.
 ViStatus ConnConnect(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession = VI_NULL,
                      const char *purpose = nullptr);
+// ConnConnect for viOpen: nobody there is VI_ERROR_RSRC_NFOUND, a connect
+// that runs out of time VI_ERROR_TMO.
+ViStatus ConnConnectForOpen(Conn &c, const std::string &host, int port, int64_t deadline, ViSession traceSession,
+                            const char *purpose);
 void ConnClose(Conn &c);
 bool ConnOpen(const Conn &c);
 size_t ConnBuffered(const Conn &c);

@@ -23,10 +23,8 @@ namespace {
 // viClear drops at most this much input that is already waiting.
 constexpr size_t kClearDiscardLimit = 64u << 20;
 
-// Nobody there is "not found"; a peer that does not answer in time is a time-out.
 ViStatus ConnectSocket(Session &s, int64_t deadline) {
-  const ViStatus status = ConnConnect(s.conn, s.rsrc.host, s.rsrc.port, deadline, s.handle, "to the SCPI socket");
-  return status == VI_SUCCESS || status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
+  return ConnConnectForOpen(s.conn, s.rsrc.host, s.rsrc.port, deadline, s.handle, "to the SCPI socket");
 }
 
 // Raw bytes have no handshake.

@@ -223,8 +223,8 @@ namespace {
 ViStatus GetCorePort(const Session &s, int64_t deadline, int *port) {
   Conn pm;
   const int pmPort = PortmapperPort();
-  ViStatus status = ConnConnect(pm, s.rsrc.host, pmPort, deadline, s.handle, "to the VXI-11 portmapper");
-  if (status != VI_SUCCESS) return status == VI_ERROR_TMO ? status : VI_ERROR_RSRC_NFOUND;
+  ViStatus status = ConnConnectForOpen(pm, s.rsrc.host, pmPort, deadline, s.handle, "to the VXI-11 portmapper");
+  if (status != VI_SUCCESS) return status;
   constexpr uint32_t kXid = 1;
   oncrpc::XdrWriter call;
   BeginRpcCall(call, kXid, portmap::kProgram, portmap::kVersion, portmap::kGetPort);
@@ -259,8 +259,7 @@ ViStatus ConnectVxi(Session &s, int64_t deadline) {
   int port = 0;
   const ViStatus status = GetCorePort(s, deadline, &port);
   if (status != VI_SUCCESS) return status;
-  const ViStatus linked = ConnConnect(s.conn, s.rsrc.host, port, deadline, s.handle, "to the VXI-11 core channel");
-  return linked == VI_SUCCESS || linked == VI_ERROR_TMO ? linked : VI_ERROR_RSRC_NFOUND;
+  return ConnConnectForOpen(s.conn, s.rsrc.host, port, deadline, s.handle, "to the VXI-11 core channel");
 }
 
 // create_link for the resource's LAN device name.
