@@ -40,10 +40,9 @@ const LateCase kLateCases[] = {
     {"burst of late answers", 400,
      [](Line &line, ViUInt32 tmo) {
        line.Pause(tmo + tmo / 2);
-       for (int i = 0; i < 3; ++i) {
-         line.Send(kLate);
-         line.Pause(5);
-       }
+       // One after another, as an output queue drains: no pause between
+       // them, which Windows would stretch to its timer's 15.6 ms and more.
+       for (int i = 0; i < 3; ++i) line.Send(kLate);
      },
      "SOCKET back in step: 3 late answer(s)"},
     {"trickle that ends within the next time-out", 800, [](Line &line, ViUInt32) { line.Trickle(kLate, 100); },
