@@ -188,6 +188,12 @@ TEST_F(Responses, StateWithAnUnknownWord) {
 }
 
 TEST_F(Responses, StateOfARunningMeasurement) {
+  // A measurement that is still running when its state is asked on a
+  // loaded host too (the fixture's 20 ms were over once under wine).
+  TearDown();
+  qxemu::Options options = EmulatorOptions();
+  options.operationMs = 2000;
+  OpenWith(options, "");
   Send("INIT:MOLV:MEAS1:POW");
   EXPECT_EQ(State(), 0);
   EXPECT_EQ(states_[0], 2);  // RUN
